@@ -1,0 +1,29 @@
+// RELOAD documents as files. Numbers are little-endian, and a VLI is a variable-length integer (see vli.h).
+//
+//   header  "RELD", version byte 1, u32 offset of the root (13), u32 offset of the name table
+//   node    u32 size of the rest, VLI name index, type byte, value, VLI child count, the children
+//   names   VLI count, then a VLI length and the bytes for each name from index 1 on
+#pragma once
+
+#include <string>
+
+#include "foundation/reload.h"
+
+namespace zyr::reload {
+
+enum class LoadOptions {
+    OptNone,     // Keeps the file open and reads each node's children when they are first used.
+    OptNoDelay,  // Reads everything at once.
+};
+
+// Null, with the reason in the log, when the file is missing or damaged.
+DocPtr loaddocument(const std::string& filename, LoadOptions options = LoadOptions::OptNone);
+
+// Reads the node's children if they are still in the file. After a failure the node has those that could be read.
+bool loadnode(Node* node);
+
+// Drops the provisional nodes and writes the document. The old file is replaced in one step and only by a complete new
+// one, so it may be the very file that the document is being loaded from.
+bool serializebin(const std::string& filename, Doc& doc);
+
+}  // namespace zyr::reload

@@ -1,0 +1,21 @@
+// The error screen, and plain notices in a centred box.
+#pragma once
+
+#include <string_view>
+
+namespace zyr {
+
+// Draws the wrapped message; neither shows the page nor waits.
+void basic_textbox(std::string_view message, int col, int page);
+
+// Shows the message over the current screen and waits for a key.
+void notification(std::string_view message);
+
+// A notification that also goes to the log.
+void visible_debug(std::string_view message);
+
+// The handler behind showerror and fatalerror. Logs and prints the error and shows it in the built-in colours. Returns
+// only when the error is not fatal and the player chooses to go on.
+void show_error_screen(std::string_view message, bool isfatal);
+
+}  // namespace zyr

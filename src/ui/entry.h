@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "graphics/keys.h"
+#include "graphics/input/scancodes.h"
 
 namespace zyr {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/keys.h"
+#include "graphics/input/scancodes.h"
 
 namespace zyr {
 

@@ -1,0 +1,16 @@
+// Pictures of the shown page, and the F12 key that takes them.
+#pragma once
+
+#include <string>
+
+namespace zyr {
+
+// Call once per tick, after the keys are read. A tap of F12 saves one numbered picture in the current folder; holding
+// it until it repeats saves every tick since the press.
+void snapshot_check();
+
+// `name` has no extension. The back end saves the picture in its own format if it can; otherwise it is a BMP.
+void screenshot(const std::string& name);
+void bmp_screenshot(const std::string& name);
+
+}  // namespace zyr

@@ -1,0 +1,125 @@
+// Open files. Every file that the program opens by name passes through open_file(), where the editor link can watch.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/littleendian.h"
+
+namespace zyr {
+
+enum class OpenMode {
+    Read,       // The file must exist.
+    Write,      // Created or emptied.
+    ReadWrite,  // Created when missing, never emptied.
+    Append,     // Created when missing; every write goes to the end.
+};
+
+// Games come from file systems that ignore case, so a name that is not found as written stands for the entry of its
+// folder that differs only in case. `Exact` saves that search when many files are created in a new folder.
+enum class LetterCase { Any, Exact };
+
+class File;
+
+// Gives a closed File, with errno set and nothing logged, when the name cannot be opened or is a folder.
+File open_file(std::string_view name, OpenMode mode = OpenMode::Read, LetterCase letter_case = LetterCase::Any);
+
+// A file of raw bytes with a position, counted from 0. Small reads are buffered; each write is one system call, so
+// gather small ones first. A closed File reads nothing and fails every write.
+class File {
+public:
+    File() = default;
+    File(File&& other) noexcept { *this = std::move(other); }
+    File& operator=(File&& other) noexcept;
+    ~File() { close(); }
+
+    explicit operator bool() const { return descriptor_ >= 0; }
+    const std::string& name() const { return name_; }
+    int descriptor() const { return descriptor_; }
+
+    std::int64_t size() const;
+    std::int64_t tell() const { return position_; }
+    // Any position is allowed. Nothing can be read or written before the start; a write past the end leaves zeros.
+    void seek(std::int64_t position) { position_ = position; }
+    void skip(std::int64_t count) { position_ += count; }
+    bool at_end() const;
+
+    // Returns how many bytes the file still had, and advances by as many. The rest of `buffer` is set to zero.
+    std::size_t read(std::span<char> buffer);
+    std::size_t read(std::span<std::uint8_t> buffer) {
+        return read({reinterpret_cast<char*>(buffer.data()), buffer.size()});
+    }
+    // Up to `count` bytes. It never allocates more than the file holds, so the count may come from the file itself.
+    std::string read_string(std::int64_t count);
+    // A little-endian number, whose missing bytes count as zero.
+    template <typename T>
+    T read_le() {
+        std::array<char, sizeof(T)> bytes;
+        read(bytes);
+        return load_le<T>(bytes.data());
+    }
+
+    bool write(std::string_view bytes);
+    bool write(std::span<const std::uint8_t> bytes) {
+        return write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+    template <typename T>
+    bool write_le(std::type_identity_t<T> value) {
+        std::string bytes;
+        append_le<T>(bytes, value);
+        return write(bytes);
+    }
+
+    // Waits until what was written is on the disk.
+    bool sync();
+    // False if the file was not open, or if any write, sync or the closing itself failed.
+    bool close();
+
+private:
+    friend File open_file(std::string_view name, OpenMode mode, LetterCase letter_case);
+
+    std::string_view buffered() const;
+    void fill_buffer();
+
+    int descriptor_ = -1;
+    std::string name_;
+    std::int64_t position_ = 0;
+    bool watched_ = false;
+    bool failed_ = false;
+
+    std::string buffer_;
+    std::int64_t buffer_position_ = 0;
+    std::uint64_t buffer_age_ = 0;
+};
+
+// The whole file, or nothing if it cannot be opened.
+std::optional<std::string> read_file(std::string_view name);
+// Replaces the file's contents. A failure is the caller's to report.
+bool write_file(std::string_view name, std::string_view bytes);
+
+// The lines of a text file without their ends, which may be LF or CR LF; nothing if it cannot be opened.
+std::optional<std::vector<std::string>> read_lines(std::string_view name);
+// Replaces the file by these lines, each ended by CR LF like those of the editor's text lumps.
+bool write_lines(std::string_view name, const std::vector<std::string>& lines);
+
+// The name under which the file or folder exists, if only the case of its last component is wrong; else `name`.
+std::string existing_spelling(std::string_view name);
+
+// Tells the editor, if one is listening, that a file was written.
+void send_lump_modified_msg(std::string_view filename);
+
+namespace slots {
+// Asked before every open, and so before every copy. The three slots after it hear of the files it accepts.
+extern bool (*open_hook)(std::string_view name, bool writable);
+extern void (*watched_file_opened)(const File& file);
+extern void (*watched_file_written)(const File& file);
+extern void (*watched_file_closing)(const File& file);
+
+extern void (*send_lump_modified_msg)(std::string_view filename);
+}  // namespace slots
+
+}  // namespace zyr

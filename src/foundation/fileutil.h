@@ -1,0 +1,55 @@
+// Testing, listing, copying and deleting files and folders. As with open_file(), the case of a name does not matter.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/file.h"
+
+namespace zyr {
+
+// Whether it can be opened for reading, which a folder cannot.
+bool isfile(std::string_view filename);
+bool fileisreadable(std::string_view filename);
+// Finds out by trying, so a missing file is left behind, empty.
+bool fileiswriteable(std::string_view filename);
+// In bytes; 0 for a file that cannot be opened.
+std::int64_t file_length(std::string_view filename);
+
+// Creates the file if it is missing.
+void touchfile(std::string_view filename);
+// Pads a shorter file with zeros. The position stays.
+void extendfile(File& file, std::int64_t length);
+// Deletes the file if it exists, and logs a failure.
+void safekill(std::string_view filename);
+// Replaces any file called `to` in one step. A failure is the caller's to report.
+bool rename_file(std::string_view from, std::string_view to);
+
+// Replaces any file called `destination`. The editor link sees a copy as it sees any other write.
+bool copyfile(std::string_view source, std::string_view destination);
+// The copy is writable even if the source is not. A failure is logged.
+bool writeablecopyfile(std::string_view source, std::string_view destination);
+// Copies the plain files of one folder into another that exists. False if any of them failed.
+bool copyfiles(std::string_view source, std::string_view destination, bool copyhidden = false);
+
+bool isdir(std::string_view path);
+// Returns 0 if the folder now exists and 1 if not, like an exit code.
+int makedir(std::string_view directory);
+// Deletes the folder and its plain files, but no subfolder. Does nothing for "".
+void killdir(std::string_view directory);
+// False also for an unlumped game whose "archinym.lmp" is read-only.
+bool diriswriteable(std::string_view directory);
+
+enum class FileType { Folder = 0, Plain = 1 };
+
+// The names, without their folder, that match a mask of "*" and "?", sorted without regard to case. "" and "*.*" match
+// every name. Hidden names are those that begin with a dot; "." and ".." are never listed, nor is the folder "".
+std::vector<std::string> findfiles(std::string_view directory, std::string_view namemask = "",
+                                   FileType filetype = FileType::Plain, bool findhidden = false);
+
+// The system's text for the error that has just happened.
+std::string get_sys_err_string();
+
+}  // namespace zyr

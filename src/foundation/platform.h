@@ -1,0 +1,39 @@
+// Services of the operating system beyond plain files: error texts, drives, permissions and locks.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/file.h"
+
+namespace zyr {
+
+// The system's text for an errno value.
+std::string get_windows_error(int errcode);
+
+// The roots of the file system, each ending in a slash. This platform has one.
+std::vector<std::string> drivelist();
+// Roots have no labels here, so this is "", or "<not ready>" if the drive cannot be listed.
+std::string drivelabel(std::string_view drive);
+bool hasmedia(std::string_view drive);
+
+// Lets the owner write to the file. A failure is logged.
+void setwriteable(std::string_view filename);
+// Refuses to copy a file onto itself. A failure is the caller's to report.
+bool copy_file_replacing(std::string_view source, std::string_view destination);
+
+// The descriptor behind an open file.
+int get_file_handle(const File& file);
+
+enum class LockKind { Shared, Exclusive };
+
+// Advisory locks on a whole file. One that another holder stands in the way of is refused at once, and logged.
+bool lock_file_for_write(const File& file, int timeout_ms);
+bool lock_file_for_read(const File& file, int timeout_ms);
+bool lock_file_base(const File& file, int timeout_ms, LockKind kind, std::string_view funcname);
+void unlock_file(const File& file);
+// Always false: an advisory lock never keeps a file from being opened.
+bool test_locked(std::string_view filename, bool writable);
+
+}  // namespace zyr

@@ -1,0 +1,81 @@
+// How far the game's data has been brought up to date: its record sizes ("binsize.bin") and the one-off fixes
+// applied to it ("fixbits.bin"). The upgrade and the editor change both files, so nothing here is cached.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zyr {
+
+// The kinds of record that have grown over the format's versions.
+enum class BinsizeId {
+    Attack,     // "attack.bin"
+    ShopStuff,  // ".stf"
+    SongData,   // "songdata.bin"
+    SfxData,    // "sfxdata.bin"
+    Map,        // ".map"
+    Menu,       // "menus.bin"
+    MenuItem,   // "menuitem.bin"
+    UiColors,   // "uicolors.bin"
+    TextBox,    // ".say"
+    Npc,        // Each map's "n" lump.
+    Hero,       // ".dt0"
+    Enemy,      // ".dt1"
+    Item,       // ".itm"
+};
+
+constexpr int BinsizeIdCount = 13;
+
+// Sizes are in bytes, and 0 for an unknown kind.
+int defbinsize(BinsizeId id);  // Before the size was recorded; 0 if the lump did not exist then.
+int curbinsize(BinsizeId id);  // What this program writes.
+int getbinsize(BinsizeId id);  // What the game says, which may be nonsense: see record_words.
+void setbinsize(BinsizeId id, int size);
+
+// The last index of a word buffer that holds a record of either the current or the game's size.
+int dimbinsize(BinsizeId id);
+
+// The game's record size in words, or 0 (no records) when the size is negative or odd.
+int record_words(BinsizeId id);
+
+// One record, in a buffer of dimbinsize + 1 words. Whatever the game's data lacks reads as 0.
+std::vector<int> load_sized_record(const std::string& file, BinsizeId id, int record);
+
+// Writes as many words as the game's records have.
+void store_sized_record(std::span<const int> words, const std::string& file, BinsizeId id, int record);
+
+// The upgrade steps that run once. A bit of FixBitCount or above was set by a newer program.
+enum class FixBit {
+    AttackItems,
+    HandPoints,
+    StunCancelsTarget,
+    DefaultDissolve,
+    EnemyDissolve,
+    PushNpcCompatibility,
+    MaxItem,
+    BlankDoorLinks,
+    ShopSounds,
+    ExtendedNpcs,
+    HeroPortraits,
+    TextBoxPortraits,
+    DamageDisplay = 13,
+    LevelCap,
+    HeroElementals,
+    OldElementalFailure,
+    AttackElementFails,
+    EnemyElementals,
+    ItemElementals,
+    NumElements,
+    RemoveDamageMp,
+    MaxLevel,
+};
+
+constexpr int FixBitCount = 23;
+
+bool getfixbit(FixBit bit);
+
+// Fatal when the file cannot be written.
+void setfixbit(FixBit bit, bool value);
+
+}  // namespace zyr

@@ -31,6 +31,9 @@ constexpr bool has_format(MusicFormats set, MusicFormats format) {
 // Judges by the extension alone. A number for an extension marks an old song lump, which is BAM.
 MusicFormats getmusictype(const std::string& file);
 
+// The mixer's versions and decoders, for the log. Set by setupmusic.
+inline std::string musicbackendinfo;
+
 void setupmusic();
 void closemusic();
 

@@ -1,0 +1,13 @@
+// SDL streams for the mixer: a guard against closing one twice, and streams that read a lump.
+#pragma once
+
+struct SDL_RWops;
+
+namespace zyr {
+
+// The mixer closes the streams of some song formats itself, and those of others not. Returns `stream`, now guarded.
+SDL_RWops* safe_rwops(SDL_RWops* stream);
+// Closes a guarded stream, unless that has happened already.
+void safe_rwops_close(SDL_RWops* stream);
+
+}  // namespace zyr

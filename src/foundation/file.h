@@ -83,7 +83,7 @@ private:
     friend File open_file(std::string_view name, OpenMode mode, LetterCase letter_case);
 
     std::string_view buffered() const;
-    void fill_buffer();
+    std::size_t read_some(std::span<char> buffer);
 
     int descriptor_ = -1;
     std::string name_;
@@ -93,7 +93,7 @@ private:
 
     std::string buffer_;
     std::int64_t buffer_position_ = 0;
-    std::uint64_t buffer_age_ = 0;
+    std::uint64_t buffered_at_change_ = 0;  // A change to any file, through any File, makes the buffer stale.
 };
 
 // The whole file, or nothing if it cannot be opened.
@@ -106,6 +106,8 @@ std::optional<std::vector<std::string>> read_lines(std::string_view name);
 // Replaces the file by these lines, each ended by CR LF like those of the editor's text lumps.
 bool write_lines(std::string_view name, const std::vector<std::string>& lines);
 
+// The names in a folder, in no particular order and without "." and "..".
+std::vector<std::string> folder_entries(std::string_view folder);
 // The name under which the file or folder exists, if only the case of its last component is wrong; else `name`.
 std::string existing_spelling(std::string_view name);
 

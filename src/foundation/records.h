@@ -58,8 +58,23 @@ std::string array2str(std::span<const int> words, int byte_offset, int length);
 // Storing a low byte clears the high byte of its word.
 void str2array(std::string_view text, std::span<int> words, int byte_offset);
 
-// Bits are counted from the word at `word_offset`, 16 to a word. One outside `words` is logged, and reads as false.
-bool readbit(std::span<const int> words, int word_offset, int bit);
+inline constexpr int BitsPerWord = 16;
+
+namespace detail {
+constexpr bool has_bit(std::span<const int> words, int word_offset, int bit) {
+    return word_offset >= 0 && bit >= 0 && std::int64_t{word_offset} + bit / BitsPerWord < std::ssize(words);
+}
+void log_readbit_overflow(std::span<const int> words, int word_offset, int bit);
+}  // namespace detail
+
+// Bits are counted from the word at `word_offset`. One outside `words` is logged, and reads as false.
+inline bool readbit(std::span<const int> words, int word_offset, int bit) {
+    if (!detail::has_bit(words, word_offset, bit)) [[unlikely]] {
+        detail::log_readbit_overflow(words, word_offset, bit);
+        return false;
+    }
+    return (words[word_offset + bit / BitsPerWord] >> bit % BitsPerWord & 1) != 0;
+}
 void setbit(std::span<int> words, int word_offset, int bit, bool value);
 
 // Loads a BSAVE image; words beyond it keep their values. A missing or foreign file is the fatal error `errmsg`.

@@ -1,0 +1,225 @@
+#include "foundation/file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <utility>
+
+#include "foundation/util.h"
+
+namespace zyr {
+
+namespace slots {
+bool (*open_hook)(std::string_view, bool) = [](std::string_view, bool) { return false; };
+void (*watched_file_opened)(const File&) = [](const File&) {};
+void (*watched_file_written)(const File&) = [](const File&) {};
+void (*watched_file_closing)(const File&) = [](const File&) {};
+void (*send_lump_modified_msg)(std::string_view) = [](std::string_view) {};
+}  // namespace slots
+
+namespace {
+
+constexpr std::int64_t BufferSize = 4096;
+constexpr mode_t NewFilePermissions = 0666;  // Less the user's umask.
+
+std::uint64_t change_count = 0;
+
+int open_flags(OpenMode mode) {
+    switch (mode) {
+        case OpenMode::Write: return O_WRONLY | O_CREAT | O_TRUNC;
+        case OpenMode::ReadWrite: return O_RDWR | O_CREAT;
+        case OpenMode::Append: return O_WRONLY | O_CREAT | O_APPEND;
+        case OpenMode::Read: break;
+    }
+    return O_RDONLY;
+}
+
+int open_descriptor(const std::string& name, OpenMode mode, LetterCase letter_case) {
+    const int flags = open_flags(mode) | O_CLOEXEC;
+    if (letter_case == LetterCase::Exact) return open(name.c_str(), flags, NewFilePermissions);
+
+    const int existing = open(name.c_str(), flags & ~O_CREAT);
+    if (existing >= 0 || errno != ENOENT) return existing;
+    return open(existing_spelling(name).c_str(), flags, NewFilePermissions);
+}
+
+bool is_folder(int descriptor) {
+    struct stat status {};
+    return fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Returns the number of bytes read: 0 at the end of the file and on any error.
+std::size_t read_at(int descriptor, std::int64_t position, std::span<char> buffer) {
+    const ssize_t count = TEMP_FAILURE_RETRY(pread(descriptor, buffer.data(), buffer.size(), position));
+    return std::max<ssize_t>(count, 0);
+}
+
+}  // namespace
+
+File open_file(std::string_view name, OpenMode mode, LetterCase letter_case) {
+    const bool watched = slots::open_hook(name, mode != OpenMode::Read);
+
+    File file;
+    file.name_ = name;
+    file.descriptor_ = open_descriptor(file.name_, mode, letter_case);
+    if (!file) return file;
+    if (mode == OpenMode::Read && is_folder(file.descriptor_)) {
+        file.close();
+        errno = EISDIR;
+        return file;
+    }
+
+    if (mode == OpenMode::Write) ++change_count;
+    if (mode == OpenMode::Append) file.seek(file.size());
+    file.watched_ = watched;
+    if (watched) slots::watched_file_opened(file);
+    return file;
+}
+
+File& File::operator=(File&& other) noexcept {
+    if (this == &other) return *this;
+    close();
+    descriptor_ = std::exchange(other.descriptor_, -1);
+    name_ = std::move(other.name_);
+    position_ = other.position_;
+    watched_ = other.watched_;
+    failed_ = other.failed_;
+    other.buffer_.clear();
+    return *this;
+}
+
+std::int64_t File::size() const {
+    struct stat status {};
+    return fstat(descriptor_, &status) == 0 ? status.st_size : 0;
+}
+
+bool File::at_end() const { return buffered().empty() && position_ >= size(); }
+
+// What has been read ahead from the current position.
+std::string_view File::buffered() const {
+    const std::int64_t offset = position_ - buffer_position_;
+    if (buffered_at_change_ != change_count || offset < 0 || offset >= std::ssize(buffer_)) return {};
+    return std::string_view(buffer_).substr(offset);
+}
+
+std::size_t File::read_some(std::span<char> buffer) {
+    if (buffered().empty()) {
+        if (std::ssize(buffer) >= BufferSize) return read_at(descriptor_, position_, buffer);
+        buffer_.resize(BufferSize);
+        buffer_.resize(read_at(descriptor_, position_, buffer_));
+        buffer_position_ = position_;
+        buffered_at_change_ = change_count;
+    }
+    return buffered().copy(buffer.data(), buffer.size());
+}
+
+std::size_t File::read(std::span<char> buffer) {
+    std::span<char> unfilled = buffer;
+    while (!unfilled.empty()) {
+        const std::size_t count = read_some(unfilled);
+        if (count == 0) break;
+        position_ += static_cast<std::int64_t>(count);
+        unfilled = unfilled.subspan(count);
+    }
+    std::fill(unfilled.begin(), unfilled.end(), '\0');
+    return buffer.size() - unfilled.size();
+}
+
+std::string File::read_string(std::int64_t count) {
+    if (count > BufferSize) count = std::min(count, size() - position_);
+    if (count <= 0 || position_ < 0) return {};
+    std::string bytes(count, '\0');
+    bytes.resize(read(bytes));
+    return bytes;
+}
+
+bool File::write(std::string_view bytes) {
+    if (!*this) return false;
+    if (watched_) slots::watched_file_written(*this);
+    ++change_count;
+    while (!bytes.empty()) {
+        const ssize_t count = TEMP_FAILURE_RETRY(pwrite(descriptor_, bytes.data(), bytes.size(), position_));
+        if (count <= 0) {
+            failed_ = true;
+            return false;
+        }
+        position_ += count;
+        bytes.remove_prefix(count);
+    }
+    return true;
+}
+
+bool File::sync() {
+    const bool synced = fsync(descriptor_) == 0;
+    if (!synced) failed_ = true;
+    return synced;
+}
+
+bool File::close() {
+    if (!*this) return false;
+    if (watched_) slots::watched_file_closing(*this);
+    buffer_.clear();
+    return ::close(std::exchange(descriptor_, -1)) == 0 && !failed_;
+}
+
+std::optional<std::string> read_file(std::string_view name) {
+    File file = open_file(name);
+    if (!file) return std::nullopt;
+    return file.read_string(file.size());
+}
+
+bool write_file(std::string_view name, std::string_view bytes) {
+    File file = open_file(name, OpenMode::Write);
+    return file.write(bytes) && file.close();
+}
+
+std::optional<std::vector<std::string>> read_lines(std::string_view name) {
+    const std::optional<std::string> text = read_file(name);
+    if (!text) return std::nullopt;
+    std::vector<std::string> lines = split(*text);
+    if (lines.back().empty()) lines.pop_back();
+    for (std::string& line : lines) {
+        if (line.ends_with('\r')) line.pop_back();
+    }
+    return lines;
+}
+
+bool write_lines(std::string_view name, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text.append(line).append("\r\n");
+    return write_file(name, text);
+}
+
+std::vector<std::string> folder_entries(std::string_view folder) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(std::string(folder).c_str()), closedir);
+    if (!listing) return {};
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(listing.get())) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    return names;
+}
+
+std::string existing_spelling(std::string_view name) {
+    std::string path(name);
+    if (access(path.c_str(), F_OK) == 0) return path;
+
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    const std::string_view wanted = name.substr(folder.size());
+    std::string match;
+    for (const std::string& entry : folder_entries(folder.empty() ? "." : folder)) {
+        // Of several spellings, the same one wins on every machine.
+        if (equal_ignoring_case(entry, wanted) && entry > match) match = entry;
+    }
+    return match.empty() ? path : folder + match;
+}
+
+void send_lump_modified_msg(std::string_view filename) { slots::send_lump_modified_msg(filename); }
+
+}  // namespace zyr

@@ -1,0 +1,150 @@
+#include "foundation/fileutil.h"
+
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "foundation/debuglog.h"
+#include "foundation/paths.h"
+#include "foundation/platform.h"
+#include "foundation/random.h"
+#include "foundation/rounding.h"
+#include "foundation/util.h"
+
+namespace zyr {
+
+namespace {
+
+// The name that the system knows a folder by, however it was spelt and ended.
+std::string folder_spelling(std::string_view folder) {
+    const std::string bare = rtrim(folder, PathSeparators);
+    if (bare.empty()) return is_absolute_path(folder) ? "/" : "";
+    return existing_spelling(bare);
+}
+
+bool has_type(const std::string& path, FileType type) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return false;
+    return type == FileType::Folder ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode);
+}
+
+// The fnmatch() pattern for a mask, in which only "*" and "?" are special.
+std::string mask_pattern(std::string_view mask) {
+    if (mask.empty() || mask == "*.*") return "*";
+    std::string pattern = anycase(mask);
+    replacestr(pattern, "[", "[[]");
+    return pattern;
+}
+
+}  // namespace
+
+bool isfile(std::string_view filename) { return !filename.empty() && fileisreadable(filename); }
+
+bool fileisreadable(std::string_view filename) { return static_cast<bool>(open_file(filename)); }
+
+bool fileiswriteable(std::string_view filename) { return static_cast<bool>(open_file(filename, OpenMode::ReadWrite)); }
+
+std::int64_t file_length(std::string_view filename) { return open_file(filename).size(); }
+
+void touchfile(std::string_view filename) { open_file(filename, OpenMode::ReadWrite); }
+
+void extendfile(File& file, std::int64_t length) {
+    if (file.size() >= length) return;
+    const std::int64_t position = file.tell();
+    file.seek(length - 1);
+    file.write_le<std::uint8_t>(0);
+    file.seek(position);
+}
+
+void safekill(std::string_view filename) {
+    if (isfile(filename) && unlink(existing_spelling(filename).c_str()) != 0) {
+        debug("Could not remove({}): {}", filename, get_sys_err_string());
+    }
+}
+
+bool rename_file(std::string_view from, std::string_view to) {
+    return std::rename(existing_spelling(from).c_str(), existing_spelling(to).c_str()) == 0;
+}
+
+bool copyfile(std::string_view source, std::string_view destination) {
+    return copy_file_replacing(source, destination);
+}
+
+bool writeablecopyfile(std::string_view source, std::string_view destination) {
+    if (!copyfile(source, destination)) {
+        debug("Could not copy({}, {}): {}", source, destination, get_sys_err_string());
+        return false;
+    }
+    setwriteable(destination);
+    return true;
+}
+
+bool copyfiles(std::string_view source, std::string_view destination, bool copyhidden) {
+    const std::string from = folder_spelling(source);
+    bool all_copied = true;
+    for (const std::string& name : findfiles(from, "", FileType::Plain, copyhidden)) {
+        if (!writeablecopyfile(join_path(from, name), join_path(destination, name))) all_copied = false;
+    }
+    return all_copied;
+}
+
+bool isdir(std::string_view path) { return has_type(folder_spelling(path), FileType::Folder); }
+
+int makedir(std::string_view directory) {
+    constexpr mode_t Permissions = 0777;  // Less the user's umask.
+    if (isdir(directory)) {
+        debuginfo("makedir: {} already exists", directory);
+        return 0;
+    }
+    if (mkdir(std::string(directory).c_str(), Permissions) == 0) return 0;
+
+    const int error = errno;
+    // Another process may just have made it; a plain file of that name will not do.
+    if (error == EEXIST && isdir(directory)) return 0;
+    debug("Could not mkdir({}): {}", directory, get_windows_error(error));
+    return 1;
+}
+
+void killdir(std::string_view directory) {
+    if (directory.empty()) return;
+    const std::string folder = folder_spelling(directory);
+    for (const std::string& name : findfiles(folder, "", FileType::Plain, true)) safekill(join_path(folder, name));
+    if (rmdir(folder.c_str()) != 0) debug("Could not rmdir({}): {}", directory, get_sys_err_string());
+}
+
+bool diriswriteable(std::string_view directory) {
+    if (directory.empty()) return false;
+    const std::string archinym = join_path(directory, "archinym.lmp");
+    if (isfile(archinym) && !fileiswriteable(archinym)) return false;
+
+    const int number = floor_to_int(unseeded_random_fraction() * 100000);
+    const std::string probe = join_path(directory, fmt::format("__testwrite_{}.tmp", number));
+    if (!fileiswriteable(probe)) return false;
+    safekill(probe);
+    return true;
+}
+
+std::vector<std::string> findfiles(std::string_view directory, std::string_view namemask, FileType filetype,
+                                   bool findhidden) {
+    const std::string folder = folder_spelling(directory);
+    const std::string pattern = mask_pattern(namemask);
+    std::vector<std::string> names = folder_entries(folder);
+    std::erase_if(names, [&](const std::string& name) {
+        if (name.starts_with('.') && !findhidden) return true;
+        return fnmatch(pattern.c_str(), anycase(name).c_str(), FNM_NOESCAPE) != 0 ||
+               !has_type(join_path(folder, name), filetype);
+    });
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return equal_ignoring_case(a, b) ? a < b : anycase(a) < anycase(b);
+    });
+    return names;
+}
+
+std::string get_sys_err_string() { return get_windows_error(errno); }
+
+}  // namespace zyr

@@ -1,0 +1,93 @@
+#include "foundation/platform.h"
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "foundation/debuglog.h"
+#include "foundation/fileutil.h"
+
+namespace zyr {
+
+namespace {
+
+bool is_same_file(const File& file, std::string_view other_name) {
+    struct stat first {};
+    struct stat second {};
+    return fstat(file.descriptor(), &first) == 0 && stat(existing_spelling(other_name).c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+std::string get_windows_error(int errcode) { return std::strerror(errcode); }
+
+std::vector<std::string> drivelist() { return {"/"}; }
+
+std::string drivelabel(std::string_view drive) { return hasmedia(drive) ? "" : "<not ready>"; }
+
+bool hasmedia(std::string_view drive) { return isdir(drive) && access(std::string(drive).c_str(), R_OK) == 0; }
+
+void setwriteable(std::string_view filename) {
+    const std::string path = existing_spelling(filename);
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        debug("GetFileAttributes({}) failed: {}", filename, get_sys_err_string());
+    } else if (!(status.st_mode & S_IWUSR) && chmod(path.c_str(), status.st_mode | S_IWUSR) != 0) {
+        debug("SetFileAttributes({}) failed: {}", filename, get_sys_err_string());
+    }
+}
+
+bool copy_file_replacing(std::string_view source, std::string_view destination) {
+    constexpr std::int64_t BlockSize = 64 * 1024;
+    File from = open_file(source);
+    if (!from) return false;
+    if (is_same_file(from, destination)) {
+        errno = EINVAL;
+        return false;
+    }
+
+    File to = open_file(destination, OpenMode::Write);
+    while (!from.at_end()) {
+        const std::string block = from.read_string(BlockSize);
+        if (block.empty() || !to.write(block)) return false;
+    }
+    return to.close();
+}
+
+int get_file_handle(const File& file) { return file.descriptor(); }
+
+bool lock_file_for_write(const File& file, int timeout_ms) {
+    return lock_file_base(file, timeout_ms, LockKind::Exclusive, "lock_file_for_write");
+}
+
+bool lock_file_for_read(const File& file, int timeout_ms) {
+    return lock_file_base(file, timeout_ms, LockKind::Shared, "lock_file_for_read");
+}
+
+bool lock_file_base(const File& file, int timeout_ms, LockKind kind, std::string_view funcname) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    const int request = (kind == LockKind::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    do {
+        if (flock(get_file_handle(file), request) == 0) return true;
+        if (errno != EINTR) {
+            debug("{}: LockFile() failed: {}", funcname, get_sys_err_string());
+            return false;
+        }
+        std::this_thread::yield();
+    } while (Clock::now() < deadline);
+    debug("{}: timed out", funcname);
+    return false;
+}
+
+void unlock_file(const File& file) { flock(get_file_handle(file), LOCK_UN); }
+
+bool test_locked(std::string_view /*filename*/, bool /*writable*/) { return false; }
+
+}  // namespace zyr

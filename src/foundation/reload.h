@@ -20,7 +20,7 @@ struct Node {
     std::string_view name;
     std::int16_t namenum;  // Index in the document's name table; -1 when the table had no room.
     NodeTypes nodetype;
-    bool delayed;      // The children are still in the file, from offset `fileloc` on.
+    bool delayed;      // The children are still in the file, between `fileloc` and `fileend`.
     bool provisional;  // See markprovisional().
     int numchildren;   // Counts delayed children too.
     union {
@@ -30,6 +30,7 @@ struct Node {
     };
     int strsize;
     std::uint32_t fileloc;
+    std::uint32_t fileend;
     Doc* doc;
     Node* parent;
     Node* children;

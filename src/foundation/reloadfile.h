@@ -1,8 +1,4 @@
-// RELOAD documents as files. Numbers are little-endian, and a VLI is a variable-length integer (see vli.h).
-//
-//   header  "RELD", version byte 1, u32 offset of the root (13), u32 offset of the name table
-//   node    u32 size of the rest, VLI name index, type byte, value, VLI child count, the children
-//   names   VLI count, then a VLI length and the bytes for each name from index 1 on
+// RELOAD documents as files. reloadformat.h has the layout of the bytes.
 #pragma once
 
 #include <string>

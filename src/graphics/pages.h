@@ -1,6 +1,7 @@
 // The numbered video pages, the one clip rectangle, and drawing frames onto frames and pages.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,9 @@ struct ClipState {
     int clipb = 0;
 
     bool contains(int x, int y) const { return x >= clipl && x <= clipr && y >= clipt && y <= clipb; }
+
+    // The part of a rectangle that lies inside the clip; all zero when there is none.
+    RectType cut(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) const;
 };
 
 constexpr int FarEdge = 999999;  // As the right or bottom of a clip: the edge of the frame.

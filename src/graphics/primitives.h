@@ -30,7 +30,7 @@ void drawline(Frame& dest, int x1, int y1, int x2, int y2, int color);
 constexpr int NoFill = -1;
 
 // An ellipse around pixel (x, y), `radius` wide and `semiminor` high (0 makes a circle), then turned anticlockwise by
-// `angle` radians. The clip only limits its rows, give or take one or two.
+// `angle` radians. The clip only limits its rows, give or take one.
 void ellipse(Frame& dest, double x, double y, double radius, int color, int fill_color = NoFill, double semiminor = 0,
              double angle = 0);
 

@@ -15,10 +15,6 @@ namespace zyr {
 constexpr int GlyphCount = 256;
 constexpr int GlyphSize = 8;  // Width, height and advance of every character of the plain font.
 
-// Font data has four words for each character. A word holds two columns, the left one in its low byte; bit 0 of a
-// column is its top pixel.
-constexpr int FontDataWords = 4 * GlyphCount;
-
 struct FontChar {
     int offset = 0;        // Of the glyph's w x h pixels in its layer's image.
     std::int8_t offx = 0;  // Of the glyph's box from the pen.
@@ -47,10 +43,11 @@ extern EnumArray<FontId, Font, 3> fonts;
 extern int textfg;
 extern int textbg;
 
-// Builds the plain and the outlined font. Words that the data lacks count as blank.
-void setfont(std::span<const int> font_data);
+// Builds the plain and the outlined font from four words for each character. A word holds two columns, the left one in
+// its low byte; bit 0 of a column is its top pixel. Words that the data lacks count as blank.
+void setfont(std::span<const int> words);
 
-void font_loadold1bit(Font& font, std::span<const int> font_data);
+void font_loadold1bit(Font& font, std::span<const int> words);
 void font_create_edged(Font& font, const Font* base_font);
 void font_unload(Font& font);
 

@@ -1,0 +1,86 @@
+#include "graphics/screenshot.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "foundation/debuglog.h"
+#include "foundation/fileutil.h"
+#include "foundation/globals.h"
+#include "foundation/paths.h"
+#include "graphics/backends/procptrs.h"
+#include "graphics/bmp.h"
+#include "graphics/input/keyboard.h"
+#include "graphics/pages.h"
+#include "graphics/palette.h"
+
+namespace zyr {
+namespace {
+
+// A back end may save in any of these formats.
+constexpr std::array ImageExts = {".bmp", ".png", ".jpg", ".dds"};
+constexpr int LastPictureNumber = 9999;
+
+// The pictures taken since F12 went down or last repeated. They wait in the temporary folder until it repeats.
+std::vector<std::string> backlog;
+int backlog_num = 0;  // Where the search for a free number resumes.
+
+std::optional<std::string> next_free_name() {
+    std::string stem = trimextension(trimpath(sourcerpg));
+    if (stem.empty()) stem = "zyrkante";
+    while (backlog_num <= LastPictureNumber) {
+        std::string name = fmt::format("{}{:04}", stem, backlog_num++);
+        const auto exists = [&](const char* extension) { return isfile(name + extension); };
+        if (std::none_of(ImageExts.begin(), ImageExts.end(), exists)) return name;
+    }
+    return std::nullopt;
+}
+
+void add_to_backlog(const std::string& name) {
+    screenshot(tmpdir + name);
+    for (const char* extension : ImageExts) {
+        if (std::string path = tmpdir + name + extension; isfile(path)) backlog.push_back(std::move(path));
+    }
+}
+
+void keep_backlog() {
+    for (const std::string& path : backlog) {
+        // Renaming fails when the temporary folder is on another file system.
+        if (!rename_file(path, trimpath(path)) && writeablecopyfile(path, trimpath(path))) safekill(path);
+    }
+    backlog.clear();
+}
+
+void discard_backlog() {
+    for (const std::string& path : backlog) safekill(path);
+    backlog.clear();
+    backlog_num = 0;
+}
+
+}  // namespace
+
+void snapshot_check() {
+    const int key_state = keyval(Key::F12);
+    if (key_state == 0) {
+        discard_backlog();
+        return;
+    }
+    const bool only_held = key_state == KeyDown;
+    if (const std::optional<std::string> name = next_free_name()) {
+        only_held ? add_to_backlog(*name) : screenshot(*name);
+    } else if (!only_held) {
+        debug("snapshot_check: every screenshot number is taken");
+    }
+    if (!only_held) keep_backlog();
+}
+
+void screenshot(const std::string& name) {
+    if (backend.gfx_screenshot == nullptr || backend.gfx_screenshot(name.c_str()) == 0) bmp_screenshot(name);
+}
+
+void bmp_screenshot(const std::string& name) {
+    frame_export_bmp8(name + ".bmp", *vpages[vpage], intpal);
+}
+
+}  // namespace zyr

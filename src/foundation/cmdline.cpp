@@ -1,6 +1,11 @@
 #include "foundation/cmdline.h"
 
+#include <cstdlib>
+
+#include "foundation/debuglog.h"
+#include "foundation/fileutil.h"
 #include "foundation/globals.h"
+#include "foundation/helpscreen.h"
 #include "foundation/paths.h"
 
 namespace zyr {
@@ -22,6 +27,10 @@ int offer(std::string_view word, std::string_view next_word, std::span<const Opt
         if (used > 0) return argument.empty() ? 1 : used;
     }
     return 0;
+}
+
+[[noreturn]] void refuse(const std::string& explanation) {
+    display_help_string(explanation, EXIT_FAILURE);
 }
 
 }  // namespace
@@ -46,6 +55,33 @@ std::string with_orig_path(std::string_view file_or_dir, bool add_slash) {
     std::string path(file_or_dir);
     if (!is_absolute_path(path)) path.insert(0, orig_dir.ends_with('/') ? orig_dir : orig_dir + '/');
     if (add_slash && !path.ends_with('/')) path += '/';
+    return path;
+}
+
+void move_log_to(std::string_view folder) {
+    const std::string path = with_orig_path(folder, true);
+    if (!isdir(path) || !diriswriteable(path)) {
+        refuse("log dir \"" + path + "\" is not valid.\r\n" +
+               "a valid argument to -log must be a writable folder that exists.");
+    }
+    end_debug();
+    log_dir = path;
+    start_new_debug();  // Archives a log that an earlier run kept there.
+}
+
+std::string file_to_record_to(std::string_view argument) {
+    std::string path = with_orig_path(argument);
+    if (!fileiswriteable(path)) {
+        refuse("input cannot be recorded to \"" + path + "\" because the file is not writeable.\r\n");
+    }
+    return path;
+}
+
+std::string file_to_replay(std::string_view argument) {
+    std::string path = with_orig_path(argument);
+    if (!fileisreadable(path)) {
+        refuse("input cannot be replayed from \"" + path + "\" because the file is not readable.\r\n");
+    }
     return path;
 }
 

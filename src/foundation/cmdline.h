@@ -29,4 +29,9 @@ std::optional<std::string_view> commandline_flag(std::string_view word);
 // Makes a path from the command line absolute against the folder that the program was started in.
 std::string with_orig_path(std::string_view file_or_dir, bool add_slash = false);
 
+// The values of "-log", "-recordinput" and "-replayinput". A bad one is explained, and ends the program with code 1.
+void move_log_to(std::string_view folder);
+std::string file_to_record_to(std::string_view argument);
+std::string file_to_replay(std::string_view argument);
+
 }  // namespace zyr

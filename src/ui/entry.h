@@ -14,7 +14,7 @@ struct GrabOptions {
     bool autoclamp = true;      // Bring the number into range even when nothing was typed.
 };
 
-// Digits, Backspace and signs edit `n`; `less` and `more` step it and wrap (scancode 0 for no key).
+// Digits, Backspace and signs edit `n`; `less` and `more` step it and wrap (Key::None for no key).
 bool intgrabber(std::int64_t& n, std::int64_t min, std::int64_t max, Key less = Key::Left, Key more = Key::Right,
                 GrabOptions options = {});
 bool intgrabber(int& n, int min, int max, Key less = Key::Left, Key more = Key::Right, GrabOptions options = {});

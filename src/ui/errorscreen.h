@@ -14,8 +14,8 @@ void notification(std::string_view message);
 // A notification that also goes to the log.
 void visible_debug(std::string_view message);
 
-// The handler behind showerror and fatalerror. Logs and prints the error and shows it in the built-in colours. Returns
-// only when the error is not fatal and the player chooses to go on.
+// For slots::showerror. Shows the error in the built-in colours, and returns only when it is not fatal and the player
+// chooses to go on, or when there is no video mode to show it in.
 void show_error_screen(std::string_view message, bool isfatal);
 
 }  // namespace zyr

@@ -1,6 +1,8 @@
 // The frame pattern that the toolkit's modal screens share: read the keys, update, draw, show, wait.
 #pragma once
 
+#include "graphics/pacing.h"
+
 namespace zyr {
 
 enum class Paging {
@@ -11,10 +13,8 @@ enum class Paging {
 //     FrameLoop().run([&] { return update(picker); }, [&](int page) { draw(picker, page); });
 class FrameLoop {
 public:
-    static constexpr int StandardFrameMs = 55;
-
     // Reads the keys once, so that the key which opened the screen does not act in it.
-    explicit FrameLoop(Paging paging = Paging::Flip, int frame_ms = StandardFrameMs);
+    explicit FrameLoop(Paging paging = Paging::Flip, int frame_ms = DefaultFrameLength);
 
     // Runs frames until `update` returns false. `draw` gets the page as the last frame left it.
     template <typename Update, typename Draw>

@@ -16,6 +16,9 @@ std::string get_help_dir(std::string_view helpfile = {});
 // The text with a line feed after every line, or a notice that there is none.
 std::string load_help_file(std::string_view helpkey);
 
+// Whether save_help_file could write this text now.
+bool help_file_is_writeable(std::string_view helpkey);
+
 // Tells the user when the text cannot be saved.
 void save_help_file(std::string_view helpkey, std::string_view text);
 

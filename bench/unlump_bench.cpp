@@ -34,7 +34,7 @@ public:
     std::string empty_folder(benchmark::State& state) const {
         state.PauseTiming();
         std::string output = folder_ + "out/";
-        killdir(output);
+        std::filesystem::remove_all(output);
         makedir(output);
         state.ResumeTiming();
         return output;

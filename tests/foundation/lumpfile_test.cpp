@@ -21,7 +21,7 @@ std::string entry(const std::string& name, const std::string& data) {
 
 std::vector<std::string> extracted_from(const std::string& archive, std::string_view mask = "") {
     write_file("game.rpg", archive);
-    killdir("out");
+    if (isdir("out")) killdir("out");
     makedir("out");
     unlumpfile("game.rpg", mask, "out");
     return findfiles("out");
@@ -79,10 +79,10 @@ TEST(Archive, Masks) {
         bool matches;
     };
     constexpr Case Cases[] = {
-        {"any", "", true},       {"a.gen", "*.gen", true}, {".gen", "*.gen", false}, {"a.gen.gen", "*.gen", true},
-        {"ab", "a*b", false},    {"axb", "a*b", true},     {"a", "a**", true},       {"a.gens", "*.gen", false},
-        {"abc", "a?c", true},    {"ac", "a?c", false},     {"abc", "ab", false},     {"A", "a", false},
-        {"xaxb", "*a*b", true},  {"xab", "*a*b", false},
+        {"any", "", true},      {"a.gen", "*.gen", true}, {".gen", "*.gen", false}, {"a.gen.gen", "*.gen", true},
+        {"ab", "a*b", false},   {"axb", "a*b", true},     {"a", "a**", true},       {"a.gens", "*.gen", false},
+        {"abc", "a?c", true},   {"ac", "a?c", false},     {"abc", "ab", false},     {"A", "a", false},
+        {"xaxb", "*a*b", true}, {"xab", "*a*b", false},
     };
     for (const Case& each : Cases) EXPECT_EQ(matchmask(each.name, each.mask), each.matches) << each.name << each.mask;
 }

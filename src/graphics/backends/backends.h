@@ -30,8 +30,8 @@ inline bool wantpollingthread = false;
 
 // The first two handlers of command-line options: "gfx", "w" and "f", then those of the loaded back end.
 // They return how many words they took. A back end that is asked for by name and cannot be had ends the program.
-int backends_setoption(const std::string& opt, const std::string& arg);
-int gfx_setoption(const std::string& opt, const std::string& arg);
+int backends_setoption(std::string_view opt, std::string_view arg);
+int gfx_setoption(std::string_view opt, std::string_view arg);
 
 // The lines of the usage text about the loaded back end's options.
 std::string gfx_describe_options();

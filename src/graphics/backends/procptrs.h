@@ -8,7 +8,9 @@
 
 namespace zyr {
 
+struct BackendPalette;
 struct RGBColor;
+struct Surface;
 
 // The size of the game screen that every back end opens with.
 constexpr XYPair StandardResolution{320, 200};
@@ -20,23 +22,6 @@ struct WindowState {
     int focused = 0;
     int minimised = 0;
 };
-
-enum class SurfaceFormat { Sf8Bit, Sf32Bit };
-enum class SurfaceUsage { SuSource, SuRenderTarget };
-
-struct Surface {
-    void* handle = nullptr;
-    int width = 0;
-    int height = 0;
-    SurfaceFormat format = SurfaceFormat::Sf8Bit;
-    SurfaceUsage usage = SurfaceUsage::SuSource;
-    void* prawdata = nullptr;  // Rows without gaps.
-
-    std::uint8_t* ppalettedata() const { return static_cast<std::uint8_t*>(prawdata); }
-    std::uint32_t* pcolordata() const { return static_cast<std::uint32_t*>(prawdata); }
-};
-
-struct BackendPalette;
 
 // What a back end need not supply.
 inline int gfx_dummy_getresize(XYPair* /*size*/) {

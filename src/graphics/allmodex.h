@@ -7,18 +7,16 @@
 
 namespace zyr {
 
-namespace slots {
-// Ends the program, after a fade if `needfade`, with exit code `errorout`. The default only closes the window first.
-extern void (*exitprogram)(bool needfade, int errorout);
-}  // namespace slots
-
 // Makes the first pages and opens the window through the first back end that starts. If none does, the program ends.
 void setmodex();
 
 // Closes the window and frees the pages, fonts and cached sprites. Does nothing unless setmodex has run.
 void restoremode();
 
-// The halves of those two that need no window.
+// True between those two, when there is a window to show pages in.
+bool graphics_running();
+
+// The halves of setmodex and restoremode that need no window.
 void modex_init();
 void modex_quit();
 

@@ -41,7 +41,6 @@ void prefer_backend(GfxBackendStuff& which);
 
 // Fills the table from `which`, in place of any other back end.
 bool load_backend(GfxBackendStuff& which);
-void unload_backend(GfxBackendStuff& which);
 
 // Makes sure that some back end is loaded. If none loads the program ends, unless `onlyfirst` asks for just one try.
 bool gfx_load(bool onlyfirst = false);

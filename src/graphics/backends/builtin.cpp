@@ -6,10 +6,9 @@
 #include <array>
 #include <utility>
 
-#include "foundation/log.h"
-#include "foundation/strings.h"
+#include "foundation/debuglog.h"
+#include "foundation/util.h"
 #include "graphics/backends/procptrs.h"
-#include "graphics/input/mouse.h"
 
 namespace zyr {
 namespace {
@@ -103,6 +102,14 @@ Key scantrans(int symbol) {
 int fix_buttons(int sdl_buttons) {
     return (sdl_buttons & SDL_BUTTON_LMASK ? MouseLeft : 0) | (sdl_buttons & SDL_BUTTON_RMASK ? MouseRight : 0) |
            (sdl_buttons & SDL_BUTTON_MMASK ? MouseMiddle : 0);
+}
+
+MouseLimits zoom_limits(MouseLimits limits, int zoom) {
+    return {limits.xmin * zoom, (limits.xmax + 1) * zoom - 1, limits.ymin * zoom, (limits.ymax + 1) * zoom - 1};
+}
+
+XYPair confine_pointer(MouseLimits limits, XYPair position) {
+    return {bound(position.x, limits.xmin, limits.xmax), bound(position.y, limits.ymin, limits.ymax)};
 }
 
 std::string sdl_video_driver_name() {

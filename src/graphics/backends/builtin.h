@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/geometry.h"
+#include "graphics/input/mouse.h"
 #include "graphics/input/scancodes.h"
 
 namespace zyr {
@@ -41,6 +42,10 @@ Key scantrans(int symbol);
 
 // Turns SDL's mouse button bits into ours, and drops those of the wheel.
 int fix_buttons(int sdl_buttons);
+
+// The window pixels that the limits, in game pixels, cover.
+MouseLimits zoom_limits(MouseLimits limits, int zoom);
+XYPair confine_pointer(MouseLimits limits, XYPair position);
 
 std::string sdl_video_driver_name();
 

@@ -8,8 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "foundation/log.h"
-#include "foundation/numbers.h"
+#include "foundation/debuglog.h"
+#include "foundation/globals.h"
+#include "foundation/rounding.h"
 #include "graphics/backends/builtin.h"
 #include "graphics/backends/io_sdl.h"
 #include "graphics/backends/sdlsurface.h"
@@ -238,7 +239,7 @@ void gfx_sdl_setwindowed(int iswindow) {
 void gfx_sdl_window_resized(XYPair window_size) {
     if (!display.resizable) return;
     const double zoom = display.zoom;
-    resizerequest = XYPair{ROUND(window_size.x / zoom), ROUND(window_size.y / zoom)};
+    resizerequest = XYPair{round_to_int(window_size.x / zoom), round_to_int(window_size.y / zoom)};
 }
 
 int gfx_sdl_setprocptrs() {

@@ -3,9 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 
-#include "foundation/log.h"
-#include "foundation/numbers.h"
+#include "foundation/debuglog.h"
+#include "foundation/rounding.h"
 #include "graphics/backends/builtin.h"
 #include "graphics/backends/gfx_sdl.h"
 #include "graphics/input/keyboard.h"
@@ -61,7 +62,7 @@ int update_mouse() {
         return buttons;
     }
 
-    private_mouse = window_limits.confine(private_mouse + real - last_real_mouse);
+    private_mouse = confine_pointer(window_limits, private_mouse + real - last_real_mouse);
     last_real_mouse = real;
     const XYPair size = window_size();
     if (!near_middle(real.x, size.x) || !near_middle(real.y, size.y)) {
@@ -81,7 +82,7 @@ void internal_set_mouserect(MouseLimits limits) {
         mouseclipped = false;
         warp_mouse(private_mouse);
     }
-    window_limits = limits.zoomed(sdl_display().zoom);
+    window_limits = zoom_limits(limits, sdl_display().zoom);
 }
 
 void keycombos_logic(const SDL_keysym& key) {
@@ -177,8 +178,8 @@ int io_sdl_readjoysane(int joynum, int* button, int* x, int* y) {
     const auto reading = read_sdl_joystick(joynum);
     if (!reading) return 0;
     *button = reading->buttons;
-    *x = ROUND(reading->x * JoystickRange);
-    *y = ROUND(reading->y * JoystickRange);
+    *x = round_to_int(reading->x * JoystickRange);
+    *y = round_to_int(reading->y * JoystickRange);
     return 1;
 }
 

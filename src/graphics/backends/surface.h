@@ -1,10 +1,9 @@
 // A whole image, of 8 or 32 bits, as gfx_present takes it.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-#include "graphics/palette.h"
+#include "graphics/rgbcolor.h"
 
 namespace zyr {
 
@@ -25,7 +24,7 @@ struct Surface {
 
 struct BackendPalette {
     void* handle = nullptr;
-    std::array<RGBColor, 256> col{};
+    MasterPalette col{};
 };
 
 }  // namespace zyr

@@ -43,6 +43,9 @@ void setkeyrepeat(int repeat_wait = DefaultKeyRepeatWait, int repeat_rate = Defa
 // The characters typed or auto-repeated in this tick, on a US layout. Alt gives the font's symbols 130 to 223.
 std::string getinputtext();
 
+// The character on a key of the main block, or 0 if it has none. Space is not among them.
+char key2text(Key key, bool shift, bool alt);
+
 // Runs ticks until a key is pressed. Ctrl, Alt and Shift count only with `modkeys`.
 Key waitforanykey(bool modkeys = false);
 

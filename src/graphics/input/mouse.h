@@ -37,15 +37,27 @@ void unhidemousecursor();
 
 constexpr int NoMouseLimit = -1;
 
+// An inclusive rectangle that the pointer may not leave.
+struct MouseLimits {
+    int xmin = NoMouseLimit;
+    int xmax = NoMouseLimit;
+    int ymin = NoMouseLimit;
+    int ymax = NoMouseLimit;
+
+    friend constexpr bool operator==(MouseLimits, MouseLimits) = default;
+};
+
 // Confines the pointer to the inclusive rectangle; four times NoMouseLimit releases it.
 void mouserect(int xmin, int xmax, int ymin, int ymax);
 
 // The hot key: ScrollLock frees a confined pointer until the next click.
 void free_mouse_on_scroll_lock();
 
+constexpr int JoystickRange = 100;
+
 struct JoystickState {
     int buttons = 0;  // Bit 0 is the first button.
-    int x = 0;        // Both axes run from -100 to 100.
+    int x = 0;        // Both axes run from -JoystickRange to JoystickRange.
     int y = 0;
 };
 

@@ -20,7 +20,7 @@ void stop_recording_input();
 bool recording_input();
 bool replaying_input();
 
-// For setkeys, once per tick: writes the keys that changed, or applies the changes recorded for this tick.
+// For setkeys, once per tick: writes the keys that changed, or sets all keys as they were in this tick.
 void record_input_tick(const KeyStates& keys);
 void replay_input_tick(KeyStates& keys);
 

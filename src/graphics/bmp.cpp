@@ -6,7 +6,7 @@
 #include "foundation/debuglog.h"
 #include "foundation/fileutil.h"
 #include "foundation/util.h"
-#include "graphics/backends/procptrs.h"
+#include "graphics/backends/surface.h"
 #include "graphics/primitives.h"
 
 namespace zyr {

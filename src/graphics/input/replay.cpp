@@ -4,6 +4,7 @@
 #include "graphics/input/replay.h"
 
 #include <optional>
+#include <utility>
 
 #include "foundation/debuglog.h"
 #include "foundation/fileutil.h"

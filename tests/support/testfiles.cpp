@@ -1,0 +1,67 @@
+#include "support/testfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "foundation/debuglog.h"
+#include "foundation/errors.h"
+#include "foundation/fileutil.h"
+#include "foundation/paths.h"
+#include "foundation/util.h"
+
+namespace zyr {
+
+namespace {
+
+std::string log_file() { return log_dir + std::string(LogFileName); }
+
+void make_folders(const std::string& folder) {
+    if (folder.empty() || isdir(folder)) return;
+    make_folders(trimfilename(folder));
+    makedir(folder);
+}
+
+}  // namespace
+
+std::string hex_bytes(std::string_view digits) {
+    std::istringstream stream{std::string(digits)};
+    std::string bytes;
+    for (int value = 0; stream >> std::hex >> value;) bytes += static_cast<char>(value);
+    return bytes;
+}
+
+std::string word_bytes(const std::vector<int>& words) {
+    std::string bytes;
+    for (const int word : words) append_le<std::uint16_t>(bytes, word);
+    return bytes;
+}
+
+std::string contents_of(std::string_view filename) {
+    const std::optional<std::string> bytes = read_file(filename);
+    EXPECT_TRUE(bytes) << "cannot read " << filename;
+    return bytes.value_or("");
+}
+
+void make_file(std::string_view filename, std::string_view bytes) {
+    make_folders(trimfilename(filename));
+    EXPECT_TRUE(write_file(filename, bytes)) << "cannot write " << filename;
+}
+
+std::string log_text() {
+    std::string text = read_file(log_file()).value_or("");
+    replacestr(text, "\r\n", "\n");
+    return text;
+}
+
+std::string take_log() {
+    std::string text = log_text();
+    safekill(log_file());
+    return text;
+}
+
+ScopedValue<void (*)(bool, int)> throw_on_exit() {
+    return {slots::exitprogram, [](bool /*needfade*/, int errorout) { throw ProgramExit{errorout}; }};
+}
+
+}  // namespace zyr

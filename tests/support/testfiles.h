@@ -1,0 +1,47 @@
+// What most tests need: bytes written out by hand, files and the log as text, and a way to catch the program's exit.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zyr {
+
+// hex_bytes("52 45 4C 44") is "RELD".
+std::string hex_bytes(std::string_view digits);
+// Each value as a 16-bit little-endian word.
+std::string word_bytes(const std::vector<int>& words);
+
+// The file's bytes. A missing file fails the test.
+std::string contents_of(std::string_view filename);
+// Writes the file and any folders that lead to it.
+void make_file(std::string_view filename, std::string_view bytes = "");
+
+// The lines of the debug log, each ended by a line feed; "" if there is no log.
+std::string log_text();
+// The same, and deletes the log, so that the next look sees only what is new.
+std::string take_log();
+
+// Gives a global or a slot another value until the end of the scope.
+template <typename T>
+class ScopedValue {
+public:
+    ScopedValue(T& variable, std::type_identity_t<T> value)
+        : variable_(variable), saved_(std::exchange(variable, std::move(value))) {}
+    ScopedValue(const ScopedValue&) = delete;
+    ~ScopedValue() { variable_ = std::move(saved_); }
+
+private:
+    T& variable_;
+    T saved_;
+};
+
+struct ProgramExit {
+    int code = 0;
+};
+
+// Until the end of the scope exitprogram(), and so fatalerror(), throws ProgramExit instead of ending the process.
+[[nodiscard]] ScopedValue<void (*)(bool, int)> throw_on_exit();
+
+}  // namespace zyr

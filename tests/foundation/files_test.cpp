@@ -1,0 +1,260 @@
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "foundation/fileutil.h"
+#include "foundation/locations.h"
+#include "foundation/paths.h"
+#include "foundation/platform.h"
+#include "foundation/process.h"
+#include "support/testfiles.h"
+
+namespace zyr {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::MatchesRegex;
+using testing::Optional;
+using testing::StartsWith;
+
+int permissions_of(const std::string& path) {
+    struct stat status {};
+    stat(path.c_str(), &status);
+    return static_cast<int>(status.st_mode & 0777);
+}
+
+TEST(Paths, AreTakenApartAtEitherSeparator) {
+    struct Case {
+        const char *path, *name, *folder, *stem, *extension;
+    };
+    for (const Case& each : {Case{"/games/x.tar.gz", "x.tar.gz", "/games", "/games/x.tar", "gz"},
+                             {"a\\b.c\\d", "d", "a/b.c", "a\\b.c\\d", ""},
+                             {"/games/", "games", "/games", "/games/", ""},
+                             {"dir/.hidden", ".hidden", "dir", "dir/.hidden", ""},
+                             {"x.rpg", "x.rpg", "", "x", "rpg"},
+                             {"", "", "", "", ""}}) {
+        EXPECT_EQ(trimpath(each.path), each.name);
+        EXPECT_EQ(trimfilename(each.path), each.folder);
+        EXPECT_EQ(trimextension(each.path), each.stem);
+        EXPECT_EQ(justextension(each.path), each.extension);
+    }
+    EXPECT_EQ(absolute_path("../x"), current_folder() + "/../x");
+    EXPECT_EQ(absolute_path("/x"), "/x");
+}
+
+TEST(File, AShortReadIsFilledWithZeros) {
+    make_file("f", hex_bytes("01 02 03"));
+    File file = open_file("f");
+    EXPECT_EQ(file.read_le<std::uint32_t>(), 0x030201U);
+    EXPECT_EQ(file.tell(), 3);
+    EXPECT_TRUE(file.at_end());
+    file.seek(1);
+    EXPECT_EQ(file.read_string(INT64_MAX), "\x02\x03");
+    file.seek(-1);
+    EXPECT_EQ(file.read_string(2), "");
+}
+
+TEST(File, ReadsOfAnySizeCrossTheBuffersEdge) {
+    std::string bytes;
+    for (int i = 0; i < 30000; ++i) bytes += static_cast<char>(i % 251);
+    make_file("f", bytes);
+    File file = open_file("f");
+    std::string read_back;
+    for (int count = 1; !file.at_end(); count *= 3) read_back += file.read_string(count);
+    EXPECT_TRUE(read_back == bytes);
+}
+
+TEST(File, AReaderSeesWhatIsWrittenMeanwhile) {
+    make_file("f", "abcd");
+    File reader = open_file("f");
+    EXPECT_EQ(reader.read_string(1), "a");
+    open_file("f", OpenMode::ReadWrite).write("XY");
+    open_file("f", OpenMode::Append).write("!");
+    EXPECT_EQ(reader.read_string(9), "Ycd!");
+}
+
+TEST(File, FailuresAreReported) {
+    makedir("folder");
+    EXPECT_FALSE(open_file("folder"));
+    EXPECT_FALSE(read_file("missing"));
+    EXPECT_FALSE(write_file("missing/f", ""));
+
+    File full = open_file("/dev/full", OpenMode::Write);
+    EXPECT_FALSE(full.write("x"));
+    EXPECT_FALSE(full.close());
+}
+
+TEST(File, LinesMayEndEitherWay) {
+    make_file("f", "a\r\n\nb");
+    EXPECT_THAT(read_lines("f"), Optional(ElementsAre("a", "", "b")));
+    write_lines("f", {"a", ""});
+    EXPECT_EQ(contents_of("f"), "a\r\n\r\n");
+    EXPECT_THAT(read_lines("f"), Optional(ElementsAre("a", "")));
+}
+
+TEST(File, TheCaseOfANameDoesNotMatter) {
+    make_file("game/QUEST.GEN", "old");
+    write_file("game/quest.gen", "new");
+    EXPECT_EQ(contents_of("game/Quest.Gen"), "new");
+
+    make_file("game/next.tmp", "newer");
+    EXPECT_TRUE(rename_file("game/NEXT.TMP", "game/quest.gen"));
+    EXPECT_THAT(findfiles("GAME"), ElementsAre("QUEST.GEN"));
+    safekill("game/quest.gen");
+    EXPECT_THAT(findfiles("game"), IsEmpty());
+}
+
+TEST(File, TheHookHearsOfEveryOpenAndOfWritesToTheFilesItAccepts) {
+    static std::string events;
+    make_file("plain", "x");
+    const ScopedValue hook(slots::open_hook, [](std::string_view name, bool writable) {
+        events.append(writable ? "write? " : "read? ").append(name).append(", ");
+        return name == "lump";
+    });
+    const ScopedValue opened(slots::watched_file_opened, [](const File& file) { events += "open " + file.name(); });
+    const ScopedValue written(slots::watched_file_written, [](const File&) { events += ", written"; });
+    const ScopedValue closing(slots::watched_file_closing, [](const File&) { events += ", closed"; });
+    copyfile("plain", "lump");
+    EXPECT_EQ(events, "read? plain, write? lump, open lump, written, closed");
+}
+
+TEST(Files, ExtendingKeepsThePositionAndNeverShortens) {
+    make_file("f", "ab");
+    File file = open_file("f", OpenMode::ReadWrite);
+    extendfile(file, 4);
+    extendfile(file, 1);
+    EXPECT_EQ(file.read_string(9), hex_bytes("61 62 00 00"));
+}
+
+TEST(Files, CopiesAreWritableAndLeaveHiddenFilesBehind) {
+    const std::string big(200000, 'x');
+    make_file("from/a", big);
+    make_file("from/.hidden");
+    chmod("from/a", 0444);
+    makedir("to");
+    EXPECT_TRUE(copyfiles("from", "to"));
+    EXPECT_THAT(folder_entries("to"), ElementsAre("a"));
+    EXPECT_TRUE(permissions_of("to/a") & S_IWUSR);
+
+    EXPECT_FALSE(copyfile("to/a", "to/A"));
+    EXPECT_TRUE(contents_of("to/a") == big);
+    EXPECT_FALSE(writeablecopyfile("missing", "to/b"));
+    EXPECT_EQ(log_text(), "Could not copy(missing, to/b): No such file or directory\n");
+}
+
+TEST(Folders, FindfilesFiltersByTypeMaskAndHiding) {
+    for (const char* name : {"d/b.RPG", "d/A.rpg", "d/C", "d/[x].rpg", "d/.h.rpg", "d/sub.rpg/f"}) make_file(name);
+    EXPECT_THAT(findfiles("d", "*.*"), ElementsAre("[x].rpg", "A.rpg", "b.RPG", "C"));
+    EXPECT_THAT(findfiles("d/", "?.Rpg"), ElementsAre("A.rpg", "b.RPG"));
+    EXPECT_THAT(findfiles("d", "[x]*"), ElementsAre("[x].rpg"));
+    EXPECT_THAT(findfiles("d", "*h.rpg", FileType::Plain, true), ElementsAre(".h.rpg"));
+    EXPECT_THAT(findfiles("d", "", FileType::Folder, true), ElementsAre("sub.rpg"));
+}
+
+TEST(Folders, AnEmptyNameIsNeitherTheRootNorTheCurrentFolder) {
+    make_file("precious");
+    ASSERT_THAT(findfiles("", "", FileType::Folder), IsEmpty());
+    ASSERT_THAT(findfiles(""), IsEmpty());
+    killdir("");
+    EXPECT_TRUE(isfile("precious"));
+    EXPECT_FALSE(isdir(""));
+    EXPECT_TRUE(isdir("/"));
+}
+
+TEST(Folders, MakedirSucceedsOnlyIfThereIsAFolderAfterwards) {
+    make_file("file");
+    EXPECT_EQ(makedir("d"), 0);
+    EXPECT_EQ(makedir("d"), 0);
+    EXPECT_EQ(makedir("file"), 1);
+    EXPECT_EQ(log_text(), "makedir: d already exists\nCould not mkdir(file): File exists\n");
+}
+
+TEST(Folders, KilldirIsNotRecursive) {
+    for (const char* name : {"d/a", "d/sub/.hidden"}) make_file(name);
+    killdir("d");
+    EXPECT_EQ(log_text(), "Could not rmdir(d): Directory not empty\n");
+    killdir("d/sub/");
+    killdir("d");
+    EXPECT_FALSE(isdir("d"));
+}
+
+TEST(Folders, TheWriteTestLeavesNothingBehind) {
+    makedir("d");
+    EXPECT_TRUE(diriswriteable("d"));
+    EXPECT_THAT(folder_entries("d"), IsEmpty());
+    EXPECT_FALSE(diriswriteable("missing"));
+}
+
+TEST(Folders, AReadOnlyArchinymMakesAGameFolderUnwritable) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write to anything";
+    make_file("d/archinym.lmp");
+    chmod("d/archinym.lmp", 0444);
+    EXPECT_FALSE(diriswriteable("d"));
+    setwriteable("d/archinym.lmp");
+    EXPECT_TRUE(diriswriteable("d"));
+}
+
+TEST(Locations, EveryTemporaryFolderIsNewAndPrivate) {
+    std::set<std::string> folders;
+    for (int i = 0; i < 200; ++i) folders.insert(acquiretempdir());
+    EXPECT_EQ(folders.size(), 200U);
+    EXPECT_THAT(*folders.begin(), MatchesRegex(".*/tmp/zyrkante[0-9]{14}\\.[0-9]{1,4}\\.tmp/"));
+    EXPECT_EQ(permissions_of(*folders.begin()), 0700);
+}
+
+TEST(Locations, DocumentsArePreferredToTheHomeFolder) {
+    const std::string home = environment_variable("HOME");
+    set_homedir();
+    EXPECT_EQ(homedir, home);
+    makedir(home + "/Documents");
+    set_homedir();
+    EXPECT_EQ(homedir, home + "/Documents");
+}
+
+TEST(Locations, DataFilesAreSoughtHereThenBesideTheProgram) {
+    const std::string name = trimpath(program_path());
+    EXPECT_EQ(finddatafile(name), program_path());
+    make_file(name);
+    EXPECT_EQ(finddatafile(name), name);
+    EXPECT_EQ(finddatafile("missing"), "");
+}
+
+TEST(Platform, ReadersShareALockAndKeepAWriterOut) {
+    make_file("f");
+    const File first = open_file("f");
+    const File second = open_file("f");
+    EXPECT_TRUE(lock_file_for_read(first, 0));
+    EXPECT_TRUE(lock_file_for_read(second, 0));
+    EXPECT_FALSE(lock_file_for_write(second, 1000));
+    EXPECT_THAT(log_text(), StartsWith("lock_file_for_write: LockFile() failed: "));
+    unlock_file(first);
+    EXPECT_TRUE(lock_file_for_write(second, 0));
+}
+
+TEST(Processes, ArgumentsArriveUntouchedAndTheExitCodeComesBack) {
+    const ProcessHandle process = open_console_process("sh", {"-c", "printf %s \"$0\" > out; exit 7", "a b; $HOME"});
+    int exit_code = -1;
+    while (process_running(process, &exit_code)) usleep(1000);
+    EXPECT_EQ(exit_code, 7);
+    EXPECT_EQ(contents_of("out"), "a b; $HOME");
+
+    EXPECT_FALSE(open_console_process("./missing", {"a", "b"}));
+    EXPECT_EQ(log_text(), "CreateProcess(./missing, a b) failed: No such file or directory\n");
+}
+
+TEST(Processes, AKilledProcessReportsFailure) {
+    ProcessHandle process = open_console_process("sleep", {"60"});
+    int exit_code = -1;
+    EXPECT_TRUE(process_running(process, &exit_code));
+    kill_process(process);
+    EXPECT_FALSE(process_running(process, &exit_code));
+    EXPECT_EQ(exit_code, 1);
+    cleanup_process(process);
+    EXPECT_FALSE(process);
+}
+
+}  // namespace
+}  // namespace zyr

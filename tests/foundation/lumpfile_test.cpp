@@ -4,7 +4,7 @@
 
 #include "foundation/fileutil.h"
 #include "foundation/lumpindex.h"
-#include "support/log.h"
+#include "support/testfiles.h"
 
 namespace zyr {
 namespace {
@@ -111,7 +111,7 @@ TEST(Archive, TheWriterOrdersItsLumpsAndPassesOverBadOnes) {
     lumpfiles(names, "game.rpg", "in/");
     EXPECT_EQ(read_file("game.rpg"),
               entry("BROWSE.TXT", "Browse.txt") + entry("ARCHINYM.LMP", "archinym.lmp") + entry("A.GEN", "a.gen"));
-    EXPECT_EQ(log_text(), "lumpfiles: bad lump name 'BAD NAME'\r\nfailed to open in/MISSING for lumping\r\n");
+    EXPECT_EQ(log_text(), "lumpfiles: bad lump name 'BAD NAME'\nfailed to open in/MISSING for lumping\n");
 }
 
 TEST(LumpIndex, StreamsStayInsideTheirLumpWhereverItLies) {
@@ -143,7 +143,7 @@ TEST(LumpIndex, ReportsWhatItCannotRead) {
     EXPECT_EQ(indexlumpfile("game.rpg")->lumps.numitems, 1);
     EXPECT_EQ(lump_read(nullptr, 0, {}), 0);
     EXPECT_EQ(log_text(),
-              "indexlumpfile: could not read none.rpg\r\ncorrupt lump file game.rpg : garbage\r\nNull lump error\r\n");
+              "indexlumpfile: could not read none.rpg\ncorrupt lump file game.rpg : garbage\nNull lump error\n");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "foundation/reloaddoc.h"
 #include "foundation/reloadext.h"
 #include "foundation/reloadxml.h"
-#include "support/log.h"
+#include "support/testfiles.h"
 
 namespace zyr::reload {
 namespace {
@@ -117,7 +117,7 @@ TEST_F(Tree, SiblingsAreInsertedSwappedAndRemoved) {
     EXPECT_EQ(order(), "cadb");
     addchild(a, b);
     swapsiblingnodes(a, b);
-    EXPECT_EQ(log_text(), "SwapSiblingNodes: can't swap non-siblings\r\n");
+    EXPECT_EQ(log_text(), "SwapSiblingNodes: can't swap non-siblings\n");
     freenode(c);
     EXPECT_EQ(order(), "ad");
 }
@@ -193,7 +193,7 @@ TEST_F(Tree, KeyValuePairsAndPaths) {
     EXPECT_THAT(log_text(), HasSubstr("GetKeyValueNode(party, slot, -5): no 'mp' child!"));
     for (const std::string segment : {"slot[04]", "slot[ 4]", "slot[+4]", "slot[4", "slot[4]]", "slot[]"}) {
         EXPECT_EQ(nodebypath(party, "/" + segment), nullptr);
-        EXPECT_THAT(log_text(), HasSubstr("malformed path index " + segment + "\r"));
+        EXPECT_THAT(log_text(), HasSubstr("malformed path index " + segment + "\n"));
     }
 }
 
@@ -205,11 +205,12 @@ TEST_F(Tree, XmlText) {
     appendchildnode(appendchildnode(root, "number", 5), "text", "a<b&c>");
     appendchildnode(root, "padded", " x");
     appendchildnode(root, "bell", "\a");
-    EXPECT_EQ(xml(), "<doc title=\"&quot;&lt;&amp;>\" xmlns:r=\"urn:zyrkante:reload\">\n"
-                     "\t<number>5\n\t\t<text>a&lt;b&amp;c></text>\n\t</number>\n"
-                     "\t<padded><r:ws> x</r:ws></padded>\n"
-                     "\t<bell r:encoding=\"base64\">Bw==</bell>\n"
-                     "</doc>\n");
+    EXPECT_EQ(xml(),
+              "<doc title=\"&quot;&lt;&amp;>\" xmlns:r=\"urn:zyrkante:reload\">\n"
+              "\t<number>5\n\t\t<text>a&lt;b&amp;c></text>\n\t</number>\n"
+              "\t<padded><r:ws> x</r:ws></padded>\n"
+              "\t<bell r:encoding=\"base64\">Bw==</bell>\n"
+              "</doc>\n");
 }
 
 TEST_F(Tree, XmlForDebuggingMarksStringsThatLookLikeNumbers) {

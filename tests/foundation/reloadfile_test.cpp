@@ -10,7 +10,7 @@
 #include "foundation/reloadext.h"
 #include "foundation/reloadformat.h"
 #include "foundation/vli.h"
-#include "support/log.h"
+#include "support/testfiles.h"
 
 namespace zyr::reload {
 namespace {
@@ -55,8 +55,13 @@ DocPtr sample(int branches) {
 
 TEST(Vli, IsSignAndMagnitudeWithSixBitsFirst) {
     const std::pair<int, std::string> cases[] = {
-        {0, "\0"s},   {63, "\x3F"},           {64, "\x80\x01"}, {300, "\xAC\x04"},
-        {-5, "\x45"}, {8192, "\x80\x80\x01"}, {INT_MAX, "\xBF\xFF\xFF\xFF\x0F"},
+        {0, "\0"s},
+        {63, "\x3F"},
+        {64, "\x80\x01"},
+        {300, "\xAC\x04"},
+        {-5, "\x45"},
+        {8192, "\x80\x80\x01"},
+        {INT_MAX, "\xBF\xFF\xFF\xFF\x0F"},
     };
     for (const auto& [value, bytes] : cases) {
         File file = open_file("vli", OpenMode::Write);
@@ -148,7 +153,7 @@ TEST(DocumentFile, DamageIsNamedInTheLog) {
         {document(record("\x80\x80\x80\x80\x80\0\0\0"s)), "bad name index"},
         {document(record("\1\6\xBF\xFF\xFF\xFF\x0F")), "bad string length"},
         {document(record("\1\0\x3F"s)), "bad child count"},
-        {document(record("\1\0\2"s, leaf + record("\1\7\0"s))), "unknown node type 7\r\nchild 1 node load failed"},
+        {document(record("\1\0\2"s, leaf + record("\1\7\0"s))), "unknown node type 7\nchild 1 node load failed"},
         {document(record("\1\0\0"s, leaf)), "GOSH-diddly-DARN-it! Why did we read 3 bytes instead of 10!?"},
         {document(nested), "bad nesting depth"},
     };
@@ -164,7 +169,7 @@ TEST(DocumentFile, ABadNameIndexCostsOnlyTheName) {
     const DocPtr doc = load(document(record("\2\1\7\0"s)), LoadOptions::OptNone);
     EXPECT_EQ(nodename(doc->root), "");
     EXPECT_EQ(getinteger(doc->root), 7);
-    EXPECT_EQ(log_text(), "Node has invalid name: #2\r\n");
+    EXPECT_EQ(log_text(), "Node has invalid name: #2\n");
 }
 
 TEST(DocumentFile, NoTruncationLoadsAndNoSpoiltByteDoesHarm) {

@@ -129,11 +129,11 @@ struct AttackDataChain {
     bool dont_retarget = false;
 };
 
-enum class CompType { None, Eq, Ne, Lt, Le, Gt, Ge, Tag };
+enum class CompType { CompNone, CompEq, CompNe, CompLt, CompLe, CompGt, CompGe, CompTag };
 
 // The attack fails against a target whose damage factor for the element compares with `value` in this way.
 struct AttackElementCondition {
-    CompType type = CompType::None;
+    CompType type = CompType::CompNone;
     float value = 0;
 
     friend bool operator==(const AttackElementCondition&, const AttackElementCondition&) = default;

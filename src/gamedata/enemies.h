@@ -7,6 +7,7 @@
 
 #include "foundation/geometry.h"
 #include "gamedata/stats.h"
+#include "graphics/spritesizes.h"
 
 namespace zyr {
 
@@ -38,8 +39,11 @@ struct EnemySpawnDef {
     std::array<int, MaxElements> elemental_hit{};
 };
 
-// In the order of the three enemy sprite kinds.
 enum class EnemySize { Small, Medium, Large };
+
+constexpr SpriteKind enemy_sprite_kind(EnemySize size) {
+    return static_cast<SpriteKind>(to_int(SpriteKind::SmallEnemy) + to_int(size));
+}
 
 using EnemyAttackList = std::array<int, 5>;
 

@@ -2,12 +2,29 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "foundation/enumarray.h"
+
 namespace zyr {
+
+constexpr int BytesPerWord = 2;
+constexpr int BitsPerWord = 16;
+
+constexpr int word_at(std::span<const int> words, std::int64_t index) {
+    return has_index(words, index) ? words[index] : 0;
+}
+
+constexpr void set_word(std::span<int> words, std::int64_t index, int value) {
+    if (has_index(words, index)) words[index] = value;
+}
+
+// Copies as much as fits, and clears the rest of `to`.
+void copy_words(std::span<const int> from, std::span<int> to);
 
 // A length word, then two characters to a word.
 std::string readbinstring(std::span<const int> words, int offset, int max_length);
@@ -31,6 +48,18 @@ bool xreadbit(std::span<const int> words, int bit, int offset = 0);
 // A record's words as the bytes of the file, and back.
 std::string words_to_bytes(std::span<const int> words);
 std::vector<int> bytes_to_words(std::string_view bytes);
+
+// A length byte at the start of a record, then the characters.
+std::string read_counted_bytes(std::span<const int> words, int max_length);
+
+// Words at any byte offset, with zeros for those that lie outside the file. Nothing if it cannot be opened.
+std::optional<std::vector<int>> read_words_at(const std::string& file, std::int64_t offset, int word_count);
+
+// Keeps the rest of the file, which is created when missing. A failure is logged.
+void write_words_at(const std::string& file, std::int64_t offset, std::span<const int> words);
+
+// Replaces a lump. A failure is logged.
+void write_lump(const std::string& file, std::string_view bytes);
 
 // One record of `word_count` words; zeros when the file does not hold it. A missing file is logged.
 std::vector<int> load_words(const std::string& file, int word_count, int record);

@@ -16,4 +16,7 @@ extern const std::array<std::uint16_t, FontWords> font_data;
 // Copies the font to the start of `font`.
 void getdefaultfont(std::span<int> font);
 
+// Takes a character from the machine's own font, where there is one. This platform has none, so `font` stays as it is.
+inline void romfontchar(std::span<int> /*font*/, int /*character*/) {}
+
 }  // namespace zyr

@@ -98,7 +98,9 @@ std::int64_t File::size() const {
     return fstat(descriptor_, &status) == 0 ? status.st_size : 0;
 }
 
-bool File::at_end() const { return buffered().empty() && position_ >= size(); }
+bool File::at_end() const {
+    return buffered().empty() && position_ >= size();
+}
 
 // What has been read ahead from the current position.
 std::string_view File::buffered() const {
@@ -152,6 +154,13 @@ bool File::write(std::string_view bytes) {
         bytes.remove_prefix(count);
     }
     return true;
+}
+
+std::int64_t File::transfer_from(File& source, std::int64_t count) {
+    if (watched_) slots::watched_file_written(*this);
+    ++change_count;
+    const ssize_t copied = copy_file_range(source.descriptor_, &source.position_, descriptor_, &position_, count, 0);
+    return std::max<ssize_t>(copied, 0);
 }
 
 bool File::sync() {
@@ -220,6 +229,8 @@ std::string existing_spelling(std::string_view name) {
     return match.empty() ? path : folder + match;
 }
 
-void send_lump_modified_msg(std::string_view filename) { slots::send_lump_modified_msg(filename); }
+void send_lump_modified_msg(std::string_view filename) {
+    slots::send_lump_modified_msg(filename);
+}
 
 }  // namespace zyr

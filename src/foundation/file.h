@@ -74,6 +74,10 @@ public:
         return write(bytes);
     }
 
+    // Writes up to `count` bytes of `source`, which never enter the program's memory, and returns how many. The system
+    // may decline at any point; that is no failure, and leaves the rest to read() and write().
+    std::int64_t transfer_from(File& source, std::int64_t count);
+
     // Waits until what was written is on the disk.
     bool sync();
     // False if the file was not open, or if any write, sync or the closing itself failed.

@@ -22,6 +22,7 @@ bool is_lump_name(std::string_view name) {
 }
 
 bool copy_bytes(File& from, File& to, std::int64_t count) {
+    if (count > CopyBlockSize) count -= to.transfer_from(from, count);
     std::array<char, CopyBlockSize> block;
     for (; count > 0; count -= CopyBlockSize) {
         const auto piece = static_cast<std::size_t>(std::min(count, CopyBlockSize));

@@ -1,0 +1,48 @@
+#include "state/modalscreen.h"
+
+#include "foundation/rounding.h"
+#include "graphics/allmodex.h"
+#include "graphics/input/keyboard.h"
+#include "graphics/pacing.h"
+#include "state/playclock.h"
+
+namespace zyr {
+
+int compatpage() {
+    Frame& shown = *vpages[vpage];
+    const int left = round_to_int((shown.w - ScreenWidth) / 2.0);
+    const int top = round_to_int((shown.h - ScreenHeight) / 2.0);
+    const FrameRef view = frame_new_view(shown, left, top, ScreenWidth, ScreenHeight);
+    return registerpage(*view);
+}
+
+ModalScreen::ModalScreen(Options options) : page_(compatpage()), calibration_(options.calibration) {
+    if (options.backdrop != Backdrop::None) backdrop_ = OwnedPage(allocatepage());
+    if (options.backdrop == Backdrop::Frozen) copypage(page_, backdrop_);
+    if (options.discard_keys) setkeys();
+}
+
+bool ModalScreen::next_frame() {
+    if (frame_pending_) {
+        show();
+        dowait();
+    }
+    begin_frame();
+    return true;
+}
+
+void ModalScreen::show() const {
+    setvispage(vpage);
+    if (!backdrop_.empty()) copypage(backdrop_, page_);
+}
+
+void ModalScreen::begin_frame() {
+    setwait(speedcontrol);
+    setkeys();
+    playtimer();
+    control(calibration_);
+    ++frames_;
+    frame_pending_ = true;
+}
+
+}  // namespace zyr

@@ -1,0 +1,34 @@
+#include "state/partytables.h"
+
+#include <algorithm>
+
+namespace zyr {
+namespace state {
+
+PerPartySlot<int> hero;
+PerPartySlot<std::string> names;
+PerPartySlot<Equipment> eqstuf;
+PerPartySlot<BattleMenu> bmenu;
+PerPartySlot<SpellLists> spell;
+PerPartySlot<LevelMp> lmp;
+PerPartySlot<LearnedSpells> learnmask;
+std::bitset<PartySlots> hmask;
+std::array<InventSlot, MaxInventorySlots> inventory;
+int gold;
+StatNames statnames;
+
+}  // namespace state
+
+bool slot_occupied(int slot) {
+    return is_party_slot(slot) && state::hero[slot] > 0;
+}
+
+bool hero_alive(int slot) {
+    return slot_occupied(slot) && state::gam.hero[slot].stat.cur[Stat::Hp] > 0;
+}
+
+void add_gold(std::int64_t amount) {
+    state::gold = static_cast<int>(std::clamp<std::int64_t>(state::gold + amount, 0, MaxGold));
+}
+
+}  // namespace zyr

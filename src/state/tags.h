@@ -1,0 +1,32 @@
+// Setting tags, the tags that follow the party and its items by themselves, and what must follow any change of tags.
+#pragma once
+
+namespace zyr {
+
+// Turns tag |tag| on or off. Tags 0 and 1 are constants, and stay as they are.
+void settag(int tag, bool on);
+
+// As game data does it: n turns tag n on, and -n turns it off.
+void settag(int signed_tag);
+
+// Call after tags have changed, so that NPCs and menu items follow.
+void tag_updates();
+
+// Call after the party, its hit points or its equipment have changed. It includes tag_updates().
+void party_change_updates();
+
+// Recompute the automatic tags. One that several heroes or items share is on when any of them qualifies.
+void evalherotags();
+void evalitemtags();
+
+// Reads which tags each hero and item of the game has, forgetting those read before.
+void load_special_tag_caches();
+
+namespace slots {
+
+extern void (*visnpc)();
+extern void (*vishero)();
+extern void (*check_menu_tags)();
+
+}  // namespace slots
+}  // namespace zyr

@@ -1,0 +1,47 @@
+#include "support/sounds.h"
+
+#include <cstdint>
+
+#include "foundation/littleendian.h"
+
+namespace zyr {
+namespace {
+
+std::string riff_chunk(std::string kind, const std::string& content) {
+    append_le<std::uint32_t>(kind, static_cast<std::uint32_t>(content.size()));
+    return kind + content;
+}
+
+}  // namespace
+
+std::string bam_song(const std::vector<int>& notes, int beats_per_note) {
+    constexpr char NoteOn = 0x10;
+    constexpr char NoteOff = 0x20;
+    const char delay = static_cast<char>(0x7F + beats_per_note);
+    std::string song = "CBMF";
+    for (const int note : notes) {
+        song += note == Rest ? std::string{delay} : std::string{NoteOn, static_cast<char>(note), delay, NoteOff};
+    }
+    return song + '\0';
+}
+
+std::string wav_beep(int hertz, int milliseconds) {
+    constexpr int SampleRate = 22050;
+    constexpr std::int16_t Loudness = 8000;
+
+    std::string format;
+    append_le<std::uint16_t>(format, 1);  // Plain samples.
+    append_le<std::uint16_t>(format, 1);  // One channel.
+    append_le<std::uint32_t>(format, SampleRate);
+    append_le<std::uint32_t>(format, SampleRate * 2);  // Bytes a second.
+    append_le<std::uint16_t>(format, 2);               // Bytes a sample.
+    append_le<std::uint16_t>(format, 16);              // Bits a sample.
+
+    std::string samples;
+    for (std::int64_t sample = 0; sample < std::int64_t{SampleRate} * milliseconds / 1000; ++sample) {
+        append_le<std::int16_t>(samples, sample * 2 * hertz / SampleRate % 2 == 0 ? Loudness : -Loudness);
+    }
+    return riff_chunk("RIFF", "WAVE" + riff_chunk("fmt ", format) + riff_chunk("data", samples));
+}
+
+}  // namespace zyr

@@ -2,19 +2,21 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include <cstdlib>
 #include <functional>
 
-#include "foundation/debuglog.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
+#include "foundation/lumpindex.h"
 #include "graphics/audio/music.h"
 #include "graphics/audio/music_sdl.h"
 #include "graphics/audio/rwops.h"
 #include "graphics/audio/sound_sdl.h"
 #include "support/sounds.h"
+#include "support/testfiles.h"
 
 namespace zyr {
 namespace {
@@ -22,10 +24,6 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
-
-std::string logged() {
-    return read_file(LogFileName).value_or("");
-}
 
 bool eventually(const std::function<bool()>& condition) {
     for (int tries = 0; tries < 4000 && !condition(); ++tries) SDL_Delay(5);
@@ -66,7 +64,7 @@ TEST_F(Audio, ABamSongIsHeardAndItsMidiFileGoesAtTheEnd) {
     EXPECT_THAT(musicbackendinfo, HasSubstr(" (22050Hz, Music decoders:"));
     write_file("quest.3", bam_song({60, 64, 67}));
     playsongnum(3);
-    EXPECT_TRUE(eventually(heard)) << logged();
+    EXPECT_TRUE(eventually(heard)) << log_text();
     EXPECT_THAT(findfiles(tmpdir), ElementsAre("quest.3-11.bmd"));
     closemusic();
     EXPECT_THAT(findfiles(tmpdir), IsEmpty());
@@ -95,7 +93,7 @@ TEST_F(Audio, AMissingSongChangesNothingButABrokenOneStopsTheMusic) {
     EXPECT_TRUE(Mix_PlayingMusic());
     playsongnum(7);
     EXPECT_FALSE(Mix_PlayingMusic());
-    EXPECT_THAT(logged(), HasSubstr("Could not load song ./song7.mp3 : "));
+    EXPECT_THAT(log_text(), HasSubstr("Could not load song ./song7.mp3 : "));
 }
 
 TEST_F(Audio, APausedSongDoesNotResume) {
@@ -147,7 +145,7 @@ TEST_F(Audio, IdleEffectsGiveUpTheirSlotsInTurn) {
 
     for (int slot = 0; slot < SoundSlotCount; ++slot) sound_play(slot, true, SoundBy::Slot);
     EXPECT_EQ(loadsound(10), NoSoundSlot);
-    EXPECT_THAT(logged(), HasSubstr("LoadSound(\"./sfx10.wav\", 10) no more sound slots available"));
+    EXPECT_THAT(log_text(), HasSubstr("LoadSound(\"./sfx10.wav\", 10) no more sound slots available"));
 
     resetsfx();
     EXPECT_EQ(Mix_Playing(-1), 0);
@@ -161,7 +159,18 @@ TEST_F(Audio, BadEffectsPlayNothing) {
     playsfx(-5);
     sound_play(SoundSlotCount, false, SoundBy::Slot);
     EXPECT_EQ(Mix_Playing(-1), 0);
-    EXPECT_THAT(logged(), HasSubstr("Could not load sound ./sfx0.ogg : "));
+    EXPECT_THAT(log_text(), HasSubstr("Could not load sound ./sfx0.ogg : "));
+}
+
+TEST_F(Audio, TheMixerCanReadALumpThroughAStream) {
+    write_effects(1);
+    const auto index = indexunlumpeddir(".");
+    Lump& lump = *lumpindex_findlump(*index, "sfx0.wav");
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(sdl_rwfromlump(lump), 1);
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_EQ(chunk->alen, 2205 * 4);
+    EXPECT_EQ(lump.opencount, 0);
+    Mix_FreeChunk(chunk);
 }
 
 TEST(AudioDeathTest, WithoutADeviceTheGamePlaysInSilence) {
@@ -178,7 +187,7 @@ TEST(AudioDeathTest, WithoutADeviceTheGamePlaysInSilence) {
         std::_Exit(playing ? 1 : 0);
     };
     EXPECT_EXIT(play(), testing::ExitedWithCode(0), "");
-    EXPECT_THAT(logged(), HasSubstr("Can't start SDL (audio): "));
+    EXPECT_THAT(log_text(), HasSubstr("Can't open audio : "));
 }
 
 TEST(MusicFormat, ComesFromTheExtension) {
@@ -189,7 +198,7 @@ TEST(MusicFormat, ComesFromTheExtension) {
         {"folder.ogg", MusicFormats::None}, {"a.ogg/", MusicFormats::None},
     };
     for (const auto& [file, format] : cases) EXPECT_EQ(getmusictype(file), format) << file;
-    EXPECT_THAT(logged(), HasSubstr("unknown format: a.txt - txt"));
+    EXPECT_THAT(log_text(), HasSubstr("unknown format: a.txt - txt"));
 }
 
 TEST(GuardedStream, IsClosedOnlyOnce) {
@@ -201,7 +210,7 @@ TEST(GuardedStream, IsClosedOnlyOnce) {
     safe_rwops_close(&stream);
     SDL_RWclose(&stream);
     EXPECT_EQ(closes, 1);
-    EXPECT_THAT(logged(), HasSubstr("caught double-close"));
+    EXPECT_THAT(log_text(), HasSubstr("caught double-close"));
 }
 
 }  // namespace

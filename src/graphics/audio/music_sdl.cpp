@@ -157,6 +157,8 @@ MusicFormats music_play(std::string songname, MusicFormats format) {
     return format;
 }
 
+void music_play(const Lump& /*lump*/, MusicFormats /*format*/) {}
+
 void music_pause() {
     if (mixer_is_open() && music_song != nullptr) Mix_HaltMusic();
 }

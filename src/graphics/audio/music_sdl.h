@@ -7,6 +7,8 @@
 
 namespace zyr {
 
+struct Lump;
+
 // Opens the audio device. A failure is logged and never tried again.
 void music_init();
 // Also deletes the MIDI files that were made from BAM songs.
@@ -20,6 +22,8 @@ std::string music_get_info();
 
 // Plays the file, looping. Returns the format that the mixer was given, which is MIDI for a BAM song.
 MusicFormats music_play(std::string songname, MusicFormats format);
+// Songs are not played from inside an archive: this does nothing.
+void music_play(const Lump& lump, MusicFormats format);
 // Halts the song, but keeps it loaded.
 void music_pause();
 void music_resume();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/debuglog.h"
+#include "foundation/lumpindex.h"
 
 namespace zyr {
 namespace {
@@ -20,6 +21,25 @@ int safe_rw_close_wrap(SDL_RWops* stream) {
     return 0;
 }
 
+FileWrapper* wrapper_of(SDL_RWops* stream) {
+    return static_cast<FileWrapper*>(stream->hidden.unknown.data1);
+}
+
+int lumprwops_seek(SDL_RWops* stream, int offset, int whence) {
+    return filewrapper_seek(*wrapper_of(stream), offset, static_cast<SeekFrom>(whence));
+}
+
+int lumprwops_read(SDL_RWops* stream, void* buffer, int size, int count) {
+    return filewrapper_read(*wrapper_of(stream), buffer, size, count);
+}
+
+int lumprwops_close(SDL_RWops* stream) {
+    if (stream == nullptr) return 0;
+    filewrapper_close(wrapper_of(stream));
+    SDL_FreeRW(stream);
+    return 0;
+}
+
 }  // namespace
 
 SDL_RWops* safe_rwops(SDL_RWops* stream) {
@@ -29,6 +49,14 @@ SDL_RWops* safe_rwops(SDL_RWops* stream) {
 
 void safe_rwops_close(SDL_RWops* stream) {
     if (live_rwops.contains(stream)) SDL_RWclose(stream);
+}
+
+SDL_RWops* sdl_rwfromlump(Lump& lump) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (stream == nullptr) return nullptr;
+    *stream = {.seek = lumprwops_seek, .read = lumprwops_read, .write = nullptr, .close = lumprwops_close};
+    stream->hidden.unknown.data1 = filewrapper_open(lump).release();
+    return stream;
 }
 
 }  // namespace zyr

@@ -5,9 +5,14 @@ struct SDL_RWops;
 
 namespace zyr {
 
+struct Lump;
+
 // The mixer closes the streams of some song formats itself, and those of others not. Returns `stream`, now guarded.
 SDL_RWops* safe_rwops(SDL_RWops* stream);
 // Closes a guarded stream, unless that has happened already.
 void safe_rwops_close(SDL_RWops* stream);
+
+// A stream that cannot be written, freed by closing it. The lump's index must outlive it.
+SDL_RWops* sdl_rwfromlump(Lump& lump);
 
 }  // namespace zyr

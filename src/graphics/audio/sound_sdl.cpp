@@ -144,6 +144,10 @@ int loadsound(const std::string& file, int sfxnum) {
     return slot;
 }
 
+int loadsound(const Lump& /*lump*/, int /*sfxnum*/) {
+    return NoSoundSlot;
+}
+
 void unloadsound(int slot) {
     if (!holds_effect(slot)) return;
     SoundEffect& effect = sfx_slots[slot];

@@ -5,6 +5,8 @@
 
 namespace zyr {
 
+struct Lump;
+
 constexpr int SoundSlotCount = 8;
 constexpr int NoSoundSlot = -1;
 
@@ -22,13 +24,15 @@ void sound_pause(int number, SoundBy by = SoundBy::Effect);
 void sound_stop(int number, SoundBy by = SoundBy::Effect);
 bool sound_playing(int number, SoundBy by = SoundBy::Effect);
 
-// These four give a slot, or NoSoundSlot.
+// These give a slot, or NoSoundSlot.
 int getslot(int sfxnum);
 // When all slots are taken, frees the idle ones in turn.
 int next_free_slot();
 int loadsound(int sfxnum);
 // `sfxnum` labels the slot: -1 for a file that is no effect of the game.
 int loadsound(const std::string& file, int sfxnum);
+// Effects are not loaded from inside an archive: this always fails.
+int loadsound(const Lump& lump, int sfxnum);
 
 void unloadsound(int slot);
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "foundation/enumarray.h"
+#include "foundation/records.h"
 
 namespace zyr {
 
 constexpr int BytesPerWord = 2;
-constexpr int BitsPerWord = 16;
 
 constexpr int word_at(std::span<const int> words, std::int64_t index) {
     return has_index(words, index) ? words[index] : 0;

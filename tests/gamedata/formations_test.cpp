@@ -18,10 +18,10 @@ protected:
 };
 
 TEST_F(Formations, AFormationIsFortyWords) {
-    const std::string lump = std::string(80, '\0') + word_bytes(std::vector{
-                                                         6, 10, 20, 0, 0, 0, 0, 0, 0, 0, 0,  0,  0, 0, 0, 0,   //
-                                                         0, 0,  0,  0, 0, 0, 0, 0, 0, 0, 0,  0,  1, -3, 99, 0,  //
-                                                         7, 3,  4,  9, 0, 0, 0, 0});
+    const std::string lump =
+        std::string(80, '\0') + word_bytes(std::vector{6, 10, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0,  0,  //
+                                                       0, 0,  0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 1, -3, 99, 0,  //
+                                                       7, 3,  4,  9, 0, 0, 0, 0});
     Formation expected{.backdrop = 7, .song = 2, .extra_backdrop_frames = 4, .backdrop_ticks = 9};
     expected.slots[0] = {5, {10, 20}};
     expected.slots[7] = {0, {-3, 99}};

@@ -31,10 +31,10 @@ TEST(GameBuilder, AnUntouchedGameIsCurrentAndItsCountsMatchItsLumps) {
         const char* extension;
         int bytes;
     } lumps[] = {
-        {".gen", 1007},   {".fnt", 2055},    {".dt0", 858}, {".dt1", 734}, {".dt6", 80},  {".itm", 420},
-        {".say", 412},    {".for", 80},      {".veh", 80},  {".map", 64},  {".dox", 600}, {".til", 64000},
-        {".mxs", 64000},  {".pt4", 4 * 1600}, {".pal", 5 * 16}, {".t00", 171}, {".p00", 171}, {".e00", 171},
-        {".l00", 3007},   {".n00", 39},      {".d00", 2007},
+        {".gen", 1007},  {".fnt", 2055},     {".dt0", 858},    {".dt1", 734}, {".dt6", 80},  {".itm", 420},
+        {".say", 412},   {".for", 80},       {".veh", 80},     {".map", 64},  {".dox", 600}, {".til", 64000},
+        {".mxs", 64000}, {".pt4", 4 * 1600}, {".pal", 5 * 16}, {".t00", 171}, {".p00", 171}, {".e00", 171},
+        {".l00", 3007},  {".n00", 39},       {".d00", 2007},
     };
     for (const auto& lump : lumps) EXPECT_EQ(file_length(game + lump.extension), lump.bytes) << lump.extension;
     EXPECT_EQ(gen[Gen::MaxWalkaboutPic], 3);

@@ -19,8 +19,8 @@ protected:
 
     // Entry 2 of shop 1, in a lump of two shops whose entries have that many words.
     static std::string stuf_lump(std::size_t entry_words) {
-        std::vector<int> entry = {3,  'O', 'r', 'b', 0,  0,  0,  0,   0,  0, 0,  0, 0, 0, 0, 0, 0,  //
-                                  0,  9,   -1,  20,  21, 22, 23, 500, 5,  2, 75, 7, 1, 2,        //
+        std::vector<int> entry = {3,  'O', 'r', 'b', 0,  0,  0,  0,   0, 0, 0,  0, 0, 0, 0, 0, 0,  //
+                                  0,  9,   -1,  20,  21, 22, 23, 500, 5, 2, 75, 7, 1, 2,           //
                                   11, 0,   0,   0,   13, 4};
         entry.resize(entry_words, 0);
         return std::string(52 * entry_words * 2, '\0') + word_bytes(entry) + std::string(47 * entry_words * 2, '\0');

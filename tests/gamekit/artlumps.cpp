@@ -6,8 +6,8 @@
 #include "foundation/globals.h"
 #include "foundation/records.h"
 #include "gamedata/palettes.h"
-#include "gamedata/uicolors.h"
 #include "gamedata/tilesets.h"
+#include "gamedata/uicolors.h"
 #include "gamedata/wordbuffer.h"
 
 namespace zyr {

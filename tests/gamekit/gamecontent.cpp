@@ -59,7 +59,8 @@ HeroDef default_hero(int id) {
 }
 
 ItemData default_item(int id) {
-    ItemData item{.weapon_pal = DefaultPalette, .handle_points = {{{2, 21}, {21, 21}}}, .elementals = neutral_factors()};
+    ItemData item{
+        .weapon_pal = DefaultPalette, .handle_points = {{{2, 21}, {21, 21}}}, .elementals = neutral_factors()};
     item.name = id == 0 ? "Fist" : numbered_name("Item", id);
     item.value = id == 0 ? 0 : 10;
     item.equip_type = id == 0 ? EquipType::Weapon : EquipType::None;
@@ -103,9 +104,7 @@ Formation formation_of(const std::vector<int>& enemies) {
 }
 
 GameContent::GameContent()
-    : formations([](int /*id*/) { return formation_of({0}); }),
-      textboxes(default_textbox),
-      palettes(default_palette) {
+    : formations([](int /*id*/) { return formation_of({0}); }), textboxes(default_textbox), palettes(default_palette) {
     menus.at(0) = main_menu();
     sprite_palettes.at(DefaultSetsPerKind - 1);
     for (auto kind = SpriteKind::Hero; is_paletted_kind(kind); kind = static_cast<SpriteKind>(to_int(kind) + 1)) {

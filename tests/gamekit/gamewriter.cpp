@@ -109,7 +109,8 @@ void write_party_and_battles(const GameContent& content) {
     const int elements = std::exchange(gen[Gen::NumElements], MaxElements);
     write_records(content.heroes, Gen::MaxHero, saveherodata);
     write_records(content.items, Gen::MaxItem, [](const ItemData& item, int id) { saveitemdata(item, id); });
-    write_records(content.attacks, Gen::MaxAttack, [](const AttackData& attack, int id) { saveattackdata(attack, id); });
+    write_records(content.attacks, Gen::MaxAttack,
+                  [](const AttackData& attack, int id) { saveattackdata(attack, id); });
     write_records(content.enemies, Gen::MaxEnemy, [](EnemyDef enemy, int id) { saveenemydata(enemy, id); });
     write_records(content.formations, Gen::MaxFormation,
                   [](const Formation& formation, int id) { save_formation(formation, id, FormationFile::Game); });

@@ -24,8 +24,19 @@ void resize_records(const std::string& lump, std::size_t header_bytes, BinsizeId
 
 void set_record_size(const GameContent& content, BinsizeId id, int size) {
     constexpr EnumArray<BinsizeId, const char*, BinsizeIdCount> Lumps = {{
-        "attack.bin", ".stf", "songdata.bin", "sfxdata.bin", ".map", "menus.bin", "menuitem.bin", "uicolors.bin",
-        ".say", "", ".dt0", ".dt1", ".itm",
+        "attack.bin",
+        ".stf",
+        "songdata.bin",
+        "sfxdata.bin",
+        ".map",
+        "menus.bin",
+        "menuitem.bin",
+        "uicolors.bin",
+        ".say",
+        "",
+        ".dt0",
+        ".dt1",
+        ".itm",
     }};
     constexpr int NpcHeaderBytes = 7;
 

@@ -128,7 +128,8 @@ TextSlot nth(TextSlot first, int index) {
 GlobalTexts usual_texts() {
     GlobalTexts texts;
     for (const UsualText& usual : UsualTexts) texts[usual.slot] = usual.text;
-    for (int armor = 0; armor < 4; ++armor) texts[nth(TextSlot::ArmorSlots, armor)] = "Armor" + std::to_string(armor + 1);
+    for (int armor = 0; armor < 4; ++armor)
+        texts[nth(TextSlot::ArmorSlots, armor)] = "Armor" + std::to_string(armor + 1);
     for (int element = 0; element < MaxElements; ++element) {
         const std::string name = "Element" + std::to_string(element + 1);
         texts[element_name_slot(element)] = name;

@@ -193,8 +193,8 @@ TEST(AudioDeathTest, WithoutADeviceTheGamePlaysInSilence) {
 TEST(MusicFormat, ComesFromTheExtension) {
     makedir("folder.ogg");
     const std::pair<const char*, MusicFormats> cases[] = {
-        {"song.MP3", MusicFormats::Mp3},   {"song.s3m", MusicFormats::S3m}, {"game.12", MusicFormats::Bam},
-        {"game.012", MusicFormats::None},  {"a.txt", MusicFormats::None},   {"", MusicFormats::None},
+        {"song.MP3", MusicFormats::Mp3},    {"song.s3m", MusicFormats::S3m}, {"game.12", MusicFormats::Bam},
+        {"game.012", MusicFormats::None},   {"a.txt", MusicFormats::None},   {"", MusicFormats::None},
         {"folder.ogg", MusicFormats::None}, {"a.ogg/", MusicFormats::None},
     };
     for (const auto& [file, format] : cases) EXPECT_EQ(getmusictype(file), format) << file;

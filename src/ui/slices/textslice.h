@@ -1,0 +1,39 @@
+// Text slices: lines of the 8 x 8 font, optionally wrapped, outlined, scrolled or with an editing cursor.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/slices/properties.h"
+#include "ui/slices/slice.h"
+
+namespace zyr {
+
+constexpr int TextSliceLineHeight = 10;
+
+struct TextChange {
+    std::optional<std::string> s;  // The two bytes 1 and 255 change nothing.
+    std::optional<int> col;
+    FlagChange outline;
+    FlagChange wrap;
+    std::optional<int> bgcol;
+};
+
+// The height stays 0 until the first change.
+Slice* newtextslice(Slice* parent, TextSliceData data = {});
+TextSliceData* gettextslicedata(Slice* slice);
+// Also fits the size to the text.
+void changetextslice(Slice* slice, const TextChange& change);
+// Fits the height to the text, and the width too unless the text wraps. Other types of slice are left alone.
+void updatetextslice(Slice* slice);
+// The lines of a Text slice as they are drawn. Sets `line_count`.
+std::vector<std::string> wraptextslice(Slice& slice);
+
+// Entries of the type table.
+void drawtextslice(Slice& slice, int page);
+void clonetextslice(const Slice& slice, Slice& copy);
+void savetextslice(const Slice& slice, reload::Node* node);
+void loadtextslice(Slice& slice, reload::Node* node);
+
+}  // namespace zyr

@@ -2,6 +2,8 @@
 // applied to it ("fixbits.bin"). The upgrade and the editor change both files, so nothing here is cached.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,6 +40,12 @@ int dimbinsize(BinsizeId id);
 
 // The game's record size in words, or 0 (no records) when the size is negative or odd.
 int record_words(BinsizeId id);
+
+// The current record size in words.
+int current_words(BinsizeId id);
+
+// Where a record starts in its lump, in bytes. Nothing for a negative record, or when the kind has no records.
+std::optional<std::int64_t> record_offset(BinsizeId id, int record);
 
 // One record, in a buffer of dimbinsize + 1 words. Whatever the game's data lacks reads as 0.
 std::vector<int> load_sized_record(const std::string& file, BinsizeId id, int record);

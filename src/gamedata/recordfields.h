@@ -27,6 +27,15 @@ struct RecordFields {
     // Bools and arrays of them, one after the other in the bit set that starts at word `offset`.
     void flags(int offset, int first_bit, auto&&... fields) const { (flag(offset, first_bit, fields), ...); }
 
+    // A table stored column by column: the first member of `height` rows, then the second of each, and so on.
+    void columns(int height, auto&& rows, auto... members) const {
+        const std::int64_t kept = std::min<std::int64_t>(height, std::ssize(rows));
+        for (int row = 0; row < kept; ++row) {
+            int index = row - height;
+            (numbers(index += height, rows[row].*members), ...);
+        }
+    }
+
     // See readbinstring.
     void packed_text(int offset, auto& text, int max_length) const {
         if constexpr (Reading) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "foundation/enumarray.h"
 
@@ -52,5 +53,11 @@ constexpr ElementFactors neutral_factors() {
 constexpr float backcompat_element_dmg(bool weak, bool strong, bool absorb) {
     return (weak ? 2.0F : 1.0F) * (strong ? 0.12F : 1.0F) * (absorb ? -1.0F : 1.0F);
 }
+
+// The same from the bit set at word `offset`: eight weak flags, eight strong and eight absorb. Later elements get 1.
+float old_element_factor(std::span<const int> words, int offset, int element);
+
+// Sets the factors of the elements that the game lacks to 1.
+void neutralize_unused_elements(ElementFactors& factors);
 
 }  // namespace zyr

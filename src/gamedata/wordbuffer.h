@@ -15,6 +15,9 @@ namespace zyr {
 
 constexpr int BytesPerWord = 2;
 
+// The lumps of each map begin with the space of a BSAVE header, which readers skip.
+constexpr int LumpHeaderBytes = 7;
+
 constexpr int word_at(std::span<const int> words, std::int64_t index) {
     return has_index(words, index) ? words[index] : 0;
 }

@@ -1,6 +1,7 @@
 // What most tests need: bytes written out by hand, files and the log as text, and a way to catch the program's exit.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,8 +38,11 @@ private:
     T saved_;
 };
 
-struct ProgramExit {
-    int code = 0;
+// Thrown where the program would have ended through slots::exitprogram.
+struct ProgramExit : std::exception {
+    explicit ProgramExit(int exit_code) : code(exit_code) {}
+    const char* what() const noexcept override { return "the program ended"; }
+    int code;
 };
 
 // Until the end of the scope exitprogram(), and so fatalerror(), throws ProgramExit instead of ending the process.

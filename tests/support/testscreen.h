@@ -21,15 +21,9 @@
 #include "foundation/geometry.h"
 #include "graphics/input/keyboard.h"
 #include "graphics/input/mouse.h"
+#include "support/testfiles.h"
 
 namespace zyr {
-
-// Thrown where the program would have ended through slots::exitprogram.
-struct ProgramExit : std::exception {
-    explicit ProgramExit(int exit_code) : code(exit_code) {}
-    const char* what() const noexcept override { return "the program ended"; }
-    int code;
-};
 
 // Thrown, and so the test fails, when a screen goes on waiting for keys long after the script has run out.
 struct ScriptRanOut : std::exception {

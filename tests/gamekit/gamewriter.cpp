@@ -14,6 +14,7 @@
 #include "foundation/records.h"
 #include "gamedata/lumpnames.h"
 #include "gamedata/palettes.h"
+#include "gamedata/spritepalettes.h"
 #include "gamedata/uicolors.h"
 #include "gamedata/wordbuffer.h"
 #include "gamekit/artlumps.h"
@@ -212,6 +213,7 @@ void open_game_folder(const std::string& folder) {
     game = join_path(workingdir, readarchinym(workingdir, sourcerpg));
     if (!isdir(tmpdir)) tmpdir = acquiretempdir();
     xbload(game + ".gen", gen, "general game data missing from " + sourcerpg);
+    slots::getdefaultpal = getdefaultpal;
     loadglobalstrings();
     loadpalette(master, gen[Gen::MasterPalette]);
     loaduicolors(uilook, gen[Gen::MasterPalette]);

@@ -134,7 +134,7 @@ void list_drives(BrowseMenuState& br) {
 
 // Takes the first folder, with its slash, off the front of `path`.
 std::string take_folder(std::string_view& path) {
-    const std::string folder(path.substr(0, std::min(path.find('/'), path.size() - 1) + 1));
+    std::string folder(path.substr(0, std::min(path.find('/'), path.size() - 1) + 1));
     path.remove_prefix(folder.size());
     return folder;
 }

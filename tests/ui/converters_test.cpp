@@ -7,6 +7,7 @@
 
 #include "foundation/fileutil.h"
 #include "foundation/locations.h"
+#include "gamedata/uicolors.h"
 #include "support/testscreen.h"
 
 namespace zyr {
@@ -17,6 +18,7 @@ using testing::StartsWith;
 class Converters : public testing::Test {
 protected:
     Converters() {
+        defaultuicolors(uilook);
         // The test's clock never sleeps, but a helper needs real time.
         screen.on_show([](const Picture& /*shown*/) { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
     }

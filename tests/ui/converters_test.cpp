@@ -47,7 +47,7 @@ TEST_F(Converters, AHelperIsJudgedByItsExitCode) {
 
 TEST_F(Converters, EscCancelsAHelper) {
     screen.idle(3).then([&] { EXPECT_TRUE(screen.shows("Please wait, running sleep..")); }).press(Key::Esc);
-    EXPECT_EQ(spawn_and_wait("/bin/sleep", {"600"}), "User cancelled.");
+    EXPECT_EQ(spawn_and_wait("/bin/sleep", {"20"}), "User cancelled.");
 }
 
 TEST_F(Converters, FileNamesReachTheHelperAsTheyAre) {

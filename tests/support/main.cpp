@@ -39,6 +39,12 @@ class FolderPerTest : public testing::EmptyTestEventListener {
 
 }  // namespace
 
+// Each time SDL_mixer 1.2 loads a MIDI song it leaks a block the size of the file, which no caller can reach to free.
+// NOLINTNEXTLINE(bugprone-reserved-identifier, readability-identifier-naming)
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libSDL_mixer\n";
+}
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -1,0 +1,71 @@
+#include "upgrade/lumpedits.h"
+
+#include <fmt/core.h>
+
+#include "foundation/errors.h"
+#include "foundation/file.h"
+#include "foundation/fileutil.h"
+#include "foundation/paths.h"
+#include "gamedata/wordbuffer.h"
+#include "upgrade/progress.h"
+
+namespace zyr {
+namespace {
+
+// Copies `size` bytes, of which those that the file lacks are zero, and pads them to `padded_size`.
+bool copy_padded(File& from, File& to, int size, int padded_size) {
+    std::string bytes = from.read_string(size);
+    bytes.resize(padded_size);
+    return to.write(bytes);
+}
+
+}  // namespace
+
+void rewrite_lump(const std::string& lumpf, const std::function<bool(File& old_lump, File& new_lump)>& convert) {
+    const std::string set_aside = lumpf + ".resize.tmp";
+    if (!rename_file(lumpf, set_aside)) {
+        const std::string reason = get_sys_err_string();
+        fatalerror(fmt::format("Impossible to upgrade game: Could not rename {} to {} (exists={}) Reason: {}", lumpf,
+                               set_aside, isfile(set_aside) ? -1 : 0, reason));
+    }
+    File old_lump = open_file(set_aside);
+    File new_lump = open_file(lumpf, OpenMode::Write);
+    if (!old_lump || !convert(old_lump, new_lump) || !new_lump.close()) {
+        rename_file(set_aside, lumpf);
+        fatalerror("Impossible to upgrade game: Could not write " + lumpf);
+    }
+    safekill(set_aside);
+}
+
+void updaterecordlength(const std::string& lumpf, BinsizeId bindex, int headersize, bool repeating) {
+    const int old_size = getbinsize(bindex);
+    const int new_size = curbinsize(bindex);
+    if (old_size >= new_size) return;
+
+    upgrade_message(fmt::format("{} record size = {}", trimpath(lumpf), new_size));
+    if (old_size > 0 && isfile(lumpf)) {
+        rewrite_lump(lumpf, [&](File& from, File& to) {
+            bool written = copy_padded(from, to, headersize, headersize);
+            for (auto left = (from.size() - headersize) / old_size; written && left > 0; --left) {
+                written = copy_padded(from, to, old_size, new_size);
+            }
+            return written;
+        });
+    }
+    if (!repeating) setbinsize(bindex, new_size);
+}
+
+void patch_records(const std::string& lumpf, BinsizeId kind, int last,
+                   const std::function<void(std::span<int>)>& patch) {
+    for (int record = 0; record <= last; ++record) {
+        std::vector<int> words = load_sized_record(lumpf, kind, record);
+        patch(words);
+        store_sized_record(words, lumpf, kind, record);
+    }
+}
+
+void clear_words(std::span<int> words, int first, int last) {
+    for (int word = first; word <= last; ++word) set_word(words, word, 0);
+}
+
+}  // namespace zyr

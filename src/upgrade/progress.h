@@ -1,0 +1,15 @@
+// Reports each step of the upgrade on screen and in the log, with its duration under "-time-upgrade".
+#pragma once
+
+#include <string_view>
+
+namespace zyr {
+
+void begin_upgrade_report();
+
+// The first message of an upgrade opens the console.
+void upgrade_message(std::string_view text);
+
+void end_upgrade_report();
+
+}  // namespace zyr

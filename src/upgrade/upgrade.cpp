@@ -1,0 +1,52 @@
+#include "upgrade/upgrade.h"
+
+#include <array>
+
+#include "foundation/cmdline.h"
+#include "foundation/debuglog.h"
+#include "foundation/errors.h"
+#include "foundation/fileutil.h"
+#include "foundation/globals.h"
+#include "foundation/records.h"
+#include "gamedata/general.h"
+#include "gamedata/wordbuffer.h"
+#include "upgrade/fixsteps.h"
+#include "upgrade/password.h"
+#include "upgrade/progress.h"
+#include "upgrade/recordcounts.h"
+#include "upgrade/storagesteps.h"
+#include "upgrade/versionsteps.h"
+
+namespace zyr {
+namespace {
+
+void save_general_data() {
+    constexpr int StoredWords = 500;
+    constexpr int DefaultErrorLevel = 5;
+    if (state::gen[Gen::ErrorLevel] == 0) state::gen[Gen::ErrorLevel] = DefaultErrorLevel;
+
+    std::array<int, StoredWords> words{};
+    copy_words(state::gen, words);
+    xbsave(game + ".gen", words, StoredWords * BytesPerWord);
+}
+
+}  // namespace
+
+void upgrade(std::span<int> font) {
+    begin_upgrade_report();
+    if (!diriswriteable(workingdir)) fatalerror("Upgrade failure: " + workingdir + " not writeable");
+    debuginfo(full_upgrade ? "Full game data upgrade..." : "Partial game data upgrade...");
+
+    fix_element_count();
+    upgrade_format_version(font);
+    upgrade_storage(font);
+    upgrade_password();
+    apply_fix_steps();
+    if (time_rpg_upgrade) upgrade_message("Updating record counts");
+    fix_all_record_counts();
+
+    end_upgrade_report();
+    save_general_data();
+}
+
+}  // namespace zyr

@@ -1,0 +1,12 @@
+// Brings the game in the working folder up to the current format, so that every reader can count on current lumps.
+#pragma once
+
+#include <span>
+
+namespace zyr {
+
+// The general data must be loaded, and is saved at the end. `font` holds the game's font, which a very old game gives
+// up for the built-in one. A working folder that cannot be written is a fatal error.
+void upgrade(std::span<int> font);
+
+}  // namespace zyr

@@ -1,0 +1,89 @@
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "foundation/errors.h"
+#include "foundation/fileutil.h"
+#include "foundation/globals.h"
+#include "gamekit/gamebuilder.h"
+#include "support/testfiles.h"
+#include "support/testscreen.h"
+#include "upgrade/checks.h"
+#include "upgrade/lumpedits.h"
+#include "upgrade/recordcounts.h"
+
+namespace zyr {
+namespace {
+
+using testing::HasSubstr;
+
+class Repairs : public testing::Test {
+protected:
+    Repairs() {
+        GameBuilder().install();
+        take_log();
+    }
+
+    TestScreen screen;
+};
+
+TEST_F(Repairs, RecordsGrowBehindTheirHeaderAndAPartOfOneIsDropped) {
+    const std::string record(40, 'r');
+    const std::string grown = record + std::string(24, '\0');
+    make_file("lump", "HEADER." + record + record + record + "stray");
+    setbinsize(BinsizeId::Map, 40);
+
+    updaterecordlength("lump", BinsizeId::Map, 7);
+    EXPECT_EQ(contents_of("lump"), "HEADER." + grown + grown + grown);
+    EXPECT_EQ(getbinsize(BinsizeId::Map), 64);
+}
+
+TEST_F(Repairs, ALumpThatCannotBeWrittenIsPutBack) {
+    const std::string old_records(40'000, 'r');
+    make_file("lump", old_records);
+    setbinsize(BinsizeId::Map, 40);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 50'000;
+    setrlimit(RLIMIT_FSIZE, &limit);
+
+    EXPECT_THROW(updaterecordlength("lump", BinsizeId::Map), ProgramExit);
+    EXPECT_THAT(log_text(), HasSubstr("Impossible to upgrade game: Could not write lump"));
+    EXPECT_EQ(contents_of("lump"), old_records);
+    EXPECT_EQ(getbinsize(BinsizeId::Map), 40);
+}
+
+TEST_F(Repairs, ALumpIsPaddedToWholeRecordsAndCounted) {
+    make_file("lump", std::string(130, 'r'));
+    int last = 0;
+    fix_record_count(last, 0, "lump", "Test");
+    fix_record_count(last, 64, "missing", "Test");
+    EXPECT_EQ(last, 0);
+
+    fix_record_count(last, 64, "lump", "Test");
+    EXPECT_EQ(last, 2);
+    EXPECT_EQ(log_text(),
+              "fix_record_count mismatch for Test lump, 130 is not evenly divisible by 64 (file long by 66 bytes)\n"
+              "Expanded Test lump to 192 bytes\n"
+              "rpgfix:Adjusting record count for Test lump, 1 -> 3 (2)\n");
+    EXPECT_EQ(file_length("lump"), 192);
+}
+
+TEST_F(Repairs, ANewerGameIsWarnedAboutOnceAndAMissingLumpIsShown) {
+    setfixbit(static_cast<FixBit>(FixBitCount), true);
+    setbinsize(BinsizeId::Item, 500);
+    state::gen[Gen::NumElements] = 65;
+    safekill(game + ".e00");
+    screen.idle(3).then([&] { EXPECT_TRUE(screen.shows("Unsupported RPG File")); }).press(Key::Shift);
+
+    rpg_sanity_checks();
+    EXPECT_EQ(log_text(),
+              "getbinsize(12) = 500, but curbinsize = 420\nUnsupported RPG file!\nUnknown fixbit 23 set\n"
+              "error: map00 foemap is missing!\n");
+    EXPECT_EQ(state::gen[Gen::NumElements], 64);
+}
+
+}  // namespace
+}  // namespace zyr

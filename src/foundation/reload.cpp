@@ -105,10 +105,10 @@ Node* clonenodetree(Node* node) {
     if (!node) return nullptr;
     Node* clone = createnode(node, node->name);
     switch (node->nodetype) {
-    case NodeTypes::RltNull: break;
-    case NodeTypes::RltInt: setcontent(clone, node->num); break;
-    case NodeTypes::RltFloat: setcontent(clone, node->flo); break;
-    case NodeTypes::RltString: setcontent(clone, string_bytes(node)); break;
+        case NodeTypes::RltNull: break;
+        case NodeTypes::RltInt: setcontent(clone, node->num); break;
+        case NodeTypes::RltFloat: setcontent(clone, node->flo); break;
+        case NodeTypes::RltString: setcontent(clone, string_bytes(node)); break;
     }
     for (Node* child : children_of(node)) link_last_child(*clone, *clonenodetree(child));
     return clone;
@@ -173,7 +173,8 @@ void swapsiblingnodes(Node* first, Node* second) {
 }
 
 bool verifynodelineage(const Node* node, const Node* parent) {
-    return node && node != parent && !nodehasancestor(parent, node);
+    // A childless node is nobody's ancestor. Without that test, building a deep tree would take quadratic time.
+    return node && node != parent && (!node->children || !nodehasancestor(parent, node));
 }
 
 bool verifynodesiblings(const Node* node, const Node* family) {

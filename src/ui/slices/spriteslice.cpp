@@ -4,6 +4,7 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/errors.h"
+#include "gamedata/general.h"
 #include "graphics/pages.h"
 #include "graphics/palette.h"
 #include "ui/slices/reports.h"
@@ -93,6 +94,11 @@ void set_sprite_kind(SpriteSliceData& data, SpriteKind kind) {
     data.spritetype = checked_kind(kind);
     data.paletted = kind != SpriteKind::Backdrop;
     data.loaded = false;
+}
+
+int highest_sprite_record(SpriteKind kind) {
+    const SpriteSize& sizes = sprite_sizes[kind];
+    return has_index(state::gen, sizes.genmax) ? state::gen[sizes.genmax] + sizes.genmax_offset : 0;
 }
 
 void drawspriteslice(Slice& slice, int page) {

@@ -28,6 +28,9 @@ void setspritetoframe(Slice* slice, FrameRef frame, int pal);
 // Sets the kind and what follows from it, and has the pictures loaded again.
 void set_sprite_kind(SpriteSliceData& data, SpriteKind kind);
 
+// -1 for backdrops in a game that has none.
+int highest_sprite_record(SpriteKind kind);
+
 // Entries of the type table.
 void drawspriteslice(Slice& slice, int page);
 void clonespriteslice(const Slice& slice, Slice& copy);

@@ -51,7 +51,7 @@ struct Rows {
     }
 };
 
-// Goes down the picture in strips 16, 4 and 1 pixels wide. A tile is one of each of the first two.
+// Takes each row in pieces 16, 4 and 1 pixels wide. A row of a tile is one of each of the first two.
 void blit_transparent(const Rows rows, int width) {
     rows.draw([width](Byte* dest, const Byte* source, const Byte* opacity) {
         int x = 0;

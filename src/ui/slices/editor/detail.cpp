@@ -162,6 +162,7 @@ void slice_editor_xy(int& x, int& y, const Slice& focus, Slice& root) {
 
 std::optional<SliceType> slice_edit_detail_browse_slicetype(SliceType current) {
     std::vector<std::string> names;
+    names.reserve(EditableSliceTypes.size());
     for (SliceType type : EditableSliceTypes) names.emplace_back(slicetypename(type));
     MenuState list{.pt = std::max(editable_type_index(current), 0),
                    .last = static_cast<int>(names.size()) - 1,

@@ -1,0 +1,120 @@
+#include "editorlink/channel.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+
+#include "foundation/debuglog.h"
+#include "foundation/platform.h"
+
+namespace zyr {
+
+struct NamedPipeInfo {
+    int descriptor = -1;
+    std::string received;  // What has arrived but has not been handed out.
+};
+
+namespace {
+
+// Returns 0, or the error.
+int connect_to(NamedPipeInfo& info, std::string_view path) {
+    sockaddr_un address{.sun_family = AF_UNIX};
+    if (path.size() >= sizeof address.sun_path) return ENAMETOOLONG;
+    path.copy(address.sun_path, path.size());
+
+    info.descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (info.descriptor < 0) return errno;
+    return connect(info.descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ? 0 : errno;
+}
+
+std::optional<std::string> take_line(std::string& received) {
+    const std::size_t end = received.find('\n');
+    if (end == std::string::npos) return std::nullopt;
+    std::string line = received.substr(0, end);
+    received.erase(0, end + 1);
+    return line;
+}
+
+// Takes in what is waiting, without blocking. False when nothing was, or when the channel has been closed.
+bool receive(Channel& channel) {
+    std::array<char, 4096> bytes;
+    ssize_t count = 0;
+    do {
+        count = recv(channel->descriptor, bytes.data(), bytes.size(), MSG_DONTWAIT);
+    } while (count < 0 && errno == EINTR);
+
+    if (count > 0) {
+        channel->received.append(bytes.data(), count);
+    } else if (count == 0 || errno != EAGAIN) {
+        debuginfo("pipe read error (closing): {}", get_windows_error(count == 0 ? EPIPE : errno));
+        channel_close(channel);
+    }
+    return count > 0;
+}
+
+// Sleeps until something may have arrived. False when the deadline has passed.
+bool wait_for_bytes(const NamedPipeInfo& info, std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd watched{.fd = info.descriptor, .events = POLLIN};
+    poll(&watched, 1, static_cast<int>(left.count()));
+    return true;
+}
+
+}  // namespace
+
+void channel_delete(NamedPipeInfo* info) {
+    const std::unique_ptr<NamedPipeInfo> record(info);
+    if (record->descriptor >= 0) close(record->descriptor);
+}
+
+bool channel_open_client(Channel& channel, std::string_view path) {
+    if (channel) debug("channel_open_client: forgot to close");
+    channel.reset(std::make_unique<NamedPipeInfo>().release());
+    if (const int error = connect_to(*channel, path)) {
+        debug("channel_open_client: could not open: {}", get_windows_error(error));
+        channel_close(channel);
+    }
+    return channel != nullptr;
+}
+
+void channel_close(Channel& channel) {
+    channel.reset();
+}
+
+bool channel_write(Channel& channel, std::string_view bytes) {
+    if (!channel) return false;
+    for (std::size_t written = 0; written < bytes.size();) {
+        const ssize_t count = send(channel->descriptor, bytes.data() + written, bytes.size() - written, MSG_NOSIGNAL);
+        if (count >= 0) {
+            written += count;
+        } else if (errno != EINTR) {
+            debuginfo("channel_write error (closing) (wrote {} of {}): {}", written, bytes.size(),
+                      get_windows_error(errno));
+            channel_close(channel);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool channel_write_line(Channel& channel, std::string_view text) {
+    return channel_write(channel, std::string(text) + '\n');
+}
+
+std::optional<std::string> channel_input_line(Channel& channel, int wait_ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    while (channel) {
+        if (auto line = take_line(channel->received)) return line;
+        if (receive(channel)) continue;
+        if (!channel || !wait_for_bytes(*channel, deadline)) break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace zyr

@@ -16,8 +16,8 @@ constexpr int StackReserve = 4;
 
 constexpr std::size_t WordStackStep = 16384;
 
-std::vector<std::int16_t> word_storage;
-int word_depth = 0;
+using detail::word_depth;
+using detail::word_storage;
 
 template <typename T>
 bool try_resize(std::vector<T>& storage, std::size_t size) {
@@ -31,9 +31,13 @@ bool try_resize(std::vector<T>& storage, std::size_t size) {
 
 }  // namespace
 
-void createstack(Stack& stack) { stack = {.bottom = std::vector<int>(StackStep), .size = StackStep - StackReserve}; }
+void createstack(Stack& stack) {
+    stack = {.bottom = std::vector<int>(StackStep), .size = StackStep - StackReserve};
+}
 
-void destroystack(Stack& stack) { stack = {}; }
+void destroystack(Stack& stack) {
+    stack = {};
+}
 
 bool detail::grow_stack(Stack& stack, int amount) {
     std::int64_t size = stack.size;
@@ -56,21 +60,15 @@ void releasestack() {
     word_depth = 0;
 }
 
-void pushw(int word) {
-    if (!has_index(word_storage, word_depth) && !try_resize(word_storage, word_storage.size() + WordStackStep)) {
-        debug("stack: out of memory");
-        return;
-    }
-    word_storage[word_depth++] = static_cast<std::int16_t>(word);
+bool detail::grow_word_stack() {
+    const bool grown = try_resize(word_storage, word_storage.size() + WordStackStep);
+    if (!grown) debug("stack: out of memory");
+    return grown;
 }
 
-int popw() {
-    if (word_depth > 0) return word_storage[--word_depth];
-    debug("underflow");
-    return 0;
+int stackpos() {
+    return word_depth * static_cast<int>(sizeof(std::int16_t));
 }
-
-int stackpos() { return word_depth * static_cast<int>(sizeof(std::int16_t)); }
 
 int readstackdw(int offset) {
     const std::int64_t low = word_depth + 2 * std::int64_t{offset};

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/debuglog.h"
+
 namespace zyr {
 
 // Pushing tests nothing: ask checkoverflow() for the room first.
@@ -31,10 +33,26 @@ inline bool checkoverflow(Stack& stack, int amount) {
 void setupstack();
 void releasestack();
 
+namespace detail {
+inline std::vector<std::int16_t> word_storage;
+inline int word_depth = 0;
+bool grow_word_stack();
+}  // namespace detail
+
 // Keeps the low 16 bits.
-void pushw(int word);
+inline void pushw(int word) {
+    if (detail::word_depth < std::ssize(detail::word_storage) || detail::grow_word_stack()) {
+        detail::word_storage[detail::word_depth++] = static_cast<std::int16_t>(word);
+    }
+}
+
 // Sign-extended. An empty stack is logged, and gives 0.
-int popw();
+inline int popw() {
+    if (detail::word_depth > 0) return detail::word_storage[--detail::word_depth];
+    debug("underflow");
+    return 0;
+}
+
 // The depth in bytes.
 int stackpos();
 // The pair of words `offset` pairs from the top, as one value: -1 is the pair pushed last. 0 outside the storage.

@@ -1,0 +1,37 @@
+#include "scripts/commandtable.h"
+
+#include "foundation/debuglog.h"
+
+namespace zyr {
+namespace {
+
+EnumArray<CommandId, void (*)(Args), CommandIdLimit> handlers{};
+
+}  // namespace
+
+void register_commands(std::span<const Command> commands) {
+    for (const Command& command : commands) {
+        auto& handler = handlers[command.id];
+        if (!handler) handler = command.run;
+        if (handler != command.run) debug("register_commands: command {} has two handlers", to_int(command.id));
+    }
+}
+
+bool command_exists(int id) {
+    return has_index(handlers, id) && handlers[id] != nullptr;
+}
+
+void sfunctions(int id, int argc) {
+    state::scriptret = 0;
+    if (command_exists(id)) handlers[id](Args(argc));
+}
+
+void script_wait(int waitarg, int waitarg2) {
+    if (!script_running()) return;
+    ScriptInst& instance = top_script();
+    instance.state = ExecState::Wait;
+    instance.waitarg = waitarg;
+    instance.waitarg2 = waitarg2;
+}
+
+}  // namespace zyr

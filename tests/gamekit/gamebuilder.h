@@ -113,6 +113,19 @@ public:
         return set(content.menus.at(id), GameMenu{std::move(items), std::move(change)});
     }
 
+    // Plot scripts, written as in script.h.
+
+    Self& script(int id, zs::Block body, std::string name = "", int version = 2) {
+        return set(content.scripts.by_id[id], zs::Script{std::move(body), std::move(name), version});
+    }
+    // `number` is FirstTriggerNumber or above.
+    Self& trigger(int number, int script, std::string name = "") {
+        return set(content.scripts.triggers[number], GameTrigger{script, std::move(name)});
+    }
+    Self& command_name(CommandId id, std::string name) {
+        return set(content.scripts.command_names[id], std::move(name));
+    }
+
     // Pictures. Each drawing is stretched to the size that it needs.
 
     // The frames are repeated until the set is full. Each kind has four sets at first, in palettes 0 to 3.

@@ -19,6 +19,7 @@
 #include "gamedata/vehicles.h"
 #include "gamekit/defaultart.h"
 #include "gamekit/gamemap.h"
+#include "gamekit/scriptlumps.h"
 #include "gamekit/texts.h"
 #include "graphics/rgbcolor.h"
 #include "graphics/tilemap.h"
@@ -134,6 +135,7 @@ struct GameContent {
     Numbered<TextBox> textboxes;
     Numbered<VehicleData> vehicles;
     Numbered<GameMenu> menus;
+    GameScripts scripts;
 
     std::map<SpriteKind, Numbered<GameSprites>> sprites;
     Numbered<SpriteColors> sprite_palettes{default_sprite_colors};
@@ -166,7 +168,7 @@ std::string write_game_folder(const GameContent& content, const std::string& fol
 std::string write_game_archive(const GameContent& content, const std::string& archive);
 
 // Makes a written folder the game that the readers of game data see: sets the paths and the temporary folder, and
-// loads the general data, global texts, master palette and interface colours.
+// loads the general data, global texts, master palette and interface colours, and unlumps the scripts.
 void open_game_folder(const std::string& folder);
 
 }  // namespace zyr

@@ -189,6 +189,7 @@ std::string write_game_folder(const GameContent& content, const std::string& fol
     write_art_lumps(content);
     write_party_and_battles(content);
     write_world(content);
+    write_script_lumps(content.scripts);
     write_file(game + ".stt", global_text_lump(content.texts));
     write_tag_names(content.tag_names);
     write_sounds(content.songs, "song", BinsizeId::SongData, Gen::MaxSong);
@@ -213,6 +214,7 @@ void open_game_folder(const std::string& folder) {
     game = join_path(workingdir, readarchinym(workingdir, sourcerpg));
     if (!isdir(tmpdir)) tmpdir = acquiretempdir();
     xbload(game + ".gen", gen, "general game data missing from " + sourcerpg);
+    if (isfile(game + ".zsp")) unlump(game + ".zsp", tmpdir);
     slots::getdefaultpal = getdefaultpal;
     loadglobalstrings();
     loadpalette(master, gen[Gen::MasterPalette]);

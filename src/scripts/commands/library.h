@@ -7,7 +7,7 @@
 
 namespace zyr {
 
-// Hands every table to the interpreter.
+// Hands every table to the interpreter. A file ends in `std::span<const Command> money_commands()`, declared below.
 void register_script_commands();
 
 // The tables of the commands that act on the game.

@@ -20,10 +20,14 @@ bool is_overhead(const TileMap* walls, int x, int y) {
 }
 
 // An offset may be so far below zero that the result is negative, and then the cell shows nothing.
-int animated(int tile) {
-    if (tile >= TilesPerTileset + TilesPerAnimation) return (anim2 + tile - TilesPerAnimation) % TilesPerTileset;
-    if (tile >= TilesPerTileset) return (anim1 + tile) % TilesPerTileset;
+int animated(int tile, int first_offset, int second_offset) {
+    if (tile >= TilesPerTileset + TilesPerAnimation) return (second_offset + tile - TilesPerAnimation) % TilesPerTileset;
+    if (tile >= TilesPerTileset) return (first_offset + tile) % TilesPerTileset;
     return tile;
+}
+
+int pattern_offset(const TilesetData& tileset, int pattern) {
+    return tileset.anim[pattern].cycle + tileset.tastuf[pattern].first_tile;
 }
 
 // Draws nothing for a tile that the tileset does not have.
@@ -47,6 +51,10 @@ void setoutside(int border_tile) {
 void setanim(int first_offset, int second_offset) {
     anim1 = first_offset;
     anim2 = second_offset;
+}
+
+int shown_tile(const TilesetData& tileset, int cell) {
+    return animated(cell, pattern_offset(tileset, 0), pattern_offset(tileset, 1));
 }
 
 int calcblock(const TileMap& map, int x, int y, OverheadMode mode, const TileMap* walls) {
@@ -75,7 +83,7 @@ void drawmap(const TileMap& map, int x, int y, const Frame* tileset, Frame& dest
         for (int left = -hidden.x, column = first_cell.x; left < dest.w; left += TileSize, ++column) {
             const int tile = calcblock(map, column, row, mode, walls);
             const bool is_plain = large_tileset || tile > UINT8_MAX;  // A border tile can be any number.
-            draw_tile(*tileset, is_plain ? tile : animated(tile), {left, top}, trans, dest);
+            draw_tile(*tileset, is_plain ? tile : animated(tile, anim1, anim2), {left, top}, trans, dest);
         }
     }
 }
@@ -89,7 +97,7 @@ void drawmap(const TileMap& map, int x, int y, const Frame* tileset, int page, b
 
 void drawmap(const TileMap& map, int x, int y, const TilesetData& tileset, int page, bool trans, OverheadMode mode,
              const TileMap* walls, int top, int height) {
-    setanim(tileset.anim[0].cycle + tileset.tastuf[0].first_tile, tileset.anim[1].cycle + tileset.tastuf[1].first_tile);
+    setanim(pattern_offset(tileset, 0), pattern_offset(tileset, 1));
     drawmap(map, x, y, tileset.spr.get(), page, trans, mode, walls, top, height);
 }
 

@@ -19,6 +19,9 @@ void setoutside(int border_tile);
 // Sets the first tile of each animation pattern, for the forms of drawmap() that take a bare tileset frame.
 void setanim(int first_offset, int second_offset);
 
+// The tile that a cell value shows at this point of the tileset's animation. It may be negative, which shows nothing.
+int shown_tile(const TilesetData& tileset, int cell);
+
 // The cell value to draw at any cell in or beyond the map, or NoTile. `walls` may be null.
 int calcblock(const TileMap& map, int x, int y, OverheadMode mode, const TileMap* walls);
 

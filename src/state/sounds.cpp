@@ -21,6 +21,14 @@ void stopsong() {
     pausesong();
 }
 
+void play_or_stop_song(int songnumber) {
+    if (songnumber >= 0) {
+        wrappedsong(songnumber);
+    } else {
+        stopsong();
+    }
+}
+
 int backcompat_sound_id(int id) {
     if (!state::backcompat_sound_slot_mode) return id;
     return has_index(state::backcompat_sound_slots, id) ? state::backcompat_sound_slots[id] - 1 : 0;

@@ -24,6 +24,9 @@ inline std::array<int, 8> backcompat_sound_slots{};  // Effect + 1.
 void wrappedsong(int songnumber);
 void stopsong();
 
+// Stops for a negative number.
+void play_or_stop_song(int songnumber);
+
 // The effect that a script means by `id`.
 int backcompat_sound_id(int id);
 

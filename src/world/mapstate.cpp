@@ -1,0 +1,231 @@
+#include "world/mapstate.h"
+
+#include "foundation/debuglog.h"
+#include "foundation/file.h"
+#include "foundation/fileutil.h"
+#include "foundation/globals.h"
+#include "foundation/paths.h"
+#include "foundation/util.h"
+#include "gamedata/tilemaps.h"
+#include "gamedata/wordbuffer.h"
+#include "gamedata/zonefile.h"
+#include "scripts/scripterr.h"
+#include "state/currentmap.h"
+#include "state/gamestate.h"
+#include "state/runsettings.h"
+#include "world/mapload.h"
+#include "world/walkabout.h"
+
+namespace zyr {
+namespace {
+
+constexpr std::string_view RecordSuffix = "_map.tmp";
+constexpr std::string_view NpcLocationsSuffix = "_l.reld.tmp";
+constexpr std::string_view NpcDefinitionsSuffix = "_n.tmp";
+constexpr std::string_view TilesSuffix = "_t.tmp";
+constexpr std::string_view WallsSuffix = "_p.tmp";
+constexpr std::string_view ZonesSuffix = "_z.tmp";
+
+struct StateKind {
+    int bit;
+    std::string_view suffix;
+    void (*save)(int mapnum, std::string_view prefix);
+    void (*load)(int mapnum, std::string_view prefix, Fallback fallback);
+};
+
+constexpr StateKind StateKinds[] = {
+    {MapDataMask::General, RecordSuffix, savemapstate_gmap, loadmapstate_gmap},
+    {MapDataMask::NpcLocations, NpcLocationsSuffix, savemapstate_npcl, loadmapstate_npcl},
+    {MapDataMask::NpcDefinitions, NpcDefinitionsSuffix, savemapstate_npcd, loadmapstate_npcd},
+    {MapDataMask::Tiles, TilesSuffix, savemapstate_tilemap, loadmapstate_tilemap},
+    {MapDataMask::Walls, WallsSuffix, savemapstate_passmap, loadmapstate_passmap},
+    {MapDataMask::Zones, ZonesSuffix, savemapstate_zonemap, loadmapstate_zonemap},
+};
+
+std::string state_file(int mapnum, std::string_view prefix, std::string_view suffix) {
+    return mapstatetemp(mapnum, prefix).append(suffix);
+}
+
+// Reports a difference: to the script that asked, or else to the log.
+bool sizes_agree(std::string_view kind, const std::string& file, XYPair saved, XYPair map) {
+    if (saved == map) return true;
+    const std::string problem =
+        fmt::format("tried to load saved {} state which is size {}*{}, while the map is size {}*{}", kind, saved.x,
+                    saved.y, map.x, map.y);
+    if (state::insideinterpreter) {
+        reporterr(problem, ErrorLevel::Bound);
+    } else {
+        debug("loadmapstate_{}({}): {}", kind, file, problem);
+    }
+    return false;
+}
+
+XYPair stored_size(const std::string& file) {
+    TileMapInfo info;
+    gettilemapinfo(file, info);
+    return {info.wide, info.high};
+}
+
+// Against the current map's lump, because a script's state number is not a map's.
+bool fits_current_map(std::string_view kind, const std::string& file, MapLump lump) {
+    return isfile(file) && sizes_agree(kind, file, stored_size(file), stored_size(maplumpname(state::gam.map.id, lump)));
+}
+
+void delete_files(const std::string& folder, bool (*doomed)(const std::string& lower_case_name)) {
+    for (const std::string& name : findfiles(folder)) {
+        if (doomed(to_lower(name))) safekill(join_path(folder, name));
+    }
+}
+
+bool any_file(const std::string& /*name*/) {
+    return true;
+}
+
+bool is_temporary(const std::string& name) {
+    return name.ends_with(".tmp");
+}
+
+}  // namespace
+
+std::string mapstatetemp(int mapnum, std::string_view prefix) {
+    return fmt::format("{}{}{}", tmpdir, prefix, mapnum);
+}
+
+void savemapstate_gmap(int mapnum, std::string_view prefix) {
+    std::string bytes;
+    for (const int word : state::gmap) append_le<std::int32_t>(bytes, word);
+    write_lump(state_file(mapnum, prefix, RecordSuffix), bytes);
+}
+
+void savemapstate_npcl(int mapnum, std::string_view prefix) {
+    save_npc_locations(state_file(mapnum, prefix, NpcLocationsSuffix), state::npc);
+}
+
+void savemapstate_npcd(int mapnum, std::string_view prefix) {
+    savenpcd(state_file(mapnum, prefix, NpcDefinitionsSuffix), state::npcs);
+}
+
+void savemapstate_tilemap(int mapnum, std::string_view prefix) {
+    savetilemaps(state::maptiles, state_file(mapnum, prefix, TilesSuffix));
+}
+
+void savemapstate_passmap(int mapnum, std::string_view prefix) {
+    savetilemap(state::pass, state_file(mapnum, prefix, WallsSuffix));
+}
+
+void savemapstate_zonemap(int mapnum, std::string_view prefix) {
+    savezonemap(state::zmap, state_file(mapnum, prefix, ZonesSuffix));
+}
+
+void loadmapstate_gmap(int mapnum, std::string_view prefix, Fallback fallback) {
+    if (File file = open_file(state_file(mapnum, prefix, RecordSuffix))) {
+        mark_unchanged(state::lump_reloading.gmap);
+        for (int& word : state::gmap) word = file.read_le<std::int32_t>();
+        apply_map_record();
+    } else if (fallback == Fallback::LoadLump) {
+        loadmap_gmap(mapnum);
+    }
+}
+
+void loadmapstate_npcl(int mapnum, std::string_view prefix, Fallback fallback) {
+    if (const std::string file = state_file(mapnum, prefix, NpcLocationsSuffix); isfile(file)) {
+        load_npc_locations(file, state::npc);
+        visnpc();
+    } else if (fallback == Fallback::LoadLump) {
+        loadmap_npcl(mapnum);
+    }
+}
+
+void loadmapstate_npcd(int mapnum, std::string_view prefix, Fallback fallback) {
+    if (const std::string file = state_file(mapnum, prefix, NpcDefinitionsSuffix); isfile(file)) {
+        state::npcs = loadnpcd(file);
+        visnpc();
+        reloadnpc();
+    } else if (fallback == Fallback::LoadLump) {
+        loadmap_npcd(mapnum);
+    }
+}
+
+void loadmapstate_tilemap(int mapnum, std::string_view prefix, Fallback fallback) {
+    const std::string file = state_file(mapnum, prefix, TilesSuffix);
+    if (fits_current_map("tilemap", file, MapLump::Tiles)) {
+        mark_unchanged(state::lump_reloading.maptiles);
+        state::maptiles = loadtilemaps(file);
+        apply_tile_layers();
+    } else if (fallback == Fallback::LoadLump) {
+        loadmap_tilemap(mapnum);
+    }
+}
+
+void loadmapstate_passmap(int mapnum, std::string_view prefix, Fallback fallback) {
+    const std::string file = state_file(mapnum, prefix, WallsSuffix);
+    if (fits_current_map("passmap", file, MapLump::Walls)) {
+        mark_unchanged(state::lump_reloading.passmap);
+        state::pass = loadtilemap(file);
+    } else if (fallback == Fallback::LoadLump) {
+        loadmap_passmap(mapnum);
+    }
+}
+
+void loadmapstate_zonemap(int mapnum, std::string_view prefix, Fallback fallback) {
+    if (const std::string file = state_file(mapnum, prefix, ZonesSuffix); isfile(file)) {
+        mark_unchanged(state::lump_reloading.zonemap);
+        loadzonemap(state::zmap, file);
+        if (sizes_agree("zonemap", file, {state::zmap.wide, state::zmap.high}, state::mapsizetiles)) return;
+        cleanzonemap(state::zmap, state::mapsizetiles.x, state::mapsizetiles.y);
+    }
+    if (fallback == Fallback::LoadLump) loadmap_zonemap(mapnum);
+}
+
+void savemapstate(int mapnum, int savemask, std::string_view prefix) {
+    for (const StateKind& kind : StateKinds) {
+        if (savemask & kind.bit) kind.save(mapnum, prefix);
+    }
+}
+
+void loadmapstate(int mapnum, int loadmask, std::string_view prefix, Fallback fallback) {
+    for (const StateKind& kind : StateKinds) {
+        if (loadmask & kind.bit) kind.load(mapnum, prefix, fallback);
+    }
+}
+
+void deletemapstate(int mapnum, int killmask, std::string_view prefix) {
+    for (const StateKind& kind : StateKinds) {
+        if (killmask & kind.bit) safekill(state_file(mapnum, prefix, kind.suffix));
+    }
+}
+
+void deletetemps() {
+    delete_files(tmpdir, [](const std::string& name) {
+        return is_temporary(name) && (name.starts_with(MapStatePrefix) || name.starts_with(ScriptStatePrefix));
+    });
+}
+
+void makebackups() {
+    writeablecopyfile(game + ".dt1", tmpdir + "dt1.tmp");
+    writeablecopyfile(game + ".for", tmpdir + "for.tmp");
+}
+
+std::string map_backup_name(MapLump lump) {
+    return tmpdir + "mapbackup." + static_cast<char>(lump);
+}
+
+std::string map_record_backup_name() {
+    return tmpdir + "mapbackup.map";
+}
+
+void make_map_backups() {
+    for (const MapLump lump : {MapLump::Tiles, MapLump::Walls, MapLump::NpcLocations}) {
+        writeablecopyfile(maplumpname(state::gam.map.id, lump), map_backup_name(lump));
+    }
+    writeablecopyfile(game + ".map", map_record_backup_name());
+}
+
+void cleanuptemp() {
+    if (tmpdir.empty()) return;
+    const bool is_our_copy = !usepreunlump && workingdir.starts_with(tmpdir);
+    if (!running_as_slave) delete_files(workingdir, is_our_copy ? any_file : is_temporary);
+    delete_files(tmpdir, any_file);
+}
+
+}  // namespace zyr

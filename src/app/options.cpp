@@ -1,6 +1,11 @@
 #include "app/options.h"
 
+#include "editorlink/link.h"
 #include "foundation/cmdline.h"
+#include "foundation/globals.h"
+#include "foundation/util.h"
+#include "graphics/pacing.h"
+#include "state/runsettings.h"
 #include "foundation/helpscreen.h"
 #include "graphics/backends/backends.h"
 #include "graphics/input/replay.h"
@@ -32,6 +37,23 @@ int common_setoption(std::string_view option, std::string_view argument) {
         start_replaying_input(file_to_replay(argument));
         return 2;
     }
+    return 0;
+}
+
+int game_setoption(std::string_view option, std::string_view argument) {
+    if (option == "errlvl") {
+        if (!is_int(argument)) return 1;
+        errlvl_option = str2int(argument);
+        return 2;
+    }
+    if (option == "autotest") {
+        debuginfo("Autotesting mode enabled!");
+        autotestmode = true;
+        enable_speed_control(false);
+        return 1;
+    }
+    if (option == "autosnap") return set_autosnap(argument);
+    if (option == "slave") return link_to_editor(argument);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/enumarray.h"
+#include "graphics/input/mouse.h"
 #include "graphics/input/scancodes.h"
 
 namespace zyr {
@@ -24,6 +25,8 @@ namespace state {
 
 inline EnumArray<ControlSlot, int, 9> carray{};  // The key-state bits of each control in this frame.
 inline EnumArray<KeyBinding, Key, 13> csetup{};
+
+inline MouseInfo mouse;  // As it was read for this frame of map mode.
 
 }  // namespace state
 

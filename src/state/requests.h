@@ -27,4 +27,8 @@ inline int lastsaveslot = 0;    // Slot + 1 as last picked; 0 for none.
 inline int lastformation = -1;  // Of the last battle.
 
 }  // namespace state
+
+// Call after showing a frame: counts down state::needf, and fades in when it runs out.
+void fade_in_when_due();
+
 }  // namespace zyr

@@ -1,0 +1,202 @@
+#include "app/gameopening.h"
+
+#include <array>
+
+#include "app/gamechoice.h"
+#include "app/gamereset.h"
+#include "app/options.h"
+#include "editorlink/link.h"
+#include "foundation/buildinfo.h"
+#include "foundation/datetime.h"
+#include "foundation/debuglog.h"
+#include "foundation/defaultfont.h"
+#include "foundation/errors.h"
+#include "foundation/fileutil.h"
+#include "foundation/globals.h"
+#include "foundation/locations.h"
+#include "foundation/lumpfile.h"
+#include "foundation/paths.h"
+#include "foundation/records.h"
+#include "foundation/stacks.h"
+#include "foundation/textformat.h"
+#include "foundation/util.h"
+#include "gamedata/lumpnames.h"
+#include "graphics/allmodex.h"
+#include "graphics/audio/music.h"
+#include "graphics/backends/backends.h"
+#include "graphics/pages.h"
+#include "graphics/spritecache.h"
+#include "graphics/text.h"
+#include "graphics/uilook.h"
+#include "saves/savegame.h"
+#include "scripts/runscript.h"
+#include "state/caterpillar.h"
+#include "state/currentmap.h"
+#include "state/partytables.h"
+#include "state/requests.h"
+#include "state/runsettings.h"
+#include "state/scriptvalues.h"
+#include "state/sounds.h"
+#include "ui/boxes.h"
+#include "ui/slices/gameslices.h"
+#include "ui/slices/slicedebug.h"
+#include "upgrade/checks.h"
+#include "upgrade/upgrade.h"
+#include "world/mapdisplay.h"
+#include "world/mapload.h"
+#include "world/mapslices.h"
+#include "world/mapstate.h"
+#include "world/textbox.h"
+
+namespace zyr {
+namespace {
+
+using FontData = std::array<int, FontWords>;
+
+std::string user_data_folder() {
+    for (const char* variable : {"APPDATA", "XDG_DATA_HOME"}) {
+        if (std::string folder = environment_variable(variable); !folder.empty()) return folder;
+    }
+    return join_path(environment_variable("HOME"), ".local/share");
+}
+
+// The log and the screenshots go to the current folder, so it must be one that can be written.
+void move_to_writable_folder() {
+    end_debug();
+    for (const std::string& folder : {trimfilename(sourcerpg), program_folder(), homedir}) {
+        if (!folder.empty() && (folder == homedir || diriswriteable(folder)) && change_folder(folder)) break;
+    }
+    start_new_debug();
+}
+
+void show_loading_banner() {
+    if (state::gam.autorungame) {
+        setpal(master);
+    } else {
+        edgeboxstyle(4, 3, 312, 14, 0, vpage);
+    }
+    constexpr std::string_view Banner = "Loading...";
+    edgeprint(Banner, xstring(Banner, ScreenWidth / 2), 6, uilook[UiColor::Text], vpage);
+    setvispage(vpage);
+}
+
+// Without unpacking the rest of an archive. Returns the archinym.
+std::string read_general_data() {
+    const std::string folder = usepreunlump ? workingdir : tmpdir;
+    if (!usepreunlump) copylump(sourcerpg, "archinym.lmp", folder, true);
+    std::string archinym = readarchinym(folder, sourcerpg);
+    if (!usepreunlump) copylump(sourcerpg, archinym + ".gen", folder);
+    load_general_data(join_path(folder, archinym + ".gen"), "general game data missing from " + sourcerpg);
+    return archinym;
+}
+
+bool is_newer_than_player() {
+    if (state::gen[Gen::Version] <= CurrentFormatVersion) return false;
+    debug("genVersion = {}", state::gen[Gen::Version]);
+    future_rpg_warning();
+    return true;
+}
+
+// A folder is played, and so upgraded, in place, unless that is impossible or might harm it.
+void make_working_copy(bool newer) {
+    if (!usepreunlump) return unlump(sourcerpg, workingdir);
+    if (running_as_slave) return;
+
+    const bool writable = diriswriteable(workingdir);
+    if (!writable) debuginfo("{} not writeable", workingdir);
+    if (writable && !newer) return;
+    workingdir = working_copy_folder();
+    usepreunlump = false;
+    copyfiles(sourcerpg, workingdir);
+}
+
+void announce_game() {
+    debuginfo(build::long_version());
+    debuginfo("Runtime info: {}  {}  {}", gfxbackendinfo, musicbackendinfo, systeminfo);
+    debuginfo("Playing game {} ({}) {} {}", sourcerpg, getdisplayname(" "), date_text(), time_text());
+    if (running_as_slave) debuginfo("Spawned from Dravik ({})", dravik_version);
+    setwindowtitle((running_as_slave ? "Testing " : "") + getdisplayname(trimpath(sourcerpg)));
+}
+
+// Returns the game's font.
+FontData check_and_upgrade() {
+    rpg_sanity_checks();
+    FontData font{};
+    getdefaultfont(font);
+    xbload(game + ".fnt", font, "font missing from " + sourcerpg);
+    if (running_as_slave) {
+        check_game_dravik_versions_match();
+    } else {
+        upgrade(font);
+    }
+    return font;
+}
+
+void set_up_scripts() {
+    constexpr int HighestSuppressed = 5;
+    if (isfile(game + ".zsp")) unlump(game + ".zsp", tmpdir);
+    err_suppress_lvl = errlvl_option.value_or(bound(state::gen[Gen::ErrorLevel] - 1, 0, HighestSuppressed));
+    resetinterpreter();
+    state::timers.assign(DefaultTimerCount, {});
+    state::backcompat_sound_slot_mode = false;
+    state::backcompat_sound_slots = {};
+}
+
+}  // namespace
+
+void open_game() {
+    prefsdir = join_path(user_data_folder(), "ZYRKANTE/" + trimextension(trimpath(sourcerpg)));
+    move_to_writable_folder();
+    init_save_system();
+    show_loading_banner();
+
+    const std::string archinym = read_general_data();
+    make_working_copy(is_newer_than_player());
+    game = join_path(workingdir, archinym);
+    announce_game();
+    const FontData font = check_and_upgrade();
+
+    fadeout(0, 0, 0);
+    state::needf = 1;
+    setfont(font);
+    load_fset_frequencies();
+    loadglobalstrings();
+    state::statnames = getstatnames();
+    set_up_scripts();
+    releasestack();
+    setupstack();
+
+    setupgameslices();
+    state::resetg = false;
+    reset_game_state();
+}
+
+// The slices go first, since they point into the map data and hold pictures.
+void release_game() {
+    cleanup_text_box();
+    cleanup_game_slices();
+    state::herow = {};
+    unloadmaptilesets(state::tilesets);
+    state::maptiles.clear();
+    state::npcs.clear();
+    state::pass = state::foemap = {};
+    deletezonemap(state::zmap);
+}
+
+void reset_game_final_cleanup() {
+    resetinterpreter();
+    release_game();
+    sprite_empty_cache();
+    palette16_empty_cache();
+    slicedebugdump(true);
+    if (state::gam.autorungame) exitprogram(true, 0);
+
+    cleanuptemp();
+    fadeout(0, 0, 0);
+    stopsong();
+    resetsfx();
+    for (int page = 0; page <= BackdropPage; ++page) clearpage(page);
+    sourcerpg.clear();
+}
+
+}  // namespace zyr

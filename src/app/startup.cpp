@@ -1,0 +1,98 @@
+#include "app/startup.h"
+
+#include <array>
+#include <cstdlib>
+#include <utility>
+
+#include "app/gamechoice.h"
+#include "app/gameopening.h"
+#include "app/options.h"
+#include "app/slots.h"
+#include "foundation/buildinfo.h"
+#include "foundation/cmdline.h"
+#include "foundation/datetime.h"
+#include "foundation/debuglog.h"
+#include "foundation/defaultfont.h"
+#include "foundation/fileutil.h"
+#include "foundation/globals.h"
+#include "foundation/locations.h"
+#include "foundation/stacks.h"
+#include "gamedata/palettes.h"
+#include "gamedata/uicolors.h"
+#include "graphics/allmodex.h"
+#include "graphics/audio/music.h"
+#include "graphics/backends/backends.h"
+#include "graphics/clock.h"
+#include "graphics/input/mouse.h"
+#include "graphics/input/replay.h"
+#include "graphics/pages.h"
+#include "graphics/palette.h"
+#include "graphics/text.h"
+#include "state/controls.h"
+#include "state/joystick.h"
+#include "state/sounds.h"
+#include "world/mapstate.h"
+
+namespace zyr {
+namespace {
+
+// Each option is offered to these in turn.
+constexpr OptionHandler OptionHandlers[] = {backends_setoption, gfx_setoption, usage_setoption, common_setoption,
+                                            game_setoption};
+
+void delete_temporary_folder() {
+    if (tmpdir.empty()) return;
+    cleanuptemp();
+    if (!running_as_slave) killdir(working_copy_folder());
+    killdir(tmpdir);
+}
+
+}  // namespace
+
+void start_up(std::span<const char* const> arguments) {
+    fill_slots();
+    start_new_debug();
+    debuginfo(build::long_version());
+    debuginfo("{} {}", date_text(), time_text());
+
+    mersenne_twister(timer());
+    orig_dir = current_folder();
+    processcommandline(arguments, OptionHandlers);
+
+    set_homedir();
+    tmpdir = acquiretempdir();
+    setmodex();
+    setupmusic();
+}
+
+void restore_defaults() {
+    detect_joysticks();
+    state::gen[Gen::JoystickCalibrated] = 0;
+    defaultc();
+    vpage = 0;
+    dpage = 1;
+    state::presentsong = NoSong;
+
+    load_default_master_palette(master);
+    defaultuicolors(uilook);
+    std::array<int, FontWords> font{};
+    getdefaultfont(font);
+    setfont(font);
+    setwindowtitle("Z.Y.R.KAN.T.E");
+    unhidemousecursor();
+}
+
+void shut_down(bool needfade, int errorout) {
+    static bool begun = false;
+    if (std::exchange(begun, true)) return;
+
+    if (needfade) fadeout(0, 0, 0);
+    release_game();
+    releasestack();
+    closemusic();
+    delete_temporary_folder();
+    restoremode();
+    if (errorout == EXIT_SUCCESS) end_debug();
+}
+
+}  // namespace zyr

@@ -1,0 +1,8 @@
+// The equipment screen.
+#pragma once
+
+namespace zyr {
+
+void equip(int slot);
+
+}  // namespace zyr

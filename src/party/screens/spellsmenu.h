@@ -1,0 +1,8 @@
+// The spells screen.
+#pragma once
+
+namespace zyr {
+
+void spells_menu(int slot);
+
+}  // namespace zyr

@@ -71,7 +71,7 @@ void watch_scripts() {
 
 void watch_tags() {
     toggle(gam.debug_showtags);
-    stop_script_watcher();
+    state::scrwatch = {};
 }
 
 void teleport() {

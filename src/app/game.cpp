@@ -37,7 +37,7 @@ void prepare_for_title() {
     init_default_text_colors();
     initgamedefaults();
     clear_requests();
-    stop_script_watcher();
+    state::scrwatch = {};
     cleanup_text_box();
     state::menu_set = working_menu_set();
     makebackups();

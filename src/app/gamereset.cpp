@@ -126,7 +126,7 @@ void start_new_game() {
     clearpage(0);
     clearpage(1);
     addhero(FirstHero, 0);
-    if (gen[Gen::NewGameScript] > 0) trigger_script(gen[Gen::NewGameScript], "newgame");
+    if (gen[Gen::NewGameScript] > 0) start_script(gen[Gen::NewGameScript], triggers::NewGame);
     prepare_map();
 }
 
@@ -134,7 +134,7 @@ void doloadgame(int slot) {
     loadgame(slot);
     init_default_text_colors();
     if (gen[Gen::LoadGameScript] > 0) {
-        trigger_script(gen[Gen::LoadGameScript], "loadgame", {slot == QuickSaveSlot ? -1 : slot});
+        start_script(gen[Gen::LoadGameScript], triggers::LoadGame, {slot == QuickSaveSlot ? -1 : slot});
     }
     gam.map.same = true;
     prepare_map(Arrival::AfterLoad);

@@ -57,7 +57,7 @@ void read_input() {
 
 void run_scripts() {
     if (state::gmap[GMap::OnKeyScript] != 0) onkeyscript(state::gmap[GMap::OnKeyScript]);
-    frame_breakpoint();
+    if (state::scrwatch.debugging()) breakpoint(BreakSpot::Frame);
     interpret();
 }
 
@@ -114,7 +114,7 @@ void fight_random_battle_when_due() {
 
     const int formation = random_formation(set - 1);
     if (const int script = state::gmap[GMap::InsteadOfBattleScript]; script > 0) {
-        trigger_script(script, "rand-battle", {formation, set});
+        start_script(script, triggers::InsteadOfBattle, {formation, set});
     } else if (formation >= 0) {
         fight_and_return(formation);
         state::needf = 2;
@@ -129,7 +129,7 @@ void handle_party_death() {
     const int script = state::gen[Gen::GameOverScript];
     if (script <= 0) {
         fadeout(255, 0, 0);
-    } else if (trigger_script(script, "death", {}, StartMode::InterruptEvenItself)) {
+    } else if (start_script(script, triggers::Death)) {
         state::fatal = false;
         state::needf = 2;
     }

@@ -7,10 +7,14 @@
 #include "foundation/helpscreen.h"
 #include "gamedata/spritepalettes.h"
 #include "graphics/backends/helpwindow.h"
+#include "scripts/commands/library.h"
+#include "scripts/scripterr.h"
+#include "scripts/scriptnames.h"
 #include "state/controls.h"
 #include "state/tags.h"
 #include "ui/errorscreen.h"
 #include "ui/menudraw.h"
+#include "ui/slices/reports.h"
 #include "ui/slices/slice.h"
 #include "world/embedtext.h"
 #include "world/gamemenus.h"
@@ -35,12 +39,15 @@ void fill_slots() {
     slots::getdefaultpal = getdefaultpal;
 
     slots::embedtext = embedtext;
+    slots::scriptname = scriptname;
+    slots::reporterr = [](std::string_view message, int level) { reporterr(message, ErrorLevel{level}); };
     slots::slice_deleted = forget_slice;
 
     slots::visnpc = visnpc;
     slots::vishero = vishero;
     slots::check_menu_tags = check_menu_tags;
     slots::try_reload_lumps_anywhere = try_reload_lumps_anywhere;
+    register_script_commands();
 }
 
 }  // namespace zyr

@@ -13,7 +13,7 @@
 #include "graphics/primitives.h"
 #include "graphics/text.h"
 #include "graphics/uilook.h"
-#include "scripts/runscript.h"
+#include "scripts/scriptcache.h"
 #include "state/controls.h"
 #include "state/gamestate.h"
 #include "ui/entry.h"
@@ -39,9 +39,12 @@ struct ModeItem {
 };
 
 constexpr ModeItem ModeItems[] = {
-    {"gen. map data", lump_reloading.gmap, Never, IfUnchanged}, {"tilemap", lump_reloading.maptiles, Merge, IfUnchanged},
-    {"wallmap", lump_reloading.passmap, Merge, IfUnchanged},    {"foemap", lump_reloading.foemap, Never, Always},
-    {"zonemap", lump_reloading.zonemap, Never, IfUnchanged},    {"npc locations", lump_reloading.npcl, Merge, Always},
+    {"gen. map data", lump_reloading.gmap, Never, IfUnchanged},
+    {"tilemap", lump_reloading.maptiles, Merge, IfUnchanged},
+    {"wallmap", lump_reloading.passmap, Merge, IfUnchanged},
+    {"foemap", lump_reloading.foemap, Never, Always},
+    {"zonemap", lump_reloading.zonemap, Never, IfUnchanged},
+    {"npc locations", lump_reloading.npcl, Merge, Always},
     {"npc defs.", lump_reloading.npcd, Never, IfUnchanged},
 };
 
@@ -114,13 +117,15 @@ MenuDefItem& append(PreviewMenu& screen, std::string_view caption, Row row) {
 }
 
 void lpm_append_reload_mode_item(PreviewMenu& screen, const ModeItem& item) {
-    append(screen, fmt::format("Reload {}: {}", item.what, lump_reload_mode_to_string(item.status.mode)), {.mode = &item});
+    append(screen, fmt::format("Reload {}: {}", item.what, lump_reload_mode_to_string(item.status.mode)),
+           {.mode = &item});
 }
 
 // One that looks disabled still works.
 void lpm_append_force_reload_item(PreviewMenu& screen, const ForceItem& item) {
     const Row row{.tip = who_modified(item).append(item.advice), .use = item.reload};
-    append(screen, fmt::format("Force reload of {}", item.what), row).disabled = !item.status.changed && !item.status.dirty;
+    append(screen, fmt::format("Force reload of {}", item.what), row).disabled =
+        !item.status.changed && !item.status.dirty;
 }
 
 void lpm_update(PreviewMenu& screen) {

@@ -17,7 +17,9 @@ std::string name_in_slot(int slot) {
 }
 
 std::string plot_string(int id) {
-    return bound_arg(id, 0, PlotStringCount - 1, "string ID", "${S#} text box insert") ? state::plotstr[id].s : "";
+    return bound_arg(id, 0, PlotStringCount - 1, "string ID", ErrorLevel::Bound, "${S#} text box insert")
+               ? state::plotstr[id].s
+               : "";
 }
 
 // Nothing for a code that stays as written.

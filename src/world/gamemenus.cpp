@@ -113,7 +113,7 @@ void remove_menu(int slot, bool run_on_close) {
         if (slot < 0) return;
         bring_menu_forward(slot);
     }
-    if (run_on_close && menus.back().on_close != 0) trigger_script(menus.back().on_close, "menu on-close");
+    if (run_on_close && menus.back().on_close != 0) start_script(menus.back().on_close, triggers::MenuClose);
     menus.pop_back();
     mstates.pop_back();
     activate_top_menu();

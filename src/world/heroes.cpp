@@ -108,7 +108,7 @@ void finish_leader_step(bool moved) {
     if (moved) opendoor();
     count_down_to_random_battle();
     if (const int script = state::gmap[GMap::EachStepScript]; script > 0) {
-        trigger_script(script, "eachstep", {leader_tile().x, leader_tile().y, to_int(state::catd[0])});
+        start_script(script, triggers::EachStep, {leader_tile().x, leader_tile().y, to_int(state::catd[0])});
     }
 }
 
@@ -187,7 +187,8 @@ int formation_set_under_leader() {
 void count_down_to_random_battle() {
     if (state::needf != 0) return;
     const int set = formation_set_under_leader() - 1;
-    if (has_index(gam.foe_freq, set)) gam.random_battle_countdown = large(gam.random_battle_countdown - gam.foe_freq[set], 0);
+    if (has_index(gam.foe_freq, set))
+        gam.random_battle_countdown = large(gam.random_battle_countdown - gam.foe_freq[set], 0);
 }
 
 }  // namespace zyr

@@ -64,7 +64,7 @@ void draw_map_name() {
 void draw_debug_overlays() {
     if (state::gam.debug_npc_info) npc_debug_display();
     if (state::gam.debug_showtags) tagdisplay();
-    draw_script_watcher();
+    if (state::scrwatch.on()) draw_script_watcher(dpage);
 }
 
 }  // namespace

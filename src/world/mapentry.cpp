@@ -43,7 +43,8 @@ bool map_exists(int map) {
 
 void remember_last_map() {
     if (gam.map.lastmap < 0) return;
-    if (saving_of(GMap::NpcStateSaving) == StateSaving::Remember) savemapstate(gam.map.lastmap, NpcData, MapStatePrefix);
+    if (saving_of(GMap::NpcStateSaving) == StateSaving::Remember)
+        savemapstate(gam.map.lastmap, NpcData, MapStatePrefix);
     if (saving_of(GMap::TileStateSaving) == StateSaving::Remember) {
         savemapstate(gam.map.lastmap, TileData, MapStatePrefix);
     }
@@ -86,7 +87,8 @@ void place_party(Arrival arrival) {
         state::herospeed[0] = DefaultHeroSpeed;
     }
     if (state::vstate.active && gam.map.same) {
-        for (int rank = 0; rank < ActivePartySlots; ++rank) state::catz[trail_entry(rank)] = state::vstate.dat.elevation;
+        for (int rank = 0; rank < ActivePartySlots; ++rank)
+            state::catz[trail_entry(rank)] = state::vstate.dat.elevation;
         state::herospeed[0] = speed_in_pixels(state::vstate.dat.speed);
     }
 }
@@ -94,9 +96,9 @@ void place_party(Arrival arrival) {
 void start_map_script(Arrival arrival) {
     if (arrival == Arrival::AfterBattle) {
         const int script = gmap[GMap::AfterBattleScript];
-        if (script > 0) trigger_script(script, "afterbattle", {gam.wonbattle ? 1 : 0}, StartMode::InterruptEvenItself);
+        if (script > 0) start_script(script, triggers::AfterBattle, {gam.wonbattle ? 1 : 0});
     } else if (gmap[GMap::AutorunScript] > 0) {
-        trigger_script(gmap[GMap::AutorunScript], "map", {gmap[GMap::AutorunArgument]});
+        start_script(gmap[GMap::AutorunScript], triggers::MapEntry, {gmap[GMap::AutorunArgument]});
     }
 }
 
@@ -135,7 +137,8 @@ void opendoor(int dforce) {
         return;
     }
     if (state::vstate.active && !state::vstate.dat.enable_door_use) return;
-    const auto* door = std::ranges::find_if(doors, [](Door each) { return each.exists() && each.tile() == leader_tile(); });
+    const auto* door =
+        std::ranges::find_if(doors, [](Door each) { return each.exists() && each.tile() == leader_tile(); });
     if (door != doors.end()) thrudoor(static_cast<int>(door - doors.begin()));
 }
 
@@ -154,7 +157,8 @@ void thrudoor(int door_id) {
     });
     if (link == links.end()) return;
     if (!map_exists(link->dest_map) || !has_index(gam.map.door, link->dest)) {
-        debug("thrudoor: door {} leads to door {} of map {}, which does not exist", door_id, link->dest, link->dest_map);
+        debug("thrudoor: door {} leads to door {} of map {}, which does not exist", door_id, link->dest,
+              link->dest_map);
         return;
     }
 

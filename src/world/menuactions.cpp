@@ -66,16 +66,17 @@ int open_special_screen(SpecialMenuType screen) {
 
 // While the game runs on under the menu, the script is told which item it was; otherwise it gets the item's numbers.
 void run_item_script(const MenuDefItem& item, ChosenBy chooser) {
-    const StartMode mode = chooser == ChosenBy::Player ? StartMode::Interrupt : StartMode::Call;
+    const ScriptTrigger trigger = triggers::menu_item(chooser == ChosenBy::Player);
     if (menus_allow_gameplay()) {
-        trigger_script(item.sub_t, "menuitem", {item.handle}, mode);
+        start_script(item.sub_t, trigger, {item.handle});
     } else {
-        trigger_script(item.sub_t, "menuitem", {item.extra[0], item.extra[1], item.extra[2]}, mode);
+        start_script(item.sub_t, trigger, {item.extra[0], item.extra[1], item.extra[2]});
     }
 }
 
 bool does_nothing(const MenuDefItem& item) {
-    return item.is_special(SpecialMenuType::Volume) || (item.t == MenuItemType::Caption && item.sub_t == DisabledCaption);
+    return item.is_special(SpecialMenuType::Volume) ||
+           (item.t == MenuItemType::Caption && item.sub_t == DisabledCaption);
 }
 
 // Returns whether the item has any.

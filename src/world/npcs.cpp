@@ -1,7 +1,7 @@
 #include "world/npcs.h"
 
-
 #include "foundation/random.h"
+#include "gamedata/general.h"
 #include "party/inventory.h"
 #include "scripts/runscript.h"
 #include "state/caterpillar.h"
@@ -62,7 +62,8 @@ DirectionCode way_to_leader(const NPCInst& npc) {
 bool another_npc_in_the_way(const NPCInst& npc) {
     const Mover mover = npc_mover(npc);
     for (const NPCInst& other : state::npc) {
-        if (other.visible() && !other.not_obstruction && &other != &npc && wrapcollision(mover, npc_mover(other))) return true;
+        if (other.visible() && !other.not_obstruction && &other != &npc && wrapcollision(mover, npc_mover(other)))
+            return true;
     }
     return false;
 }
@@ -237,7 +238,7 @@ void usenpc(UseCause cause, int slot) {
     txt.old_dir.reset();
     if (cause != UseCause::Script && definition.facetype != NPCFaceType::DoNotTurn) face_leader(npc);
     if (definition.usetag > 0) settag(one_time_tag(definition), true);
-    if (definition.script > 0) trigger_script(definition.script, "NPC", {definition.scriptarg, -(slot + 1)});
+    if (definition.script > 0) start_script(definition.script, triggers::Npc, {definition.scriptarg, -(slot + 1)});
     if (definition.vehicle != 0) board_vehicle(definition.vehicle - 1, slot);
     if (definition.textbox > 0) {
         txt.sayer = slot;

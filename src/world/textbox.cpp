@@ -49,7 +49,7 @@ std::optional<int> follow_insteads(int box_id) {
         if (!seen.insert(box_id).second || !holds(txt.box.instead_tag)) return box_id;
         if (txt.box.instead < 0) break;
     }
-    trigger_script(-txt.box.instead, "instead");
+    start_script(-txt.box.instead, triggers::InsteadOfTextBox);
     return std::nullopt;
 }
 
@@ -163,7 +163,7 @@ void advance_text_box() {
     if (holds(box.after_tag)) {
         // The next box keeps the speaker, and NPCs and menus do not follow the tags until the last one closes.
         if (box.after >= 0) return loadsay(box.after);
-        trigger_script(-box.after, "textbox");
+        start_script(-box.after, triggers::AfterTextBox);
     }
     evalitemtags();
     evalherotags();

@@ -36,8 +36,8 @@ NPCInst& vehicle_npc() {
 }
 
 // A text box, or minus a script.
-void show_or_run(int action, std::string_view reason) {
-    if (action < 0) trigger_script(-action, reason);
+void show_or_run(int action, const ScriptTrigger& trigger) {
+    if (action < 0) start_script(-action, trigger);
     if (action > 0) loadsay(action);
 }
 
@@ -64,11 +64,11 @@ bool walk_hero_to(int rank, XYPair target) {
 // onto it does, "on mount" and rising included, and games have been made to suit that.
 void vehscramble(bool& phase, bool is_dismount, XYPair target) {
     bool all_arrived = true;
-    for (int rank = 0; rank < herocount(ActivePartySlots - 1); ++rank) all_arrived &= walk_hero_to(rank, target);
+    for (int rank = 0; rank < herocount(); ++rank) all_arrived &= walk_hero_to(rank, target);
     if (!all_arrived) return;
 
     phase = false;
-    show_or_run(vstate.dat.on_mount, "vehicle on-mount");
+    show_or_run(vstate.dat.on_mount, triggers::VehicleMount);
     state::herospeed[0] = speed_in_pixels(vstate.dat.speed);
     for (int rank = 0; rank < ActivePartySlots; ++rank) stop_hero(rank);
     if (is_dismount) vstate.trigger_cleanup = true;
@@ -115,8 +115,8 @@ void try_to_dismount() {
 }
 
 // What every way of getting off has in common.
-void end_riding(std::string_view reason) {
-    show_or_run(vstate.dat.on_dismount, reason);
+void end_riding(const ScriptTrigger& trigger) {
+    show_or_run(vstate.dat.on_dismount, trigger);
     settag(vstate.dat.riding_tag, false);
     if (vstate.dat.dismount_ahead && !vstate.dat.pass_walls_while_dismounting) start_leader_step(state::catd[0]);
     state::herospeed[0] = speed_in_pixels(vstate.old_speed);
@@ -126,17 +126,17 @@ void end_riding(std::string_view reason) {
 
 void finish_dismount() {
     NPCInst& vehicle = vehicle_npc();
-    end_riding("vehicle on-dismount");
+    end_riding(triggers::VehicleDismount);
     vehicle.xgo = vehicle.ygo = 0;
     delete_walkabout_shadow(vehicle.sl);
     gather_trail_on_leader();
 }
 
-void use_button(ControlSlot button, VehicleButton action, std::string_view reason) {
+void use_button(ControlSlot button, VehicleButton action, const ScriptTrigger& trigger) {
     if (!pressed(button) || hero_is_walking(0)) return;
     if (action == VehicleButton::MainMenu) open_main_menu();
     if (action == VehicleButton::Dismount) vehicle_graceful_dismount();
-    if (to_int(action) > 0) trigger_script(to_int(action), reason);
+    if (to_int(action) > 0) start_script(to_int(action), trigger);
 }
 
 }  // namespace
@@ -199,8 +199,8 @@ void update_vehicle_state() {
     if (vstate.ahead) vehscramble(vstate.ahead, true, vstate.ahead_target);
 
     if (!vstate.active || vehicle_is_animating() || state::txt.showing || suspended(Suspend::Player)) return;
-    use_button(ControlSlot::Use, vstate.dat.use_button, "vehicle button0");
-    use_button(ControlSlot::Cancel, vstate.dat.menu_button, "vehicle button1");
+    use_button(ControlSlot::Use, vstate.dat.use_button, {"vehicle button0"});
+    use_button(ControlSlot::Cancel, vstate.dat.menu_button, {"vehicle button1"});
 }
 
 void vehicle_graceful_dismount() {
@@ -211,7 +211,7 @@ void vehicle_graceful_dismount() {
 // The party keeps its elevation and its facings, and the vehicle its shadow.
 void forcedismount() {
     if (!vstate.active) return;
-    end_riding("dismount");
+    end_riding(triggers::ForcedDismount);
     for (int entry = 1; entry < TrailLength; ++entry) set_trail_pos(entry, leader_pos());
 }
 

@@ -50,12 +50,13 @@ void stand_at_bottom_center(Slice& slice) {
 
 void update_walkabout_hero_slices() {
     const bool whole_party = should_show_normal_caterpillar();
-    const int shown_ranks = whole_party ? herocount(ActivePartySlots - 1) : 1;
+    const int shown_ranks = whole_party ? herocount() : 1;
     for (int rank = 0; rank < ActivePartySlots; ++rank) {
         const int entry = trail_entry(rank);
         set_walkabout_vis(gam.caterp[rank], rank < shown_ranks && !should_hide_hero_caterpillar());
         if (whole_party || rank == 0) update_walkabout_pos(gam.caterp[rank], trail_pos(entry), state::catz[entry]);
-        if (rank < shown_ranks) set_walkabout_frame(gam.caterp[rank], walkabout_frame(state::catd[entry], state::wtog[rank]));
+        if (rank < shown_ranks)
+            set_walkabout_frame(gam.caterp[rank], walkabout_frame(state::catd[entry], state::wtog[rank]));
     }
 }
 
@@ -129,7 +130,8 @@ void set_walkabout_sprite(Slice* container, std::optional<int> picture, std::opt
     if (sprite == nullptr) return;
     // Every change of tags comes here for every NPC, and a change has the picture and its palette loaded again.
     const auto* shown = sprite->data<SpriteSliceData>();
-    if (shown && shown->spritetype == SpriteKind::Walkabout && shown->record == picture && shown->pal == palette) return;
+    if (shown && shown->spritetype == SpriteKind::Walkabout && shown->record == picture && shown->pal == palette)
+        return;
     changespriteslice(sprite, {.spritetype = SpriteKind::Walkabout, .record = picture, .pal = palette});
 }
 
@@ -201,7 +203,7 @@ void visnpc() {
 
 void vishero() {
     state::herow = {};
-    for (int rank = 0; rank < herocount(ActivePartySlots - 1); ++rank) {
+    for (int rank = 0; rank < herocount(); ++rank) {
         const HeroState& hero = gam.hero[partybyrank(rank)];
         load_sprite_and_pal(state::herow[rank], SpriteKind::Walkabout, hero.pic, hero.pal);
         set_walkabout_sprite(gam.caterp[rank], hero.pic, hero.pal);

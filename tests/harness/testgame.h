@@ -1,0 +1,69 @@
+// Plays a built game inside the test, through the program's own start-up and frame loop, on a TestScreen.
+//
+//     auto game = TestGame().map({"@.#"}).start();
+//     game.hold(Key::Right, 20);
+//     EXPECT_EQ(game.leader_tile(), (XYPair{1, 0}));
+//
+// A screen that opens inside a frame reads its keys before that frame returns, so script them first and then play:
+//
+//     game.screen.leisurely().press(Key::Esc).press(Key::Enter).then([&] { ... }).press(Key::Esc);
+//     game.play();
+//
+// A screen can also be called directly, once its keys are scripted.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "gamekit/gamebuilder.h"
+#include "support/testscreen.h"
+
+namespace zyr {
+
+class RunningGame {
+public:
+    // Opens the game at `path`, starts playing it and runs the frame that fades in. `before` runs ahead of all that,
+    // to script the keys of a title screen or to link to an editor. The random numbers are the same in every run.
+    explicit RunningGame(const std::string& path, const std::function<void(TestScreen&)>& before = {});
+    ~RunningGame();
+
+    // Runs frames of map mode until the screen's script is finished. They stop early when the game is over.
+    RunningGame& play();
+    RunningGame& wait(int frames = 1);
+
+    // These add to the script and play it. A press is followed by a frame with no key down.
+    RunningGame& press(Key key, int times = 1);
+    RunningGame& chord(const std::vector<Key>& keys);
+    RunningGame& hold(Key key, int frames);
+
+    // Takes whole steps at the leader's speed, or turns to what is in the way.
+    RunningGame& walk(Key arrow, int steps = 1);
+
+    // Waits for the text box to be fully shown, and dismisses it.
+    RunningGame& dismiss_box();
+
+    // The party has died or quit. `restart` then goes back to the title, as the program would, and plays again.
+    bool over() const { return over_; }
+    RunningGame& restart();
+
+    XYPair leader_tile() const;
+
+    // What has been logged since the game started, or since this was last called.
+    std::string log();
+
+    TestScreen screen;
+
+private:
+    void begin();
+
+    bool over_ = false;
+};
+
+class TestGame : public GameSteps<TestGame> {
+public:
+    RunningGame start(const std::function<void(TestScreen&)>& before = {}) const {
+        return RunningGame(write_folder(), before);
+    }
+};
+
+}  // namespace zyr

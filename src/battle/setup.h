@@ -11,6 +11,9 @@ void battle_loadall(BattleState& bat, int form);
 // Into BattleBackdropPage.
 void load_battle_backdrop(int record);
 
+// Gives a battle slot a sprite set and its palette, in place of those it had.
+void load_battle_picture(BattleSprite& sprite, SpriteKind kind, int picture, int palette);
+
 // In the rest, `slot` is a slot of the formation.
 
 // Brings in the enemy that the formation has there. Without `allow_dead`, one that could not live dies unseen.

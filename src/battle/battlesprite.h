@@ -83,7 +83,7 @@ struct HeroFrame {
 };
 
 // Attacks bring on a status by harming it like any other stat. What is missing from its maximum is its strength.
-constexpr std::array Statuses = {Stat::Poison, Stat::Regen, Stat::Stun, Stat::Mute};
+constexpr Stat Statuses[] = {Stat::Poison, Stat::Regen, Stat::Stun, Stat::Mute};
 constexpr int StatusMaximum = 1000;
 
 using BattleStatsSingle = EnumArray<Stat, int, BattleStatCount>;

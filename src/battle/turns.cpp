@@ -19,7 +19,7 @@ constexpr int SlowestStatusSpeed = 7;
 constexpr int StatusSpreadPercent = 20;
 constexpr double SecondsPerRecovery = 1;
 
-// No menu pauses a battle without enemies, or the party could not wait for one to land or spawn.
+// With no enemy to aim at, time goes on whatever is open.
 bool paused_by_menu(const BattleState& bat) {
     if (targenemycount(bat) == 0) return false;
     return (bat.menu_mode != BattleMenuMode::Commands && option(GameOption::PauseInBattleSubmenus)) ||
@@ -74,7 +74,9 @@ bool can_take_turn(const BattleState& bat, int who) {
     return bat.bslot[who].ready && bat.bslot[who].hp() > 0 && bat.death_mode == DeathMode::Fighting;
 }
 
-int slot_after(int who, SlotRange side, int steps) { return loopvar(who, side.first, side.last, steps); }
+int slot_after(int who, SlotRange side, int steps) {
+    return loopvar(who, side.first, side.last, steps);
+}
 
 void offer_turn(BattleState& bat, SlotRange side, int start, bool (*takes_turn)(BattleState&, int)) {
     for (int steps = 0; steps < side.size(); ++steps) {

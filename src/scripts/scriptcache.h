@@ -19,7 +19,7 @@ struct ScriptData {
     int vars = 0;  // Locals, the arguments included.
     int args = 0;
     int strtable = 0;          // The word at which the string table begins.
-    std::size_t checksum = 0;  // Of the file.
+    std::size_t checksum = 0;  // Of the code.
 
     int size() const { return static_cast<int>(code.size()); }
 };

@@ -2,6 +2,8 @@
 // A node is its kind, its value, its argument count, and then the word index of each argument's node.
 #pragma once
 
+#include <span>
+
 #include "foundation/enumarray.h"
 #include "scripts/commandids.h"
 
@@ -84,6 +86,17 @@ struct ScriptCommand {
 
 constexpr ScriptCommand node_head(const int* node) {
     return {static_cast<NodeKind>(node[0]), node[1], node[2]};
+}
+
+// Whether a whole node, with its list of arguments, lies at that word.
+constexpr bool has_node(std::span<const int> code, int index) {
+    const std::int64_t room = std::ssize(code) - index - NodeHeadWords;
+    return index >= 0 && room >= 0 && static_cast<unsigned>(code[index + 2]) <= room;
+}
+
+// The same for just the kind and the value, which are all that a plain node needs.
+constexpr bool has_plain_node(std::span<const int> code, int index) {
+    return index >= 0 && index < std::ssize(code) - 1;
 }
 
 // The stack entries that a node holds while it evaluates argument `argn`. A switch keeps only its value and its state.

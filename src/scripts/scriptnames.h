@@ -18,7 +18,7 @@ struct NamedScript {
     std::string name;
 };
 
-// Nothing when the table has no record for that trigger number.
-std::optional<NamedScript> read_trigger(int trigger, int table);
+// Nothing when the table has no record for that trigger number. A missing table is logged if `expectfile`.
+std::optional<NamedScript> read_trigger(int trigger, int table, bool expectfile);
 
 }  // namespace zyr

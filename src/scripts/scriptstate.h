@@ -9,6 +9,7 @@
 #include "foundation/stacks.h"
 #include "scripts/scriptcache.h"
 #include "scripts/scriptcode.h"
+#include "state/scriptvalues.h"
 
 namespace zyr {
 
@@ -40,7 +41,7 @@ struct ScriptInst {
     int id = 0;
     int waitarg = 0;
     int waitarg2 = 0;
-    ScriptCommand cur;  // The node in which it last began to wait, or was left for another script.
+    ScriptCommand cur;  // The node in which it last began to wait, was left for another script, or was detached.
 };
 
 // Whether the driver goes round again in this frame.
@@ -81,7 +82,11 @@ ScriptCommand current_node(const ScriptInst& instance);
 ScriptCommand curcmd();
 
 // The variable that a reference names for an instance whose locals begin at `heap`; null when there is none.
-int* find_variable(int reference, int heap);
+inline int* find_variable(int reference, int heap) {
+    if (reference >= 0) return has_index(state::global, reference) ? &state::global[reference] : nullptr;
+    const int index = heap + local_reference(reference);
+    return has_index(state::heap, index) ? &state::heap[index] : nullptr;
+}
 
 // Variables of the top instance, by reference. A bad global is reported and reads as 0; a bad local stops all scripts.
 int readscriptvar(int reference);

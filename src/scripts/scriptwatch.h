@@ -39,7 +39,7 @@ bool breakpoint(BreakSpot spot);
 // Runs the debugger until it is told to let the game go on.
 void scriptwatcher();
 
-// Draws the same panels over a frame of the game, while state::scrwatch is on().
+// Draws the same panels over a frame of the game, if state::scrwatch is on().
 void draw_script_watcher(int page);
 
 }  // namespace zyr

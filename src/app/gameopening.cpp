@@ -30,6 +30,7 @@
 #include "graphics/uilook.h"
 #include "saves/savegame.h"
 #include "scripts/runscript.h"
+#include "scripts/scriptcache.h"
 #include "state/caterpillar.h"
 #include "state/currentmap.h"
 #include "state/partytables.h"
@@ -134,7 +135,7 @@ FontData check_and_upgrade() {
 
 void set_up_scripts() {
     constexpr int HighestSuppressed = 5;
-    if (isfile(game + ".zsp")) unlump(game + ".zsp", tmpdir);
+    unlump_scripts();
     err_suppress_lvl = errlvl_option.value_or(bound(state::gen[Gen::ErrorLevel] - 1, 0, HighestSuppressed));
     resetinterpreter();
     state::timers.assign(DefaultTimerCount, {});

@@ -5,6 +5,7 @@
 #include "graphics/input/keyboard.h"
 #include "graphics/pacing.h"
 #include "state/playclock.h"
+#include "state/requests.h"
 
 namespace zyr {
 
@@ -16,7 +17,7 @@ int compatpage() {
     return registerpage(*view);
 }
 
-ModalScreen::ModalScreen(Options options) : page_(compatpage()), calibration_(options.calibration) {
+ModalScreen::ModalScreen(Options options) : page_(compatpage()), options_(options) {
     if (options.backdrop != Backdrop::None) backdrop_ = OwnedPage(allocatepage());
     if (options.backdrop == Backdrop::Frozen) copypage(page_, backdrop_);
     if (options.discard_keys) setkeys();
@@ -25,6 +26,7 @@ ModalScreen::ModalScreen(Options options) : page_(compatpage()), calibration_(op
 bool ModalScreen::next_frame() {
     if (frame_pending_) {
         show();
+        if (options_.fades_in) fade_in_when_due();
         dowait();
     }
     begin_frame();
@@ -39,8 +41,8 @@ void ModalScreen::show() const {
 void ModalScreen::begin_frame() {
     setwait(speedcontrol);
     setkeys();
-    playtimer();
-    control(calibration_);
+    if (options_.play_clock) playtimer();
+    control(options_.calibration);
     ++frames_;
     frame_pending_ = true;
 }

@@ -23,6 +23,8 @@ public:
     struct Options {
         Backdrop backdrop = Backdrop::Frozen;
         bool discard_keys = true;  // Read the keys on opening, so that the press which opened it does not act in it.
+        bool play_clock = true;
+        bool fades_in = false;  // It serves state::needf, as the map does.
         CalibrationKey calibration = CalibrationKey::Enabled;
     };
 
@@ -50,7 +52,7 @@ public:
 private:
     OwnedPage page_;
     OwnedPage backdrop_;
-    CalibrationKey calibration_;
+    Options options_;
     int frames_ = 0;
     bool frame_pending_ = false;
 };

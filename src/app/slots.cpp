@@ -8,6 +8,7 @@
 #include "gamedata/spritepalettes.h"
 #include "graphics/backends/helpwindow.h"
 #include "scripts/commands/library.h"
+#include "scripts/plotslices.h"
 #include "scripts/scripterr.h"
 #include "scripts/scriptnames.h"
 #include "state/controls.h"
@@ -25,6 +26,7 @@ namespace zyr {
 namespace {
 
 void forget_slice(const Slice& slice) {
+    forget_plotslice(slice);
     forget_walkabout(slice);
     if (state::txt.sl == &slice) state::txt.sl = nullptr;
 }

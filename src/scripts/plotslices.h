@@ -1,12 +1,60 @@
-// The handles by which scripts name slices.
+// The handles by which scripts name slices, and the checks that commands make of them.
+// A handle dies with its slice and the smallest free one is given out next, so a stale handle can name another slice.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "scripts/scripterr.h"
+#include "ui/slices/rectangleslice.h"
 #include "ui/slices/slice.h"
 
 namespace zyr {
 
-// The slice of a handle. One that names none is reported, and gives null.
+constexpr int InitialSliceHandles = 64;
+
+namespace state {
+
+// By handle, so entry 0 stays empty. Only the functions below change it.
+inline std::vector<Slice*> plotslices(InitialSliceHandles + 1);
+
+}  // namespace state
+
+// For a slice that has no handle yet.
+int create_plotslice_handle(Slice* slice);
+
+// The slice's handle, which is made if need be; 0 for a null slice.
+int find_plotslice_handle(Slice* slice);
+
+// For slots::slice_deleted.
+void forget_plotslice(const Slice& slice);
+
+// Null for a number that is not a live handle. It reports nothing.
+Slice* slice_of_handle(int handle);
+
+// Each check gives the slice, or null after reporting what is wrong.
 Slice* valid_plotslice(int handle, ErrorLevel level);
+Slice* valid_plotslice(int handle);
+Slice* valid_plotsprite(int handle);
+Slice* valid_plotrect(int handle);
+Slice* valid_plottextslice(int handle);
+Slice* valid_plotgridslice(int handle);
+Slice* valid_resizeable_slice(int handle, bool ignore_fill = false);
+
+struct SlicePair {
+    Slice* slice = nullptr;
+    Slice* other = nullptr;
+};
+
+std::optional<SlicePair> valid_plotslice_pair(int handle, int other_handle);
+
+// A new last child of the script layer, as yet without a handle.
+Slice* new_script_slice(SliceType type, XYPair size = {});
+
+// The new sprite's handle, or 0 when the game has no such record.
+int load_sprite_plotslice(SpriteKind kind, int record, std::optional<int> palette);
+void replace_sprite_plotslice(int handle, SpriteKind kind, int record, std::optional<int> palette);
+
+void change_rect_plotslice(int handle, const RectangleChange& change);
 
 }  // namespace zyr

@@ -71,6 +71,10 @@ bool valid_formation_slot(int formation, int slot) {
     return valid_formation(formation) && bound_arg(slot, 0, FormationSlotCount - 1, "formation slot");
 }
 
+bool valid_attack_from_1(int attack) {
+    return bound_arg(attack, 1, state::gen[Gen::MaxAttack] + 1, "attack ID");
+}
+
 bool valid_zone(int zone) {
     constexpr int LastScriptZone = 9999;
     return bound_arg(zone, 1, LastScriptZone, "zone ID", ErrorLevel::BadOperation);
@@ -109,7 +113,10 @@ std::optional<int> get_valid_npc_id(int ref, ErrorLevel level) {
     const NPCInst& npc = state::npc[*slot];
     if (npc.id == 0) return refuse(fmt::format("invalid NPC reference {} (maybe the NPC was deleted?)", ref), level);
     if (has_index(state::npcs, npc.definition())) return npc.definition();
-    return refuse(fmt::format("NPC reference {} is for a disabled NPC with invalid ID {} (the map must be incompletely loaded)", ref, npc.definition()), level);
+    return refuse(
+        fmt::format("NPC reference {} is for a disabled NPC with invalid ID {} (the map must be incompletely loaded)",
+                    ref, npc.definition()),
+        level);
 }
 
 }  // namespace zyr

@@ -23,8 +23,14 @@ bool valid_menuslot_and_mislot(int menuslot, int mislot);
 bool valid_plotstr(int number);
 bool valid_formation(int formation);
 bool valid_formation_slot(int formation, int slot);
+bool valid_attack_from_1(int attack);
 bool valid_zone(int zone);
 bool valid_tile_pos(XYPair tile);
+
+// Scripts count the save slots from 1, and cannot name the quick save. It reports nothing.
+constexpr bool is_script_save_slot(int slot) {
+    return slot >= 1 && slot <= 32;
+}
 
 // Scripts name an NPC by a definition of the map, or by this reference to its slot. The formula is its own inverse.
 constexpr int npc_reference(int slot) {

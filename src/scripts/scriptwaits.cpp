@@ -12,6 +12,7 @@
 #include "state/controls.h"
 #include "state/currentmap.h"
 #include "state/partytables.h"
+#include "ui/slices/motion.h"
 #include "world/camera.h"
 #include "world/textbox.h"
 
@@ -67,7 +68,7 @@ std::optional<int> wait_for_key(int control) {
 
 bool slice_has_stopped(int handle) {
     const Slice* slice = valid_plotslice(handle, ErrorLevel::Warning);
-    return !slice || (slice->velocity == XYPair{} && slice->targticks <= 0);
+    return !slice || !slice_is_moving(*slice);
 }
 
 }  // namespace

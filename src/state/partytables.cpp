@@ -27,6 +27,14 @@ bool hero_alive(int slot) {
     return slot_occupied(slot) && state::gam.hero[slot].stat.cur[Stat::Hp] > 0;
 }
 
+std::vector<int> spells_just_learnt(int slot) {
+    std::vector<int> spells;
+    for (int bit = 0; bit < SpellListCount * SpellsPerList; ++bit) {
+        if (state::learnmask[slot][bit]) spells.push_back(state::spell[slot][bit / SpellsPerList][bit % SpellsPerList]);
+    }
+    return spells;
+}
+
 void add_gold(std::int64_t amount) {
     state::gold = static_cast<int>(std::clamp<std::int64_t>(state::gold + amount, 0, MaxGold));
 }

@@ -5,6 +5,7 @@
 #include <bitset>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gamedata/general.h"
 #include "gamedata/globaltext.h"
@@ -80,6 +81,9 @@ constexpr bool is_active_slot(int slot) {
 // These two are false for a number that is no party slot.
 bool slot_occupied(int slot);
 bool hero_alive(int slot);
+
+// What the list slots marked in state::learnmask hold now, in order: attack + 1, or 0 for one that has been emptied.
+std::vector<int> spells_just_learnt(int slot);
 
 // Keeps the purse within 0..MaxGold.
 void add_gold(std::int64_t amount);

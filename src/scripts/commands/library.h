@@ -11,7 +11,22 @@ namespace zyr {
 void register_script_commands();
 
 // The tables of the commands that act on the game.
+std::span<const Command> plot_string_commands();
+std::span<const Command> save_slot_commands();
+std::span<const Command> audio_commands();
+std::span<const Command> timer_commands();
+std::span<const Command> key_commands();
+std::span<const Command> color_commands();
+std::span<const Command> formation_commands();
+std::span<const Command> party_slot_commands();
+std::span<const Command> zone_commands();
+std::span<const Command> scripting_commands();
 
 // The tables of the commands that act on slices.
+std::span<const Command> slice_tree_commands();
+std::span<const Command> slice_layout_commands();
+std::span<const Command> slice_motion_commands();
+std::span<const Command> sprite_slice_commands();
+std::span<const Command> shape_slice_commands();
 
 }  // namespace zyr

@@ -8,6 +8,10 @@ namespace zyr {
 // Starts a move that arrives on its last tick, and cancels the velocity. A velocity set afterwards adds to the move.
 void setslicetarg(Slice* slice, int x, int y, int ticks);
 
+inline bool slice_is_moving(const Slice& slice) {
+    return slice.velocity != XYPair{} || slice.targticks > 0;
+}
+
 // One tick for the whole subtree.
 void advanceslice(Slice* slice);
 

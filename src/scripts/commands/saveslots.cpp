@@ -1,0 +1,67 @@
+// Commands that look into the save slots and keep global variables there. Scripts count the slots from 1.
+
+#include <utility>
+
+#include "foundation/util.h"
+#include "saves/savegame.h"
+#include "scripts/commands/library.h"
+#include "scripts/scriptchecks.h"
+#include "state/scriptvalues.h"
+
+namespace zyr {
+namespace {
+
+// As the first global it means all of them, and as the last it means that the first is only to be read.
+constexpr int NoGlobal = -1;
+
+bool is_global_range(int first, int last) {
+    return first >= 0 && in_bound(last, first, GlobalCount - 1);
+}
+
+void saveslotused(Args args) {
+    if (is_script_save_slot(args[0])) state::scriptret = save_slot_used(args[0] - 1);
+}
+
+int peek_saved_global(int slot, int id) {
+    const int live_value = state::global[id];
+    loadglobalvars(slot, id, id);
+    return std::exchange(state::global[id], live_value);
+}
+
+void importglobals(Args args) {
+    if (!is_script_save_slot(args[0])) return;
+    const int slot = args[0] - 1;
+    const int first = args[1];
+    const int last = args[2];
+    if (first == NoGlobal) {
+        loadglobalvars(slot, 0, GlobalCount - 1);
+    } else if (last == NoGlobal && has_index(state::global, first)) {
+        state::scriptret = peek_saved_global(slot, first);
+    } else if (is_global_range(first, last)) {
+        loadglobalvars(slot, first, last);
+    }
+}
+
+void exportglobals(Args args) {
+    if (is_script_save_slot(args[0]) && is_global_range(args[1], args[2]))
+        saveglobalvars(args[0] - 1, args[1], args[2]);
+}
+
+void deletesave(Args args) {
+    if (is_script_save_slot(args[0])) erase_save_slot(args[0] - 1);
+}
+
+constexpr Command SaveSlotCommands[] = {
+    {CommandId::SaveSlotUsed, saveslotused},
+    {CommandId::ImportGlobals, importglobals},
+    {CommandId::ExportGlobals, exportglobals},
+    {CommandId::DeleteSave, deletesave},
+};
+
+}  // namespace
+
+std::span<const Command> save_slot_commands() {
+    return SaveSlotCommands;
+}
+
+}  // namespace zyr

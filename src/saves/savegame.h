@@ -47,12 +47,4 @@ SaveSlotPreview get_save_slot_preview(int slot);
 // The older file's game of that number, if it has one, comes back into view.
 void erase_save_slot(int slot);
 
-// A file that holds only global variables is not a used slot.
-bool save_slot_used(int slot);
-void erase_save_slot(int slot);
-
-// The script globals from `first` to `last` alone. The rest of the slot, and of the running game, stays as it is.
-void loadglobalvars(int slot, int first, int last);
-void saveglobalvars(int slot, int first, int last);
-
 }  // namespace zyr

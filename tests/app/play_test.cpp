@@ -1,0 +1,117 @@
+#include <gmock/gmock.h>
+
+#include "app/game.h"
+#include "gamedata/tagstore.h"
+#include "graphics/pacing.h"
+#include "harness/testgame.h"
+#include "party/roster.h"
+#include "saves/savegame.h"
+#include "state/caterpillar.h"
+#include "state/currentmap.h"
+#include "state/requests.h"
+#include "state/scriptvalues.h"
+#include "state/sounds.h"
+#include "state/tags.h"
+#include "world/textbox.h"
+
+namespace zyr {
+namespace {
+
+using namespace zs;
+
+TEST(NewGame, StartsWhereTheGeneralDataSaysWithTheFirstHerosTagsInForce) {
+    auto game = TestGame()
+                    .map({"0"})
+                    .npc(0, {.tag1 = 20})
+                    .hero(0, [](HeroDef& hero) { hero.leader_tag = 20; })
+                    .word(Gen::StartX, 3)
+                    .word(Gen::StartY, 4)
+                    .word(Gen::StartMoney, 50)
+                    .word(Gen::StartMap, 9)
+                    .start();
+    EXPECT_EQ(std::tuple(leader_pos(), state::catd[0], state::gold), std::tuple(XYPair{60, 80}, DirectionCode::Down, 50));
+    EXPECT_TRUE(state::npc[0].visible());
+    EXPECT_EQ(game.screen.title(), "Test Quest");
+    EXPECT_THAT(game.log(), testing::HasSubstr("there is no map 9"));
+}
+
+TEST(NewGame, NothingOfTheLastOneIsLeft) {
+    auto game = TestGame().map({"@.0"}).textbox(1, {"Hello"}).start();
+    game.hold(Key::Right, 2);
+    addhero(1, 5);
+    settag(40);
+    loadsay(1);
+    state::npc[0].suspend_use = true;
+    state::gen[Gen::JoystickCalibrated] = 1;
+    set_suspended(Suspend::Player, true);
+
+    game.restart().wait(10);
+    EXPECT_EQ(leader_pos(), XYPair{});
+    EXPECT_FALSE(slot_occupied(5) || istag(40, false) || state::npc[0].suspend_use || suspended(Suspend::Player));
+    EXPECT_FALSE(game.screen.shows("Hello"));
+    EXPECT_EQ(state::gen[Gen::JoystickCalibrated], 1);
+}
+
+TEST(Title, ShowsItsPictureUntilAKeyThatIsNoLockAndCancelEndsTheGame) {
+    auto game = TestGame().option(GameOption::SkipTitle, false).word(Gen::TitleMusic, 2).start([](TestScreen& screen) {
+        screen.idle(4).press(Key::CapsLock).idle().then([&] {
+            EXPECT_EQ(state::presentsong, 1);
+            EXPECT_NE(screen.shown().rgb(160, 20), 0U);
+        });
+        screen.press(Key::Q);
+    });
+    EXPECT_TRUE(game.screen.script_finished());
+    EXPECT_EQ(state::presentsong, NoSong);
+
+    EXPECT_TRUE(end_play());
+    game.screen.leisurely().press(Key::Esc);
+    EXPECT_FALSE(begin_play());
+}
+
+TEST(Title, WithoutOneThereIsSomethingToReturnToOnlyWhileASaveExists) {
+    auto game = TestGame().option(GameOption::SkipLoadMenu, false).start();
+    EXPECT_FALSE(end_play());
+    begin_play();
+    savegame(1);
+    EXPECT_TRUE(end_play());
+    state::abortg = Abort::QuitFromLoadMenu;
+    EXPECT_FALSE(end_play());
+}
+
+TEST(MapScripts, EachGetsItsArguments) {
+    auto game = TestGame()
+                    .map({"@*"})
+                    .formation_set(0, 200, {3})
+                    .map_word(GMap::AutorunScript, 1)
+                    .map_word(GMap::AutorunArgument, 42)
+                    .map_word(GMap::EachStepScript, 2)
+                    .map_word(GMap::InsteadOfBattleScript, 3)
+                    .word(Gen::LoadGameScript, 4)
+                    .script(1, {set(global(0), arg(0))})
+                    .script(2, {set(global(1), arg(0) * 100 + arg(1) * 10 + arg(2))})
+                    .script(3, {set(global(2), arg(0) * 10 + arg(1))})
+                    .script(4, {set(global(3), arg(0))})
+                    .start();
+    game.walk(Key::Right).press(Key::F2).press(Key::F3).wait();
+    EXPECT_THAT(std::span(state::global).first(4), testing::ElementsAre(42, 101, 31, -1));
+}
+
+TEST(DebugKeys, ChangeTheRunningGameUnlessTheAuthorHasSwitchedThemOff) {
+    auto game = TestGame().map({"@#0"}).tag_name(2, "Door open").start();
+    game.press(Key::F3).press(Key::F11).walk(Key::Right).chord({Key::Ctrl, Key::Equals});
+    EXPECT_EQ(std::pair(game.leader_tile(), speedcontrol), std::pair(XYPair{1, 0}, 54));
+
+    game.press(Key::F4).press(Key::Equals, 2).chord({Key::Ctrl, Key::Equals});
+    EXPECT_TRUE(game.screen.shows("2  Door open") && istag(2, false));
+
+    game.screen.leisurely().press(Key::F9).type("11").press(Key::Down, 2).press(Key::Digit3).press(Key::Esc);
+    game.play();
+    EXPECT_EQ(state::gmap[GMap::FootOffset], 8);
+
+    set_option(GameOption::NoDebugKeys, true);
+    game.press(Key::F11);
+    EXPECT_TRUE(state::gam.walk_through_walls);
+}
+
+}  // namespace
+}  // namespace zyr

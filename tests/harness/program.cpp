@@ -1,0 +1,118 @@
+#include "harness/program.h"
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+#include "foundation/file.h"
+#include "foundation/locations.h"
+#include "foundation/paths.h"
+
+namespace zyr {
+namespace {
+
+void give_up_root() {
+    constexpr int Nobody = 65534;
+    if (geteuid() == 0 && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) _exit(EXIT_FAILURE);
+}
+
+[[noreturn]] void become(std::vector<std::string> words, const ProgramSetting& setting) {
+    const int output = open(setting.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    dup2(output, STDOUT_FILENO);
+    dup2(output, STDERR_FILENO);
+    for (const auto& [name, value] : setting.environment) setenv(name.c_str(), value.c_str(), 1);
+    if (setting.as_ordinary_user) give_up_root();
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+
+    words.insert(words.begin(), setting.executable);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(EXIT_FAILURE);
+}
+
+}  // namespace
+
+std::string built_player() {
+    return join_path(trimfilename(program_folder()), "zyrkante");
+}
+
+Program::Program(const std::vector<std::string>& arguments, const ProgramSetting& setting)
+    : id_(fork()), output_file_(absolute_path(setting.output_file)) {
+    if (id_ == 0) become(arguments, setting);
+    if (id_ < 0) exit_code_ = EXIT_FAILURE;
+}
+
+Program::~Program() {
+    if (!running()) return;
+    kill(id_, SIGKILL);
+    waitpid(id_, nullptr, 0);
+}
+
+bool Program::running() {
+    int status = 0;
+    if (!exit_code_ && waitpid(id_, &status, WNOHANG) == id_) {
+        exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : FirstSignalCode + WTERMSIG(status);
+    }
+    return !exit_code_;
+}
+
+int Program::exit_code(int timeout_seconds) {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + seconds(timeout_seconds);
+    while (running() && steady_clock::now() < deadline) std::this_thread::sleep_for(milliseconds(2));
+    return exit_code_.value_or(TimedOut);
+}
+
+std::string Program::output() const {
+    return read_file(output_file_).value_or("");
+}
+
+KeyRecording& KeyRecording::idle(int ticks) {
+    return hold(std::vector<Key>{}, ticks);
+}
+
+KeyRecording& KeyRecording::hold(const std::vector<Key>& keys, int ticks) {
+    for (int tick = 0; tick < ticks; ++tick) {
+        KeyStates& states = ticks_.emplace_back();
+        for (const Key key : keys) states[key] = tick == 0 ? KeyDown | KeyPressed : KeyDown;
+    }
+    return *this;
+}
+
+KeyRecording& KeyRecording::press(Key key, int times) {
+    for (; times > 0; --times) idle(2).hold(key, 1);
+    return *this;
+}
+
+KeyRecording& KeyRecording::quit() {
+    return idle().hold({Key::PageUp, Key::PageDown, Key::Esc}, 1).idle();
+}
+
+void KeyRecording::write(const std::string& file, double seed) const {
+    std::string bytes = "ZYRKANTEkeys";
+    append_le<std::int32_t>(bytes, 2);
+    append_le<double>(bytes, seed);
+
+    KeyStates before{};
+    for (int tick = 0; tick < std::ssize(ticks_); ++tick) {
+        std::string changes;
+        for (int code = 0; code < KeyCount; ++code) {
+            if (ticks_[tick][code] != before[code]) changes += {static_cast<char>(code), static_cast<char>(ticks_[tick][code])};
+        }
+        before = ticks_[tick];
+        if (changes.empty()) continue;
+        append_le<std::int32_t>(bytes, tick);
+        bytes += static_cast<char>(changes.size() / 2) + changes;
+    }
+    write_file(file, bytes);
+}
+
+}  // namespace zyr

@@ -9,6 +9,7 @@
 #include "state/caterpillar.h"
 #include "state/currentmap.h"
 #include "state/tags.h"
+#include "ui/slices/slice.h"
 #include "world/textbox.h"
 #include "world/vehicles.h"
 
@@ -19,7 +20,8 @@ using state::npc;
 using testing::ElementsAre;
 
 TEST(Npcs, UsingOneGivesItsItemTurnsItAndHidesItForGood) {
-    auto game = TestGame().map({"@0"}).npc(0, {.textbox = 1, .item = 2, .usetag = 7}).item(1).textbox(1, {"Take it."}).start();
+    auto game =
+        TestGame().map({"@0"}).npc(0, {.textbox = 1, .item = 2, .usetag = 7}).item(1).textbox(1, {"Take it."}).start();
     game.walk(Key::Right).press(Key::Enter);
     EXPECT_EQ(countitem(2), 1);
     EXPECT_EQ(npc[0].dir, DirectionCode::Left);
@@ -34,11 +36,12 @@ TEST(Npcs, UsingOneGivesItsItemTurnsItAndHidesItForGood) {
 }
 
 TEST(Npcs, AChaserTakesTheShortWayRoundAWrappingMap) {
-    auto game = TestGame()
-                    .map({"##############################", ".0...........................@", "##############################"})
-                    .map_word(GMap::EdgeMode, EdgeMode::Wrap)
-                    .npc(0, {.movetype = NPCMoveType::Chase, .speed = 4})
-                    .start();
+    auto game =
+        TestGame()
+            .map({"##############################", ".0...........................@", "##############################"})
+            .map_word(GMap::EdgeMode, EdgeMode::Wrap)
+            .npc(0, {.movetype = NPCMoveType::Chase, .speed = 4})
+            .start();
     game.wait(60);
     EXPECT_EQ(npc[0].pos(), (XYPair{0, 20}));
 }

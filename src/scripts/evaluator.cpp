@@ -55,7 +55,7 @@ public:
         } else if (stride == Stride::OneStep) {
             step();
         } else {
-            while (!stopped_) step();
+            run_until_stopped();
         }
         instance_.ptr = node_index();
         instance_.curargn = argn_;
@@ -68,8 +68,23 @@ private:
     void step() {
         if (state_ == DoArg) return subdoarg();
         if (state_ == Return) return subreturn();
-        return argn_ < node().argc ? choose_next_argument() : complete_node();
+        next();
     }
+
+    // The same steps in their usual order, with a loop of their own for the commonest nodes: operators of two operands.
+    void run_until_stopped() {
+        while (!stopped_) {
+            subdoarg();
+            while (state_ == Next && !stopped_ && node().kind == NodeKind::Math && argn_ == 2 && node().argc == 2) {
+                complete_operation(2);
+                if (!stopped_) subreturn();
+            }
+            if (state_ == Next && !stopped_) next();
+            if (state_ == Return && !stopped_) subreturn();
+        }
+    }
+
+    void next() { return argn_ < node().argc ? choose_next_argument() : complete_node(); }
 
     // Going down the tree.
 
@@ -228,14 +243,13 @@ private:
         if (current.kind == NodeKind::Flow) return complete_flow(static_cast<Flow>(current.value));
         if (current.kind != NodeKind::Math && current.kind != NodeKind::Command) return stop(Errand::Kind::Execute);
         if (current.argc > MaxCommandArguments) return fail("Too many arguments: {}", current.argc);
+        complete_operation(current.argc);
+    }
 
+    void complete_operation(int argc) {
+        const ScriptCommand current = node();
         auto& values = state::retvals;
-        if (current.argc == 2) {
-            values[1] = pop();
-            values[0] = pop();
-        } else {
-            for (int index = current.argc - 1; index >= 0; --index) values[index] = pop();
-        }
+        for (int index = argc - 1; index >= 0; --index) values[index] = pop();
         state_ = Return;
         const auto op = static_cast<MathOp>(current.value);
         if (current.kind == NodeKind::Command || !try_common_math(op, values[0], values[1], instance_.heap, result_)) {

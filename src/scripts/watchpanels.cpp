@@ -17,7 +17,8 @@ namespace zyr {
 namespace {
 
 constexpr int Columns = ScreenWidth / GlyphSize;
-constexpr int Rows = ScreenHeight / GlyphSize;
+constexpr int LineHeight = GlyphSize + 1;
+constexpr int Rows = ScreenHeight / LineHeight;
 constexpr int CellsPerRow = 3;
 constexpr int LocalsShown = 9;
 constexpr int GlobalsShown = 60;
@@ -137,7 +138,7 @@ void fit_selection(WatchView& view) {
 }
 
 void draw_lines(std::span<const Line> lines, int row, int page) {
-    for (const Line& line : lines) edgeprint(line.text, 0, GlyphSize * row++, uilook[line.color], page);
+    for (const Line& line : lines) edgeprint(line.text, 0, LineHeight * row++, uilook[line.color], page);
 }
 
 }  // namespace

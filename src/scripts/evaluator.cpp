@@ -55,7 +55,7 @@ public:
         } else if (stride == Stride::OneStep) {
             step();
         } else {
-            run_until_stopped();
+            while (!stopped_) step();
         }
         instance_.ptr = node_index();
         instance_.curargn = argn_;
@@ -68,23 +68,8 @@ private:
     void step() {
         if (state_ == DoArg) return subdoarg();
         if (state_ == Return) return subreturn();
-        next();
+        return argn_ < node().argc ? choose_next_argument() : complete_node();
     }
-
-    // The same steps in their usual order, with a loop of their own for the commonest nodes: operators of two operands.
-    void run_until_stopped() {
-        while (!stopped_) {
-            subdoarg();
-            while (state_ == Next && !stopped_ && node().kind == NodeKind::Math && argn_ == 2 && node().argc == 2) {
-                complete_operation(2);
-                if (!stopped_) subreturn();
-            }
-            if (state_ == Next && !stopped_) next();
-            if (state_ == Return && !stopped_) subreturn();
-        }
-    }
-
-    void next() { return argn_ < node().argc ? choose_next_argument() : complete_node(); }
 
     // Going down the tree.
 
@@ -243,13 +228,14 @@ private:
         if (current.kind == NodeKind::Flow) return complete_flow(static_cast<Flow>(current.value));
         if (current.kind != NodeKind::Math && current.kind != NodeKind::Command) return stop(Errand::Kind::Execute);
         if (current.argc > MaxCommandArguments) return fail("Too many arguments: {}", current.argc);
-        complete_operation(current.argc);
-    }
 
-    void complete_operation(int argc) {
-        const ScriptCommand current = node();
         auto& values = state::retvals;
-        for (int index = argc - 1; index >= 0; --index) values[index] = pop();
+        if (current.argc == 2) {
+            values[1] = pop();
+            values[0] = pop();
+        } else {
+            for (int index = current.argc - 1; index >= 0; --index) values[index] = pop();
+        }
         state_ = Return;
         const auto op = static_cast<MathOp>(current.value);
         if (current.kind == NodeKind::Command || !try_common_math(op, values[0], values[1], instance_.heap, result_)) {
@@ -272,7 +258,8 @@ private:
     }
 
     void repeat_while_loop() {
-        if (argn_ != WhileBody + 1) return fail("while fell out of bounds, landed on {}", argn_, ErrorLevel::Impossible);
+        if (argn_ != WhileBody + 1)
+            return fail("while fell out of bounds, landed on {}", argn_, ErrorLevel::Impossible);
         top_ -= argn_;
         argn_ = 0;
     }
@@ -328,7 +315,8 @@ private:
 
     int* loop_variable(Use use) {
         int* variable = find_variable(evaluated(0), instance_.heap);
-        if (variable) [[likely]] return variable;
+        if (variable) [[likely]]
+            return variable;
         errand_.reference = evaluated(0);
         errand_.read = use.read;
         errand_.written = use.written;
@@ -346,7 +334,8 @@ private:
     bool make_room(int argc) {
         Stack& stack = state::scrst;
         const int entries = argc + SpareEntries;
-        if (entries < stack.size - stack_height()) [[likely]] return true;
+        if (entries < stack.size - stack_height()) [[likely]]
+            return true;
         stack.pos = stack_height();
         const bool grown = stack.pos < MostStackEntries && checkoverflow(stack, entries);
         top_ = stack.bottom.data() + stack.pos;

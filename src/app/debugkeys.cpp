@@ -40,7 +40,7 @@ void quick_save() {
 }
 
 void quick_load() {
-    if (!state::txt.showing && save_slot_loadable(QuickSaveSlot)) state::wantloadgame = QuickSaveSlot + 1;
+    if (!state::txt.showing) state::wantloadgame = QuickSaveSlot + 1;
 }
 
 void follow_next_hero() {

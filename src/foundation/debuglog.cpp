@@ -60,7 +60,10 @@ void append_to_log(std::string_view line) {
 
 void start_new_debug() {
     const std::string path = log_path();
-    if (absolute_path(path) == lastlogfile) return;
+    if (absolute_path(path) == lastlogfile) {
+        importantdebug = true;  // It goes on growing, and still holds what it was kept for.
+        return;
+    }
     File log = open_file(path);
     if (!log) return;
     if (append_to_archive(log)) {

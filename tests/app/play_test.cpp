@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "app/game.h"
+#include "app/title.h"
 #include "gamedata/tagstore.h"
 #include "graphics/pacing.h"
 #include "harness/testgame.h"
@@ -8,6 +9,7 @@
 #include "saves/savegame.h"
 #include "state/caterpillar.h"
 #include "state/currentmap.h"
+#include "state/joystick.h"
 #include "state/requests.h"
 #include "state/scriptvalues.h"
 #include "state/sounds.h"
@@ -29,7 +31,8 @@ TEST(NewGame, StartsWhereTheGeneralDataSaysWithTheFirstHerosTagsInForce) {
                     .word(Gen::StartMoney, 50)
                     .word(Gen::StartMap, 9)
                     .start();
-    EXPECT_EQ(std::tuple(leader_pos(), state::catd[0], state::gold), std::tuple(XYPair{60, 80}, DirectionCode::Down, 50));
+    EXPECT_EQ(std::tuple(leader_pos(), state::catd[0], state::gold),
+              std::tuple(XYPair{60, 80}, DirectionCode::Down, 50));
     EXPECT_TRUE(state::npc[0].visible());
     EXPECT_EQ(game.screen.title(), "Test Quest");
     EXPECT_THAT(game.log(), testing::HasSubstr("there is no map 9"));
@@ -66,6 +69,17 @@ TEST(Title, ShowsItsPictureUntilAKeyThatIsNoLockAndCancelEndsTheGame) {
     EXPECT_TRUE(end_play());
     game.screen.leisurely().press(Key::Esc);
     EXPECT_FALSE(begin_play());
+}
+
+TEST(Title, OnlyAJoystickWhoseButtonLeftItIsListenedTo) {
+    auto game = TestGame().start();
+    game.screen.joystick(JoystickState{}).idle(3).press(Key::Enter);
+    EXPECT_TRUE(titlescr());
+    EXPECT_FALSE(state::gotj[0]);
+
+    game.screen.joystick(JoystickState{.buttons = 1});
+    EXPECT_TRUE(titlescr());
+    EXPECT_TRUE(state::gotj[0]);
 }
 
 TEST(Title, WithoutOneThereIsSomethingToReturnToOnlyWhileASaveExists) {

@@ -8,11 +8,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <stdexcept>
 #include <thread>
 
-#include "foundation/file.h"
+#include "foundation/fileutil.h"
 #include "foundation/locations.h"
 #include "foundation/paths.h"
+#include "graphics/bmp.h"
 
 namespace zyr {
 namespace {
@@ -36,6 +38,22 @@ void give_up_root() {
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());
     _exit(EXIT_FAILURE);
+}
+
+Picture load_picture(const std::string& file) {
+    constexpr std::size_t PaletteOffset = 54;
+    const FrameRef frame = frame_import_bmp_raw(file);
+    if (!frame) throw std::runtime_error(file + " is not a paletted BMP");
+
+    Picture picture{.size = frame->size()};
+    for (int y = 0; y < frame->h; ++y)
+        picture.pixels.insert(picture.pixels.end(), frame->row(y), frame->row(y) + frame->w);
+    const std::string bytes = contents_of(file);
+    for (std::size_t color = 0; color < picture.palette.size(); ++color) {
+        picture.palette[color] =
+            load_le<std::uint32_t>(bytes, PaletteOffset + color * sizeof(std::uint32_t)) & 0xFFFFFF;
+    }
+    return picture;
 }
 
 }  // namespace
@@ -105,7 +123,8 @@ void KeyRecording::write(const std::string& file, double seed) const {
     for (int tick = 0; tick < std::ssize(ticks_); ++tick) {
         std::string changes;
         for (int code = 0; code < KeyCount; ++code) {
-            if (ticks_[tick][code] != before[code]) changes += {static_cast<char>(code), static_cast<char>(ticks_[tick][code])};
+            if (ticks_[tick][code] != before[code])
+                changes += {static_cast<char>(code), static_cast<char>(ticks_[tick][code])};
         }
         before = ticks_[tick];
         if (changes.empty()) continue;
@@ -113,6 +132,28 @@ void KeyRecording::write(const std::string& file, double seed) const {
         bytes += static_cast<char>(changes.size() / 2) + changes;
     }
     write_file(file, bytes);
+}
+
+ProgramRun run_program(const std::vector<std::string>& arguments, const ProgramSetting& setting) {
+    Program program(arguments, setting);
+    const int exit_code = program.exit_code();
+    return {exit_code, program.output()};
+}
+
+ProgramRun autotest(const KeyRecording& keys, std::vector<std::string> arguments, const ProgramSetting& setting) {
+    keys.write("recorded.keys");
+    arguments.insert(arguments.begin(), {"-autotest", "-replayinput", "recorded.keys"});
+    return run_program(arguments, setting);
+}
+
+std::vector<Picture> checkpoints() {
+    std::vector<Picture> pictures;
+    for (const std::string& name : findfiles(".", "checkpoint*.bmp")) pictures.push_back(load_picture(name));
+    return pictures;
+}
+
+std::vector<std::string> temporary_leftovers() {
+    return folder_entries(environment_variable("TMPDIR"));
 }
 
 }  // namespace zyr

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/input/scancodes.h"
+#include "support/testscreen.h"
 
 namespace zyr {
 
@@ -65,5 +66,20 @@ public:
 private:
     std::vector<KeyStates> ticks_;
 };
+
+struct ProgramRun {
+    int exit_code = 0;
+    std::string output;
+};
+
+// Both wait for the program to end. The second puts "-autotest" and the recording before the arguments.
+ProgramRun run_program(const std::vector<std::string>& arguments, const ProgramSetting& setting = {});
+ProgramRun autotest(const KeyRecording& keys, std::vector<std::string> arguments, const ProgramSetting& setting = {});
+
+// The pictures that a run has left in the current folder, oldest first.
+std::vector<Picture> checkpoints();
+
+// What runs have left behind in the folder for temporary files.
+std::vector<std::string> temporary_leftovers();
 
 }  // namespace zyr

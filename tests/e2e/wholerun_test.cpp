@@ -1,0 +1,160 @@
+// The real program from its start to its end: which game it picks, what it shows, and what it leaves behind.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "foundation/fileutil.h"
+#include "foundation/paths.h"
+#include "harness/program.h"
+#include "harness/testgame.h"
+#include "state/caterpillar.h"
+#include "state/partytables.h"
+
+namespace zyr {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+// Quit is the last item of the main menu, and the leader answers the prompt by walking off to the left.
+KeyRecording quit_by_menu(KeyRecording keys = {}) {
+    return keys.idle(4).press(Key::Esc).press(Key::Up).press(Key::Enter).idle(2).hold(Key::Left, 14).idle(5);
+}
+
+KeyRecording quit_soon() {
+    return KeyRecording().idle(10).quit();
+}
+
+// Its map shows the name for as long as any test runs.
+GameBuilder game_named(const std::string& name) {
+    return GameBuilder().map_name(name).map_word(GMap::ShowNameTicks, 1000);
+}
+
+// Plays with a picture of every frame.
+void play(const KeyRecording& keys, std::vector<std::string> arguments, const ProgramSetting& setting = {}) {
+    arguments.insert(arguments.begin(), {"-autosnap", "1"});
+    const ProgramRun run = autotest(keys, arguments, setting);
+    EXPECT_EQ(run.exit_code, 0) << run.output << log_text();
+    EXPECT_THAT(temporary_leftovers(), IsEmpty());
+}
+
+bool was_shown(std::string_view text) {
+    return std::ranges::any_of(checkpoints(), [&](const Picture& shown) { return shown.find_text(text).has_value(); });
+}
+
+std::map<std::string, std::string> files_of(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : folder_entries(folder)) files[name] = contents_of(join_path(folder, name));
+    return files;
+}
+
+TEST(WholeRun, StartsAsTheGameSaysAndQuitsWithoutATrace) {
+    makedir("games");
+    const std::string archive =
+        GameBuilder().word(Gen::StartX, 3).word(Gen::StartY, 4).word(Gen::StartMoney, 50).write_archive("games/a.rpg");
+    play(quit_by_menu(), {"games/a.rpg"});
+    EXPECT_TRUE(was_shown("Quit Playing?"));
+    EXPECT_TRUE(isfile("checkpoint00005.bmp"));  // In the folder it was started from, not the game's.
+    EXPECT_FALSE(isfile("g_debug.txt") || isfile("games/g_debug.txt"));
+
+    const Picture on_the_map = checkpoints().at(1);
+    const RunningGame same_game(archive);
+    EXPECT_TRUE(on_the_map.pixels == same_game.screen.shown().pixels);
+    EXPECT_EQ(on_the_map.palette, same_game.screen.shown().palette);
+    EXPECT_EQ(leader_pos(), (XYPair{60, 80}));
+    EXPECT_EQ(state::catd[0], DirectionCode::Down);
+    EXPECT_EQ(state::gold, 50);
+}
+
+TEST(WholeRun, FramesTakeTheirTime) {
+    const std::string archive = GameBuilder().write_archive();
+    KeyRecording().idle(40).quit().write("keys");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run_program({"-replayinput", "keys", archive}).exit_code, 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40 * 55));
+}
+
+TEST(WholeRun, AFolderIsPlayedInPlaceAndLosesOnlyItsTemporaryFiles) {
+    const std::string folder = game_named("In place").write_folder();
+    make_file(folder + "/notes.txt", "mine");
+    const auto before = files_of(folder);
+    make_file(folder + "/stale.tmp");
+
+    play(quit_by_menu(), {folder + "/"});
+    EXPECT_TRUE(was_shown("In place"));
+    EXPECT_TRUE(files_of(folder) == before);
+    EXPECT_TRUE(isdir("quest.saves"));
+}
+
+TEST(WholeRun, AReadOnlyFolderIsUpgradedInACopy) {
+    const std::string folder = game_named("Read only").oldest_format().write_folder();
+    make_file(folder + "/stale.tmp");
+    const auto before = files_of(folder);
+    for (const auto& file : before) fs::permissions(join_path(folder, file.first), fs::perms{0444});
+
+    // Root can write anything, so another user plays, who must be able to reach the player and the test's folders.
+    fs::copy_file(built_player(), "player");
+    for (const char* shared : {"..", ".", "../tmp", "../home"}) fs::permissions(shared, fs::perms::all);
+    play(quit_soon(), {folder}, {.executable = "./player", .as_ordinary_user = true});
+    EXPECT_TRUE(was_shown("Read only"));
+    EXPECT_TRUE(files_of(folder) == before);
+}
+
+TEST(WholeRun, AMissingLumpIsFatalButStillCleansUp) {
+    const std::pair<std::string, std::string> cases[] = {{".gen", "general game data missing from "},
+                                                         {".fnt", "font missing from "}};
+    for (const auto& [lump, message] : cases) {
+        const std::string archive = GameBuilder().without_lump(lump).write_archive();
+        const ProgramRun run = autotest(KeyRecording().press(Key::Space, 5), {archive});
+        EXPECT_EQ(run.exit_code, 1) << run.output;
+        EXPECT_THAT(take_log(), HasSubstr(message + archive));
+        EXPECT_THAT(temporary_leftovers(), IsEmpty());
+    }
+}
+
+TEST(WholeRun, AScriptErrorFailsAnAutomaticTest) {
+    const std::string archive = GameBuilder().script(1, {zs::call(99)}).word(Gen::NewGameScript, 1).write_archive();
+    EXPECT_EQ(autotest(quit_soon(), {archive}).exit_code, 1);
+    EXPECT_THAT(temporary_leftovers(), IsEmpty());
+    EXPECT_EQ(autotest(quit_soon(), {"-errlvl", "7", archive}).exit_code, 0);
+}
+
+TEST(GameChoice, TheFirstGameAmongTheArgumentsIsPlayed) {
+    make_file("notes.txt");
+    game_named("First").write_archive("FIRST.RPG");
+    game_named("Second").write_archive("second.rpg");
+    play(quit_soon(), {"notes.txt", "missing.rpg", "FIRST.RPG", "second.rpg"});
+    EXPECT_TRUE(was_shown("First"));
+}
+
+TEST(GameChoice, AProgramPlaysTheGameOfItsOwnNameUnlessThatIsGame) {
+    makedir("shipped");
+    for (const std::string name : {"Game", "saga"}) {
+        game_named("Shipped").write_archive("shipped/" + name + ".rpg");
+        fs::copy_file(built_player(), "shipped/" + name);
+        play(quit_soon(), {}, {.executable = "shipped/" + name});
+        EXPECT_EQ(was_shown("Shipped"), name == "saga");
+    }
+}
+
+TEST(GameChoice, TheBrowserComesBackAfterEachGameUntilItIsCancelled) {
+    game_named("First").title("Alpha").write_archive("a.rpg");
+    game_named("Second").title("Beta").write_folder("b.rpgdir");
+    makedir("elsewhere");  // A folder that is no game ends the search of the arguments.
+    game_named("Never looked at").write_archive("elsewhere/c.rpg");
+
+    KeyRecording keys = quit_by_menu(KeyRecording().idle(4).press(Key::A).press(Key::Enter));
+    keys = quit_by_menu(keys.press(Key::B).press(Key::Enter));
+    play(keys.press(Key::Esc), {"elsewhere", "elsewhere/c.rpg"});
+    EXPECT_TRUE(was_shown("First"));
+    EXPECT_TRUE(was_shown("Second"));
+    EXPECT_FALSE(was_shown("Never looked at"));
+    EXPECT_EQ(log_text(), "");
+}
+
+}  // namespace
+}  // namespace zyr

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "scripts/scriptmath.h"
@@ -45,6 +46,7 @@ public:
           code_(instance.scr->code),
           node_(code_.data() + instance.ptr),
           top_(state::scrst.bottom.data() + state::scrst.pos),
+          limit_(state::scrst.bottom.data() + std::max(state::scrst.size, 0)),
           argn_(instance.curargn),
           result_(state::scriptret),
           state_(instance.state) {}
@@ -85,8 +87,9 @@ private:
         while (state_ == DoArg && !stopped_) {
             const int index = argument_index();
             if (!has_plain_node(code_, index)) return fail_bad_node(index);
-            const auto kind = static_cast<NodeKind>(code_[index]);
-            const int value = code_[index + 1];
+            const int* argument = &code_[index];
+            const auto kind = static_cast<NodeKind>(argument[0]);
+            const int value = argument[1];
             if (kind == NodeKind::Number) {
                 accept(value);
             } else if (kind == NodeKind::Local) {
@@ -123,7 +126,8 @@ private:
     void accept(int value) {
         push(value);
         ++argn_;
-        state_ = argn_ < node().argc && !is_stepped(node()) ? DoArg : Next;
+        state_ = DoArg;
+        if (argn_ >= node().argc || is_stepped(node())) state_ = Next;
     }
 
     // Going up.
@@ -304,7 +308,7 @@ private:
 
     ScriptCommand node() const { return node_head(node_); }
     int node_index() const { return static_cast<int>(node_ - code_.data()); }
-    int argument_index() const { return node_[NodeHeadWords + argn_]; }
+    int argument_index() const { return (node_ + NodeHeadWords)[argn_]; }
     int evaluated(int argument) const { return top_[argument - argn_]; }
     bool in_loop() const { return node().is(Flow::For) || node().is(Flow::While); }
 
@@ -334,11 +338,12 @@ private:
     bool make_room(int argc) {
         Stack& stack = state::scrst;
         const int entries = argc + SpareEntries;
-        if (entries < stack.size - stack_height()) [[likely]]
+        if (entries < limit_ - top_) [[likely]]
             return true;
         stack.pos = stack_height();
         const bool grown = stack.pos < MostStackEntries && checkoverflow(stack, entries);
         top_ = stack.bottom.data() + stack.pos;
+        limit_ = stack.bottom.data() + std::max(stack.size, 0);
         if (!grown) fail("Script stack overflow at depth {}", instance_.depth);
         return grown;
     }
@@ -363,6 +368,7 @@ private:
     std::span<const int> code_;
     const int* node_;
     int* top_;  // The first free entry of the stack.
+    const int* limit_;
     int argn_;
     int result_;
     ExecState state_;

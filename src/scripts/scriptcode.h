@@ -91,12 +91,12 @@ constexpr ScriptCommand node_head(const int* node) {
 // Whether a whole node, with its list of arguments, lies at that word.
 constexpr bool has_node(std::span<const int> code, int index) {
     const std::int64_t room = std::ssize(code) - index - NodeHeadWords;
-    return index >= 0 && room >= 0 && static_cast<unsigned>(code[index + 2]) <= room;
+    return index >= 0 && room >= 0 && static_cast<unsigned>(node_head(&code[index]).argc) <= room;
 }
 
 // The same for just the kind and the value, which are all that a plain node needs.
 constexpr bool has_plain_node(std::span<const int> code, int index) {
-    return index >= 0 && index < std::ssize(code) - 1;
+    return std::size_t{static_cast<unsigned>(index)} + 1 < code.size();
 }
 
 // The stack entries that a node holds while it evaluates argument `argn`. A switch keeps only its value and its state.

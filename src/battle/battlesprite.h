@@ -41,6 +41,7 @@ constexpr SlotRange CombatantSlots{HeroSlots.first, EnemySlots.last};
 constexpr SlotRange AttackSpriteSlots{12, 23};
 constexpr int WeaponSpriteSlot = 24;
 constexpr SlotRange BattleSlots{0, WeaponSpriteSlot};
+constexpr SlotRange MovingSlots{0, AttackSpriteSlots.last};  // The weapon is only ever placed.
 constexpr int Nobody = -1;
 
 constexpr bool is_hero(int who) {
@@ -69,6 +70,7 @@ using TargetList = std::vector<int>;  // Slots of combatants.
 constexpr int NoAttack = -1;
 constexpr int NoInventorySlot = -1;
 constexpr int FullReadyMeter = 1000;
+constexpr int FleeingEnemySpeed = 10;  // In pixels a tick.
 
 // The frames of a hero's battle picture.
 struct HeroFrame {
@@ -204,6 +206,7 @@ struct BattleSprite {
     std::array<int, MaxElements> elem_counter_attack{};  // Attack + 1; 0 is none.
     Stats stat_counter_attack{};
 
+    XYPair position() const { return {x, y}; }
     int hp() const { return stat.cur[Stat::Hp]; }
 
     // Below that percentage of its greatest HP.

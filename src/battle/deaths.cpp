@@ -13,16 +13,20 @@
 namespace zyr {
 namespace {
 
-constexpr double FleeingEnemySpeed = 10;
-
 template <typename Predicate>
 bool all_in(const BattleState& bat, SlotRange slots, Predicate holds) {
     return std::all_of(&bat.bslot[slots.first], &bat.bslot[slots.last] + 1, holds);
 }
 
-bool is_dead(const BattleSprite& combatant) { return combatant.hp() == 0; }
-bool needs_no_killing(const BattleSprite& foe) { return is_dead(foe) || foe.hero_untargetable || foe.death_unneeded; }
-bool is_no_living_boss(const BattleSprite& foe) { return !foe.is_boss || foe.hp() <= 0; }
+bool is_dead(const BattleSprite& combatant) {
+    return combatant.hp() == 0;
+}
+bool needs_no_killing(const BattleSprite& foe) {
+    return is_dead(foe) || foe.hero_untargetable || foe.death_unneeded;
+}
+bool is_no_living_boss(const BattleSprite& foe) {
+    return !foe.is_boss || foe.hp() <= 0;
+}
 
 void leave_the_fight(BattleState& bat, int who) {
     BattleSprite& combatant = bat.bslot[who];
@@ -108,7 +112,7 @@ void triggerfade(BattleState& bat, int who) {
         combatant.dissolve = 1;
     } else if (combatant.flee_instead_of_die) {
         combatant.flee = true;
-        combatant.dissolve = round_to_int((combatant.x + combatant.w) / FleeingEnemySpeed);
+        combatant.dissolve = round_to_int(static_cast<double>(combatant.x + combatant.w) / FleeingEnemySpeed);
     } else {
         combatant.dissolve = combatant.deathtime;
     }

@@ -75,17 +75,21 @@ int getbinsize(BinsizeId id) {
     return file.read_le<std::int16_t>();
 }
 
-void setbinsize(BinsizeId id, int size) {
-    write_words_at(binsize_path(), entry_offset(id), std::array{size});
+bool setbinsize(BinsizeId id, int size) {
+    return write_words_at(binsize_path(), entry_offset(id), std::array{size});
 }
 
 int dimbinsize(BinsizeId id) {
     return large(curbinsize(id), getbinsize(id)) / BytesPerWord - 1;
 }
 
-int record_words(BinsizeId id) {
+int record_bytes(BinsizeId id) {
     const int size = getbinsize(id);
-    return size > 0 && size % BytesPerWord == 0 ? size / BytesPerWord : 0;
+    return size > 0 && size % BytesPerWord == 0 ? size : 0;
+}
+
+int record_words(BinsizeId id) {
+    return record_bytes(id) / BytesPerWord;
 }
 
 int current_words(BinsizeId id) {
@@ -93,9 +97,9 @@ int current_words(BinsizeId id) {
 }
 
 std::optional<std::int64_t> record_offset(BinsizeId id, int record) {
-    const int words = record_words(id);
-    if (words == 0 || record < 0) return std::nullopt;
-    return std::int64_t{record} * words * BytesPerWord;
+    const int stride = record_bytes(id);
+    if (stride == 0 || record < 0) return std::nullopt;
+    return std::int64_t{record} * stride;
 }
 
 std::vector<int> load_sized_record(const std::string& file, BinsizeId id, int record) {
@@ -128,8 +132,12 @@ void setfixbit(FixBit bit, bool value) {
     const int others = file.read_le<std::uint8_t>() & ~fix_mask(bit);
     file.seek(fix_byte_offset(bit));
     if (!file.write_le<std::uint8_t>(value ? others | fix_mask(bit) : others) || !file.close()) {
-        fatalerror("Impossible to upgrade game: Could not write " + fixbits_path());
+        stop_for_unwritable(fixbits_path());
     }
+}
+
+void stop_for_unwritable(const std::string& lump) {
+    fatalerror("Impossible to upgrade game: Could not write " + lump);
 }
 
 }  // namespace zyr

@@ -30,15 +30,16 @@ enum class BinsizeId {
 constexpr int BinsizeIdCount = 13;
 
 // Sizes are in bytes, and 0 for an unknown kind.
-int defbinsize(BinsizeId id);  // Before the size was recorded; 0 if the lump did not exist then.
-int curbinsize(BinsizeId id);  // What this program writes.
-int getbinsize(BinsizeId id);  // What the game says, which may be nonsense: see record_words.
-void setbinsize(BinsizeId id, int size);
+int defbinsize(BinsizeId id);             // Before the size was recorded; 0 if the lump did not exist then.
+int curbinsize(BinsizeId id);             // What this program writes.
+int getbinsize(BinsizeId id);             // What the game says, which may be nonsense: see record_words.
+bool setbinsize(BinsizeId id, int size);  // A failure is logged.
 
 // The last index of a word buffer that holds a record of either the current or the game's size.
 int dimbinsize(BinsizeId id);
 
-// The game's record size in words, or 0 (no records) when the size is negative or odd.
+// The game's record size, or 0 (no records) when the size is negative or odd.
+int record_bytes(BinsizeId id);
 int record_words(BinsizeId id);
 
 // The current record size in words.
@@ -85,5 +86,8 @@ bool getfixbit(FixBit bit);
 
 // Fatal when the file cannot be written.
 void setfixbit(FixBit bit, bool value);
+
+// The fatal error of an upgrade that cannot write a lump.
+[[noreturn]] void stop_for_unwritable(const std::string& lump);
 
 }  // namespace zyr

@@ -10,17 +10,6 @@
 namespace zyr {
 namespace {
 
-// A formation begins with its slots, each an enemy, x, y and an unused word.
-struct FormationWord {
-    static constexpr int enemy(int slot) { return 4 * slot; }
-    static constexpr int x(int slot) { return 4 * slot + 1; }
-    static constexpr int y(int slot) { return 4 * slot + 2; }
-    static constexpr int Backdrop = 32;
-    static constexpr int Song = 33;
-    static constexpr int ExtraBackdropFrames = 34;
-    static constexpr int BackdropTicks = 35;
-};
-
 struct SetWord {
     static constexpr int Frequency = 0;
     static constexpr int FirstFormation = 1;

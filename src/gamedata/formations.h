@@ -14,6 +14,17 @@ constexpr int NoFormation = -1;
 constexpr int FormationSlotCount = 8;
 constexpr int FormationRecordWords = 40;
 
+// A formation begins with its slots, each an enemy, x, y and an unused word.
+struct FormationWord {
+    static constexpr int enemy(int slot) { return 4 * slot; }
+    static constexpr int x(int slot) { return 4 * slot + 1; }
+    static constexpr int y(int slot) { return 4 * slot + 2; }
+    static constexpr int Backdrop = 32;
+    static constexpr int Song = 33;
+    static constexpr int ExtraBackdropFrames = 34;
+    static constexpr int BackdropTicks = 35;
+};
+
 struct FormationSlot {
     int enemy = NoEnemy;
     XYPair pos;  // Of the picture's top left corner.

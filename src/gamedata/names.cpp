@@ -16,7 +16,7 @@ constexpr int MaxMapNameLength = 39;
 constexpr int MaxSongNameLength = 30;
 
 std::string read_item_text(int item, int offset, int max_length) {
-    return readbadgenericname(item, game + ".itm", record_words(BinsizeId::Item) * BytesPerWord, offset, max_length);
+    return readbadgenericname(item, game + ".itm", record_bytes(BinsizeId::Item), offset, max_length);
 }
 
 }  // namespace
@@ -46,10 +46,10 @@ std::string getsongname(int song, bool with_number) {
     return with_number ? fmt::format("{} {}", song, name) : name;
 }
 
-std::string readbadgenericname(int index, const std::string& file, int record_bytes, int offset, int max_length,
+std::string readbadgenericname(int index, const std::string& file, int record_size, int offset, int max_length,
                                int skip) {
     if (index < 0) return "";
-    return readbadbinstring(load_words(file, record_bytes / BytesPerWord, index), offset, max_length, skip);
+    return readbadbinstring(load_words(file, record_size / BytesPerWord, index), offset, max_length, skip);
 }
 
 }  // namespace zyr

@@ -13,8 +13,8 @@ std::string readitemdescription(int item);
 // "-none-" for song -1.
 std::string getsongname(int song, bool with_number = false);
 
-// A string of one character to a word (see readbadbinstring) from record `index` of `file`.
-std::string readbadgenericname(int index, const std::string& file, int record_bytes, int offset, int max_length,
+// A string of one character to a word (see readbadbinstring) from record `index` of `file`. The size is in bytes.
+std::string readbadgenericname(int index, const std::string& file, int record_size, int offset, int max_length,
                                int skip = 0);
 
 }  // namespace zyr

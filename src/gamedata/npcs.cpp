@@ -87,11 +87,13 @@ void savenpcd(const std::string& file, std::span<const NPCType> definitions) {
 }
 
 void savenpcd_fixedlen(const std::string& file, std::span<const NPCType> definitions, int count) {
+    std::vector<int> record(dimbinsize(BinsizeId::Npc) + 1);
     std::string bytes(LumpHeaderBytes, '\0');
     for (int i = 0; i < count && has_index(definitions, i); ++i) {
         NPCType stored = definitions[i];
         if (stored.speed == FastSpeed) stored.speed = StoredFastSpeed;
-        bytes += words_to_bytes(words_of(stored));
+        npc_layout(FieldWriter{record}, stored);
+        bytes += words_to_bytes(record);
     }
     write_lump(file, bytes);
 }

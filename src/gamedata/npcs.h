@@ -63,7 +63,7 @@ int loadnpcd_internal(const std::string& file, std::vector<NPCType>& definitions
 // Fatal unless `definitions` has exactly 500 elements.
 int loadnpcd_fixedlen(const std::string& file, std::vector<NPCType>& definitions);
 
-// Always in the current record size. The second form saves only the first `count`.
+// In the current record size, or the game's if that is larger. The second form saves only the first `count`.
 void savenpcd(const std::string& file, std::span<const NPCType> definitions);
 void savenpcd_fixedlen(const std::string& file, std::span<const NPCType> definitions, int count);
 

@@ -13,7 +13,6 @@
 namespace zyr {
 namespace {
 
-constexpr int TagNameRecordBytes = 42;
 constexpr int MaxTagNameLength = 20;
 
 }  // namespace

@@ -11,6 +11,8 @@ constexpr int TagCount = 2048;
 constexpr int NeverTag = 1;
 constexpr int AlwaysTag = -1;
 
+constexpr int TagNameRecordBytes = 42;
+
 namespace state {
 // Sixteen tags to a word, as readbit and setbit address them.
 inline std::array<int, TagCount / 16> tag{};

@@ -27,10 +27,21 @@ int whole_layers(const File& lump, XYPair size) {
     return static_cast<int>(bound<std::int64_t>((lump.size() - FirstLayerOffset) / cells, 0, MaxMapLayers));
 }
 
-std::vector<TileMap> load_layers(const std::string& file, int most) {
-    File lump = open_file(file);
+void log_short_lump(const File& lump, XYPair size) {
+    debug("tilemap {} ({}x{}) bad length or size; {} bytes", lump.name(), size.x, size.y, lump.size());
+}
+
+XYPair read_believable_size(File& lump) {
     const XYPair stored = read_stored_size(lump);
     const XYPair size = {bound(stored.x, 0, MaxMapSide), bound(stored.y, 0, MaxMapSide)};
+    if (size.x * size.y <= MaxUnprovenTiles || whole_layers(lump, size) > 0) return size;
+    log_short_lump(lump, stored);
+    return {};
+}
+
+std::vector<TileMap> load_layers(const std::string& file, int most) {
+    File lump = open_file(file);
+    const XYPair size = read_believable_size(lump);
     std::vector<TileMap> layers;
     cleantilemaps(layers, size.x, size.y, bound(whole_layers(lump, size), 1, most));
     for (TileMap& layer : layers) lump.read(layer.data);
@@ -55,7 +66,7 @@ bool gettilemapinfo(const std::string& file, TileMapInfo& info) {
         return false;
     }
     info.layers = whole_layers(lump, size);
-    if (info.layers == 0) debug("tilemap {} ({}x{}) bad length or size; {} bytes", file, size.x, size.y, lump.size());
+    if (info.layers == 0) log_short_lump(lump, size);
     return info.layers > 0;
 }
 

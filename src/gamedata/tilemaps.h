@@ -11,6 +11,10 @@ namespace zyr {
 
 constexpr int MaxMapSide = 32678;  // Not 32767.
 
+// The largest area that a file is believed to cover when no stored tiles bear its claim out. Without a limit, a few
+// bytes could ask for gigabytes.
+constexpr int MaxUnprovenTiles = 1024 * 1024;
+
 // The bits of a wall map's cell.
 struct PassBits {
     static constexpr int North = 1;
@@ -34,7 +38,8 @@ struct TileMapInfo {
 // more lenient. `info` gets the stored size even when the answer is no.
 bool gettilemapinfo(const std::string& file, TileMapInfo& info);
 
-// The first layer, or all of them, of which there is always one. A missing file is 0 x 0 and missing cells are 0.
+// The first layer, or all of them, of which there is always one. Missing cells are 0. A missing file is 0 x 0, and so
+// is one that claims more than MaxUnprovenTiles without holding a whole layer, which is logged.
 TileMap loadtilemap(const std::string& file);
 std::vector<TileMap> loadtilemaps(const std::string& file);
 

@@ -110,10 +110,12 @@ std::optional<std::vector<int>> read_words_at(const std::string& file, std::int6
     return words;
 }
 
-void write_words_at(const std::string& file, std::int64_t offset, std::span<const int> words) {
+bool write_words_at(const std::string& file, std::int64_t offset, std::span<const int> words) {
     File lump = open_file(file, OpenMode::ReadWrite);
     lump.seek(offset);
-    if (!write_words(lump, words) || !lump.close()) debug("could not write record to {}", file);
+    const bool written = write_words(lump, words) && lump.close();
+    if (!written) debug("could not write record to {}", file);
+    return written;
 }
 
 void write_lump(const std::string& file, std::string_view bytes) {

@@ -59,7 +59,7 @@ std::string read_counted_bytes(std::span<const int> words, int max_length);
 std::optional<std::vector<int>> read_words_at(const std::string& file, std::int64_t offset, int word_count);
 
 // Keeps the rest of the file, which is created when missing. A failure is logged.
-void write_words_at(const std::string& file, std::int64_t offset, std::span<const int> words);
+bool write_words_at(const std::string& file, std::int64_t offset, std::span<const int> words);
 
 // Replaces a lump. A failure is logged.
 void write_lump(const std::string& file, std::string_view bytes);

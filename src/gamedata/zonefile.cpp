@@ -54,6 +54,11 @@ void save_zone_infos(const ZoneMap& zonemap, reload::Node* zones) {
     }
 }
 
+bool is_believable_size(std::int64_t wide, std::int64_t high, XYPair map_size) {
+    if (small(wide, high) <= 0 || large(wide, high) > MaxMapSide) return false;
+    return wide * high <= large(MaxUnprovenTiles, map_size.x * map_size.y);
+}
+
 // False when the list is too damaged for the tiles to be worth reading.
 bool load_zone_infos(ZoneMap& zonemap, reload::Node* zones, const std::string& file) {
     const std::string bad_extra = fmt::format("LoadZoneMap: {} - unprocessed extra num", file);
@@ -116,7 +121,7 @@ void savezonemap(const ZoneMap& zonemap, const std::string& file, std::optional<
     reload::serializebin(file, *doc);
 }
 
-void loadzonemap(ZoneMap& zonemap, const std::string& file) {
+void loadzonemap(ZoneMap& zonemap, const std::string& file, XYPair map_size) {
     const reload::DocPtr doc = reload::loaddocument(file, reload::LoadOptions::OptNoDelay);
     if (!doc) return;
     reload::Node* root = reload::documentroot(*doc);
@@ -126,7 +131,7 @@ void loadzonemap(ZoneMap& zonemap, const std::string& file) {
     }
     const std::int64_t wide = reload::getchildnodeint(root, "w");
     const std::int64_t high = reload::getchildnodeint(root, "h");
-    if (small(wide, high) <= 0 || large(wide, high) > MaxMapSide) {
+    if (!is_believable_size(wide, high, map_size)) {
         debug("LoadZoneMap: {} - bad size {}*{}", file, wide, high);
         return;
     }

@@ -21,8 +21,9 @@ namespace zyr {
 // With an `area`, only that part is saved, as a map of the area's size.
 void savezonemap(const ZoneMap& zonemap, const std::string& file, std::optional<RectType> area = {});
 
-// A file that is no zone map is logged and leaves `zonemap` unchanged.
-void loadzonemap(ZoneMap& zonemap, const std::string& file);
+// A file that is no zone map is logged and leaves `zonemap` unchanged. So does one that claims more tiles than both
+// MaxUnprovenTiles and the map that it is meant for.
+void loadzonemap(ZoneMap& zonemap, const std::string& file, XYPair map_size = {});
 
 // The "rows" part alone.
 void serializezonetiles(const ZoneMap& zonemap, reload::Node* root, RectType area);

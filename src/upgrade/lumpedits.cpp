@@ -32,7 +32,7 @@ void rewrite_lump(const std::string& lumpf, const std::function<bool(File& old_l
     File new_lump = open_file(lumpf, OpenMode::Write);
     if (!old_lump || !convert(old_lump, new_lump) || !new_lump.close()) {
         rename_file(set_aside, lumpf);
-        fatalerror("Impossible to upgrade game: Could not write " + lumpf);
+        stop_for_unwritable(lumpf);
     }
     safekill(set_aside);
 }

@@ -7,6 +7,7 @@
 #include "gamedata/binsize.h"
 #include "gamedata/formations.h"
 #include "gamedata/general.h"
+#include "gamedata/tagstore.h"
 #include "gamedata/vehicles.h"
 #include "gamedata/wordbuffer.h"
 #include "graphics/pages.h"
@@ -17,7 +18,6 @@ namespace zyr {
 namespace {
 
 constexpr int ScreenBytes = ScreenWidth * ScreenHeight;
-constexpr int TagNameBytes = 42;
 
 }  // namespace
 
@@ -59,14 +59,14 @@ void fix_all_record_counts() {
     fix_record_count(gen[Gen::MaxTileset], ScreenBytes, game + ".til", "Tilesets");
     // This word is a count, not the number of the last record.
     fix_record_count(gen[Gen::NumBackdrops], ScreenBytes, game + ".mxs", "Backdrops", 0, -1);
-    fix_record_count(gen[Gen::MaxEnemy], getbinsize(BinsizeId::Enemy), game + ".dt1", "Enemies");
+    fix_record_count(gen[Gen::MaxEnemy], record_bytes(BinsizeId::Enemy), game + ".dt1", "Enemies");
     fix_record_count(gen[Gen::MaxFormation], FormationRecordWords * BytesPerWord, game + ".for", "Battle Formations");
     fix_record_count(gen[Gen::MaxPalette16], Palette16Size, game + ".pal", "16-color Palettes", Palette16Size);
-    fix_record_count(gen[Gen::MaxTextBox], getbinsize(BinsizeId::TextBox), game + ".say", "Text Boxes");
+    fix_record_count(gen[Gen::MaxTextBox], record_bytes(BinsizeId::TextBox), game + ".say", "Text Boxes");
     fix_record_count(gen[Gen::MaxVehicle], VehicleRecordWords * BytesPerWord, game + ".veh", "Vehicles");
     // Tags 0 and 1 are counted, but have no records.
-    fix_record_count(gen[Gen::MaxTagName], TagNameBytes, game + ".tmn", "Tag names", -2 * TagNameBytes);
-    fix_record_count(gen[Gen::MaxItem], getbinsize(BinsizeId::Item), game + ".itm", "Items");
+    fix_record_count(gen[Gen::MaxTagName], TagNameRecordBytes, game + ".tmn", "Tag names", -2 * TagNameRecordBytes);
+    fix_record_count(gen[Gen::MaxItem], record_bytes(BinsizeId::Item), game + ".itm", "Items");
 }
 
 }  // namespace zyr

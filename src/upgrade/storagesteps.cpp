@@ -63,7 +63,9 @@ void add_vehicles() {
 void record_every_size() {
     for (int number = 0; number < BinsizeIdCount; ++number) {
         const auto kind = static_cast<BinsizeId>(number);
-        setbinsize(kind, getbinsize(kind));
+        const int size = getbinsize(kind);
+        // Records that grew without the table saying so would be misread ever after.
+        if (!setbinsize(kind, size) && size < curbinsize(kind)) stop_for_unwritable(named_lump("binsize.bin"));
     }
 }
 

@@ -98,6 +98,7 @@ void convert_animated_tiles() {
         upgrade_message(fmt::format(" map {}", map));
         const std::string lump = maplumpname(map, MapLump::Tiles);
         TileMap tiles = loadtilemap(lump);
+        if (tiles.data.empty()) continue;  // A lump that could not be loaded is left as it is.
         std::ranges::replace(tiles.data, OldWaterTile, AnimatedWaterTile);
         savetilemap(tiles, lump);
     }
@@ -147,10 +148,11 @@ void convert_sprite_palettes() {
 }
 
 void clear_backdrop_animations() {
-    for (int index = 0; index <= state::gen[Gen::MaxFormation]; ++index) {
-        Formation formation = load_formation(index, FormationFile::Game);
-        formation.extra_backdrop_frames = formation.backdrop_ticks = 0;
-        save_formation(formation, index, FormationFile::Game);
+    const std::string lump = game + ".for";
+    for (int formation = 0; formation <= state::gen[Gen::MaxFormation]; ++formation) {
+        std::vector<int> words = load_words(lump, FormationRecordWords, formation);
+        clear_words(words, FormationWord::ExtraBackdropFrames, FormationWord::BackdropTicks);
+        storerecord(words, lump, FormationRecordWords, formation);
     }
 }
 

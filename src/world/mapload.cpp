@@ -60,7 +60,7 @@ void loadmap_zonemap(int mapnum) {
     cleanzonemap(state::zmap, state::mapsizetiles.x, state::mapsizetiles.y);
     if (isfile(lump)) {
         mark_loaded(lump_reloading.zonemap, mapnum, MapLump::Zones);
-        loadzonemap(state::zmap, lump);
+        loadzonemap(state::zmap, lump, state::mapsizetiles);
     } else {
         mark_unchanged(lump_reloading.zonemap);
         lump_reloading.zonemap.hash = 0;

@@ -68,7 +68,8 @@ XYPair stored_size(const std::string& file) {
 
 // Against the current map's lump, because a script's state number is not a map's.
 bool fits_current_map(std::string_view kind, const std::string& file, MapLump lump) {
-    return isfile(file) && sizes_agree(kind, file, stored_size(file), stored_size(maplumpname(state::gam.map.id, lump)));
+    return isfile(file) &&
+           sizes_agree(kind, file, stored_size(file), stored_size(maplumpname(state::gam.map.id, lump)));
 }
 
 void delete_files(const std::string& folder, bool (*doomed)(const std::string& lower_case_name)) {
@@ -170,7 +171,7 @@ void loadmapstate_passmap(int mapnum, std::string_view prefix, Fallback fallback
 void loadmapstate_zonemap(int mapnum, std::string_view prefix, Fallback fallback) {
     if (const std::string file = state_file(mapnum, prefix, ZonesSuffix); isfile(file)) {
         mark_unchanged(state::lump_reloading.zonemap);
-        loadzonemap(state::zmap, file);
+        loadzonemap(state::zmap, file, state::mapsizetiles);
         if (sizes_agree("zonemap", file, {state::zmap.wide, state::zmap.high}, state::mapsizetiles)) return;
         cleanzonemap(state::zmap, state::mapsizetiles.x, state::mapsizetiles.y);
     }

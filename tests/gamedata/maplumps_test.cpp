@@ -34,6 +34,15 @@ TEST_F(MapLumps, TheLayerCountFollowsFromTheFileSize) {
     EXPECT_THAT(loadtilemaps("missing"), ElementsAre(TileMap{}));
 }
 
+TEST_F(MapLumps, AHugeMapIsBelievedOnlyWithItsTiles) {
+    make_file("map", zeros(7) + word_bytes({MaxMapSide, MaxMapSide}) + "few");
+    EXPECT_THAT(loadtilemaps("map"), ElementsAre(TileMap{}));
+    EXPECT_EQ(take_log(), "tilemap map (32678x32678) bad length or size; 14 bytes\n");
+
+    make_file("map", zeros(7) + word_bytes({MaxMapSide, 40}) + zeros(MaxMapSide * 40));
+    EXPECT_EQ(loadtilemap("map").high, 40);
+}
+
 TEST_F(MapLumps, LayersFollowOneAnother) {
     const std::string header = zeros(7) + hex_bytes("02 00 01 00");
     make_file("map", header + hex_bytes("01 02 03 FF"));

@@ -33,6 +33,8 @@ TEST_F(Npcs, DefinitionsOfOtherSizes) {
     std::vector<NPCType> one(1);
     EXPECT_EQ(loadnpcd_internal("npcs", one, false), 2);
     EXPECT_EQ(take_log(), "Attempt to write NPC data out-of-range. offset=16 value=16\n");
+    savenpcd("state", loadnpcd("npcs"));
+    EXPECT_EQ(loadnpcd("state").at(1).picture, 17);
 
     setbinsize(BinsizeId::Npc, 0);
     EXPECT_THAT(loadnpcd("npcs"), IsEmpty());
@@ -68,8 +70,8 @@ TEST_F(Npcs, AnOldSaveIsReadNoFurtherThanEitherArrayGoes) {
 
 TEST_F(Npcs, ANodeIsRelativeToTheMapOffsetAndForgetsBeingHidden) {
     const reload::DocPtr doc = reload::createdocument("npcs");
-    save_npc_loc(documentroot(*doc), 4, {.x = 100, .y = 60, .id = -6, .ygo = -4, .extra = {0, 0, 9}, .suspend_ai = true},
-                 {2, 1});
+    save_npc_loc(documentroot(*doc), 4,
+                 {.x = 100, .y = 60, .id = -6, .ygo = -4, .extra = {0, 0, 9}, .suspend_ai = true}, {2, 1});
     reload::Node* node = nodebypath(documentroot(*doc), "/npc[4]");
     std::string children;
     for (reload::Node* child : children_of(node)) children += std::string(child->name) + "=" + getstring(child) + " ";

@@ -111,6 +111,17 @@ TEST_F(Zones, AnEmptyZoneIsSavedOnlyIfItHasSomethingToSay) {
     EXPECT_THAT(zones.zones[1].extra, ElementsAre(0, -7, 0));
 }
 
+TEST_F(Zones, AHugeZoneMapIsBelievedOnlyForAMapThatLarge) {
+    constexpr XYPair Huge = {30000, 40};
+    savezonemap(zones, "zones", RectType{0, 0, Huge.x, Huge.y});
+    loadzonemap(zones, "zones", {10, 5});
+    EXPECT_EQ(take_log(), "LoadZoneMap: zones - bad size 30000*40\n");
+    EXPECT_EQ(zones.wide, 10);
+
+    loadzonemap(zones, "zones", Huge);
+    EXPECT_EQ(zones.wide, Huge.x);
+}
+
 TEST_F(Zones, DamagedDocuments) {
     using reload::Node;
     const struct {

@@ -97,6 +97,49 @@ TEST_F(Upgrade, TheOldestGameGoesThroughEveryStepOnce) {
     EXPECT_THAT(run(), Not(HasSubstr("rpgfix:")));
 }
 
+TEST_F(Upgrade, EarlyFormatsClearOnlyTheWordsAndBitsThatGainedAMeaning) {
+    std::vector<int> attack(AttackWord::Extension, -1);
+    std::vector<int> formation(FormationRecordWords, 9);
+    GameBuilder().version(3).lump(".dt6", word_bytes(attack)).lump(".for", word_bytes(formation)).install();
+    run();
+
+    attack[18] = 1;
+    std::ranges::copy(std::array{~0x0004, 0x001F, 0, 0x0800}, &attack[20]);
+    formation[34] = formation[35] = 0;
+    EXPECT_EQ(contents_of(game + ".dt6"), word_bytes(attack));
+    EXPECT_EQ(contents_of(game + ".for"), word_bytes(formation));
+}
+
+TEST_F(Upgrade, OldHeroesGetFactorsAndNoPortraitAndHandPointsUnlessOneHasThem) {
+    for (const int hand_b_y : {0, 5}) {
+        GameBuilder old;
+        for (const FixBit bit : {FixBit::HandPoints, FixBit::HeroPortraits, FixBit::HeroElementals}) {
+            old.fixbit(bit, false);
+        }
+        old.hero(0,
+                 [](HeroDef& hero) {
+                     hero = {.bits = {0x0001, 0x0002, 0}};
+                 })
+            .hero(1, [&](HeroDef& hero) { hero = {.hand_b_y = hand_b_y}; })
+            .word(Gen::NumElements, 3)
+            .install(std::to_string(hand_b_y));
+
+        EXPECT_THAT(run(), HasSubstr("rpgfix:Initialize hero portraits and elemental resists\n"));
+        const HeroDef hero = loadherodata(0);
+        EXPECT_THAT(std::span(hero.elementals).first(3), ElementsAre(2, -1, 1));
+        EXPECT_EQ(hero.portrait, -1);
+        EXPECT_EQ(hero.hand_b_x, hand_b_y == 0 ? -20 : 0);
+    }
+}
+
+TEST_F(Upgrade, NoRecordGrowsIfItsNewSizeCannotBeNoted) {
+    GameBuilder().record_size(BinsizeId::Hero, 636).without_lump("binsize.bin").install();
+    make_file(workingdir + "/binsize.bin/in the way", "");
+    EXPECT_THROW(run(), ProgramExit);
+    EXPECT_THAT(log_text(), HasSubstr("Could not write " + workingdir + "/binsize.bin"));
+    EXPECT_EQ(file_length(game + ".dt0"), 636);
+}
+
 TEST_F(Upgrade, OldElementalsReadTheSameAfterAPartialAndAFullUpgrade) {
     GameBuilder old;
     for (const FixBit bit :

@@ -44,7 +44,7 @@ int last_inv_slot() {
     const int size = state::gen[Gen::InventorySize];
     if (size == 0 || size >= LastSlot) return LastSlot;
     const int rows = (size + InventoryColumns) / InventoryColumns;
-    return large(rows, 0) * InventoryColumns - 1;
+    return large(rows, 1) * InventoryColumns - 1;
 }
 
 }  // namespace zyr

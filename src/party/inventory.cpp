@@ -1,8 +1,7 @@
 #include "party/inventory.h"
 
-#include <utility>
-
 #include <algorithm>
+#include <utility>
 
 #include "foundation/util.h"
 #include "gamedata/items.h"
@@ -16,7 +15,6 @@ namespace {
 using state::inventory;
 
 constexpr char CountMark = 1;
-constexpr int CaptionLength = MaxItemNameLength + 3;
 
 bool holds(const InventSlot& stack, int item) {
     return stack.used && stack.id == item - 1;
@@ -78,6 +76,14 @@ int room_for_item(int item) {
     return room;
 }
 
+bool fits_in_place_of(int item, std::span<const Trade> given_up) {
+    auto before = inventory;
+    for (const Trade trade : given_up) delitem(trade.item + 1, trade.count);
+    const bool fits = room_for_item(item) > 0;
+    inventory = std::move(before);
+    return fits;
+}
+
 int delitem(int item, int amount) {
     const int last = last_inv_slot();
     for (int slot = 0; slot <= last && amount > 0; ++slot) {
@@ -115,7 +121,7 @@ void cleaninventory() {
 void update_inventory_caption(int inventory_slot) {
     InventSlot& stack = inventory[inventory_slot];
     if (!stack.used) {
-        stack.text.assign(CaptionLength, ' ');
+        stack.text.assign(InventoryCaptionLength, ' ');
         return;
     }
     const std::string count = xstr(stack.num);
@@ -144,7 +150,8 @@ void unequip(int party_slot, int equip_slot, int default_weapon, bool reset_defa
     add_bonuses(state::gam.hero[party_slot].stat, loaditemdata(item - 1), -1);
 
     if (equip_slot != WeaponSlot || item != default_weapon) getitem(item);
-    if (equip_slot == WeaponSlot && reset_default_weapon) doequip(default_weapon, party_slot, WeaponSlot, default_weapon);
+    if (equip_slot == WeaponSlot && reset_default_weapon)
+        doequip(default_weapon, party_slot, WeaponSlot, default_weapon);
     equipment_updates();
 }
 

@@ -1,15 +1,23 @@
 // The party's stacks of items, and putting equipment on and taking it off. Items are named by their number + 1.
 #pragma once
 
+#include <span>
+
+#include "gamedata/items.h"
+#include "gamedata/shops.h"
+
 namespace zyr {
 
-struct ItemData;
+constexpr int InventoryCaptionLength = MaxItemNameLength + 3;
 
 // What does not fit is lost without a word, which is how text boxes, NPCs, battles and scripts give items.
 void getitem(int item, int count = 1);
 
 // How many more of the item the inventory can take.
 int room_for_item(int item);
+
+// Whether one of the item would fit once those others were gone.
+bool fits_in_place_of(int item, std::span<const Trade> given_up);
 
 // Returns how many were not there to be taken.
 int delitem(int item, int amount = 1);

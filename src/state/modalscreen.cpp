@@ -35,6 +35,10 @@ bool ModalScreen::next_frame() {
 
 void ModalScreen::show() const {
     setvispage(vpage);
+    restore_backdrop();
+}
+
+void ModalScreen::restore_backdrop() const {
     if (!backdrop_.empty()) copypage(backdrop_, page_);
 }
 

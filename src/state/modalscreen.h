@@ -42,6 +42,9 @@ public:
     void show() const;  // Also puts the backdrop back.
     void begin_frame();
 
+    // Wipes what has been drawn in this frame, as by a screen that was opened on top.
+    void restore_backdrop() const;
+
     int page() const { return page_; }
     int backdrop_page() const { return backdrop_; }
 

@@ -18,6 +18,7 @@ constexpr int EquipSlots = 5;
 constexpr int WeaponSlot = 0;  // The other four hold armour.
 constexpr int BattleMenuEntries = 6;
 constexpr int SpellLevels = 8;
+constexpr int SpellsPerLevel = SpellsPerList / SpellLevels;
 constexpr int MaxStackSize = 99;
 constexpr int MaxGold = 2'000'000'000;
 

@@ -19,7 +19,7 @@ TEST_F(General, OptionsSpanTwoWords) {
 }
 
 TEST_F(General, SizesThatScriptsCanSetStayInsideTheirTables) {
-    const std::map<int, int> last_slots = {{0, 599}, {10, 11}, {12, 14}, {600, 599}, {2147483647, 599}, {-50, -1}};
+    const std::map<int, int> last_slots = {{0, 599}, {10, 11}, {12, 14}, {600, 599}, {2147483647, 599}, {-50, 2}};
     for (const auto& [size, last] : last_slots) {
         state::gen[Gen::InventorySize] = size;
         EXPECT_EQ(last_inv_slot(), last) << size;

@@ -71,7 +71,7 @@ void use_attack_outside_battle(Args args) {
     constexpr int NoCaster = -1;
     int target = args[1];
     if (!valid_attack_from_1(args[0]) || !valid_hero_party(target) || !valid_hero_party(args[2], NoCaster)) return;
-    state::scriptret = outside_battle_cure(args[0] - 1, target, args[2], /*spread=*/false);
+    state::scriptret = outside_battle_cure(args[0] - 1, target, args[2], /*spread=*/0);
 }
 
 void spell_learnt(Args args) {

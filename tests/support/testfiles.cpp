@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "foundation/debuglog.h"
@@ -46,6 +47,14 @@ std::string contents_of(std::string_view filename) {
 void make_file(std::string_view filename, std::string_view bytes) {
     make_folders(trimfilename(filename));
     EXPECT_TRUE(write_file(filename, bytes)) << "cannot write " << filename;
+}
+
+std::map<std::string, std::string> files_below(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) files[entry.path().lexically_relative(folder)] = contents_of(entry.path().native());
+    }
+    return files;
 }
 
 std::string log_text() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <exception>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +19,8 @@ std::string word_bytes(const std::vector<int>& words);
 std::string contents_of(std::string_view filename);
 // Writes the file and any folders that lead to it.
 void make_file(std::string_view filename, std::string_view bytes = "");
+// The bytes of each file in the folder and below it, by its path from there.
+std::map<std::string, std::string> files_below(const std::string& folder);
 
 // The lines of the debug log, each ended by a line feed; "" if there is no log.
 std::string log_text();

@@ -42,8 +42,9 @@ TEST(Npcs, AChaserTakesTheShortWayRoundAWrappingMap) {
             .map_word(GMap::EdgeMode, EdgeMode::Wrap)
             .npc(0, {.movetype = NPCMoveType::Chase, .speed = 4})
             .start();
-    game.wait(60);
-    EXPECT_EQ(npc[0].pos(), (XYPair{0, 20}));
+    game.screen.idle_until([] { return npc[0].x != 20; });
+    game.play();
+    EXPECT_EQ(npc[0].pos(), (XYPair{16, 20}));
 }
 
 TEST(Npcs, APushMovesOneOnlyInItsOwnDirectionAndNotIntoAnother) {

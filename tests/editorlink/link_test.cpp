@@ -1,0 +1,67 @@
+#include "editorlink/linkedgame.h"
+#include "editorlink/lumpreload.h"
+#include "graphics/audio/music.h"
+#include "saves/savegame.h"
+#include "state/sounds.h"
+
+namespace zyr {
+namespace {
+
+using testing::HasSubstr;
+
+using Link = LinkedGame;
+
+TEST_F(Link, AnEditorOfAnotherBuildIsWarnedOf) {
+    folder = draft.write_folder();
+    editor.send_bytes("V ZYRKANTE,4,100,abc\nG quest.rpg\nW quest.rpgdir\n");
+    bool warned = false;
+    running.emplace(folder, [&](TestScreen& screen) {
+        screen.idle_until([&] { return warned = screen.shows("Warning: This"); }).leisurely().press(Key::Esc);
+    });
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(dravik_version, "abc r100");
+    EXPECT_EQ(workingdir, folder);
+    EXPECT_EQ(running->screen.title(), "Testing Test Quest");
+}
+
+TEST_F(Link, SongAndLumpMessagesAreCheckedAndAnswered) {
+    auto& game = start();
+    wrappedsong(3);
+    editor.send_bytes("CM 3\nCM four\nM a.xyz\nM a.xyz\nM ../up\nM \nP ping\nHello\n");
+    receive_file_updates();
+    EXPECT_EQ(editor.receive(), "CM 3");
+    EXPECT_EQ(editor.receive(), "CM four");
+    EXPECT_EQ(state::presentsong, 3);
+    EXPECT_THAT(modified_lumps, testing::ElementsAre("a.xyz"));
+
+    const std::string log = game.wait().log();
+    for (const char* line : {"M ../up", "M \n", "Hello"}) {
+        EXPECT_THAT(log, HasSubstr(std::string("Did not understand message from Dravik: ") + line));
+    }
+    EXPECT_THAT(log, HasSubstr("did not reload a.xyz"));
+    EXPECT_THAT(log, testing::Not(HasSubstr("understand message from Dravik: P")));
+}
+
+TEST_F(Link, QuitIsAnsweredAndTheGameCanBeSavedWithoutTouchingTheEditorsFolder) {
+    draft.map({"@.A"}).link({.source = 0, .dest = 0}).map_word(GMap::TileStateSaving, StateSaving::Remember);
+    auto& game = start();
+    const auto before = files_below(folder);
+    game.walk(Key::Right, 2).wait(3);
+
+    const auto exits = throw_on_exit();
+    editor.send("Quit");
+    game.screen.idle(4).then([&] { EXPECT_TRUE(game.screen.shows("Lost connection")); });
+    game.screen.leisurely().press(Key::Enter).press(Key::Down).press(Key::Enter).idle(5);
+    try {
+        game.play();
+        ADD_FAILURE() << "the game went on";
+    } catch (const ProgramExit& exit) {
+        EXPECT_EQ(exit.code, 0);
+    }
+    EXPECT_EQ(editor.receive(), "Q ");
+    EXPECT_EQ(count_used_save_slots(), 1);
+    EXPECT_EQ(files_below(folder), before);
+}
+
+}  // namespace
+}  // namespace zyr

@@ -60,6 +60,19 @@ SpellLists spells_known_at(const HeroDef& definition, int level) {
     return known;
 }
 
+std::vector<int*> places_to_learn(int slot, int attack, int learned) {
+    const HeroDef definition = loadherodata(state::hero[slot] - 1);
+    std::vector<int*> places;
+    for (int list = 0; list < SpellListCount; ++list) {
+        for (int place = 0; place < SpellsPerList; ++place) {
+            const SpellList& spell = definition.spell_lists[list][place];
+            int& known = state::spell[slot][list][place];
+            if (known == 0 && spell.attack == attack && spell.learned == learned) places.push_back(&known);
+        }
+    }
+    return places;
+}
+
 void keep_someone_active() {
     if (herocount() == 0) forceparty();
 }
@@ -146,7 +159,8 @@ void addhero(int who, int slot, int forced_level) {
 
 void doswap(int first, int second) {
     const auto exchange = [=](auto&... tables) { (std::swap(tables[first], tables[second]), ...); };
-    exchange(state::hero, state::names, gam.hero, state::bmenu, state::eqstuf, state::spell, state::lmp, state::learnmask);
+    exchange(state::hero, state::names, gam.hero, state::bmenu, state::eqstuf, state::spell, state::lmp,
+             state::learnmask);
     const bool first_locked = state::hmask[first];
     state::hmask[first] = state::hmask[second];
     state::hmask[second] = first_locked;
@@ -213,17 +227,13 @@ bool trylearn(int slot, int attack, int learned) {
         debug("trylearn fail on empty party slot {}", slot);
         return false;
     }
-    const HeroDef definition = loadherodata(state::hero[slot] - 1);
-    bool taught = false;
-    for (int list = 0; list < SpellListCount; ++list) {
-        for (int place = 0; place < SpellsPerList; ++place) {
-            const SpellList& spell = definition.spell_lists[list][place];
-            if (state::spell[slot][list][place] != 0 || spell.attack != attack || spell.learned != learned) continue;
-            state::spell[slot][list][place] = attack;
-            taught = true;
-        }
-    }
-    return taught;
+    const std::vector<int*> places = places_to_learn(slot, attack, learned);
+    for (int* place : places) *place = attack;
+    return !places.empty();
+}
+
+bool can_learn(int slot, int attack, int learned) {
+    return !places_to_learn(slot, attack, learned).empty();
 }
 
 int count_available_spells(int slot, int list) {

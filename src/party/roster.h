@@ -62,6 +62,9 @@ void resetlmp(int slot, int level);
 // which is 0 for a spell that an item teaches. False when there was none.
 bool trylearn(int slot, int attack, int learned);
 
+// Whether trylearn() would find a place. The slot must hold a hero.
+bool can_learn(int slot, int attack, int learned);
+
 // How many places of the list hold a spell.
 int count_available_spells(int slot, int list);
 

@@ -88,6 +88,15 @@ bool valid_tile_pos(XYPair tile) {
     return false;
 }
 
+int nearest_party_slot(int slot) {
+    return bound(slot, 0, PartySlots - 1);
+}
+
+DirectionCode script_direction(int number) {
+    constexpr int Directions = 4;
+    return static_cast<DirectionCode>(std::abs(number % Directions));
+}
+
 std::optional<int> getnpcref(int ref, int copy) {
     if (const int slot = npc_reference(ref); has_index(state::npc, slot)) return slot;
     if (!has_index(state::npcs, ref)) return std::nullopt;

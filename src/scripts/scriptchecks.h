@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "foundation/geometry.h"
+#include "gamedata/direction.h"
 #include "scripts/scripterr.h"
 
 namespace zyr {
@@ -26,6 +27,10 @@ bool valid_formation_slot(int formation, int slot);
 bool valid_attack_from_1(int attack);
 bool valid_zone(int zone);
 bool valid_tile_pos(XYPair tile);
+
+// Some commands take any number, and make the best of it.
+int nearest_party_slot(int slot);
+DirectionCode script_direction(int number);
 
 // Scripts count the save slots from 1, and cannot name the quick save. It reports nothing.
 constexpr bool is_script_save_slot(int slot) {

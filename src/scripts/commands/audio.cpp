@@ -73,6 +73,14 @@ void sound_slot_count(Args) {
     if (state::backcompat_sound_slot_mode) state::scriptret = static_cast<int>(state::backcompat_sound_slots.size());
 }
 
+void playsong(Args args) {
+    wrappedsong(args[0]);
+}
+
+void stopsong(Args /*args*/) {
+    zyr::stopsong();
+}
+
 constexpr Command AudioCommands[] = {
     {CommandId::GetMusicVolume, getmusicvolume},
     {CommandId::SetMusicVolume, setmusicvolume},
@@ -88,6 +96,8 @@ constexpr Command AudioCommands[] = {
     {CommandId::LoadSoundSlot, load_sound_slot},
     {CommandId::FreeSoundSlot, free_sound_slot},
     {CommandId::SoundSlotCount, sound_slot_count},
+    {CommandId::PlaySong, playsong},
+    {CommandId::StopSong, stopsong},
 };
 
 }  // namespace

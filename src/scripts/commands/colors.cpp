@@ -1,16 +1,20 @@
-// Commands that treat a colour as one number, 0xAARRGGBB. The screen follows at the next palette update or fade.
+// Commands for the master palette. The screen follows at the next palette update or fade.
 
+#include "foundation/rounding.h"
 #include "foundation/util.h"
 #include "gamedata/general.h"
 #include "gamedata/palettes.h"
 #include "gamedata/uicolors.h"
 #include "graphics/palette.h"
 #include "scripts/commands/library.h"
+#include "scripts/scriptchecks.h"
 
 namespace zyr {
 namespace {
 
 constexpr int FullChannel = 255;
+
+// The newer commands treat a colour as one number, 0xAARRGGBB.
 
 RGBColor color_of(int value) {
     return RGBColor::from_col(static_cast<std::uint32_t>(value));
@@ -50,9 +54,86 @@ void loadpalette(Args args) {
     loaduicolors(uilook, args[0]);
 }
 
+void resetpalette(Args /*args*/) {
+    int& number = state::gen[Gen::MasterPalette];
+    zyr::loadpalette(master, number);
+    loaduicolors(uilook, number);
+}
+
+// The older commands count each channel from 0 to 63.
+
+constexpr int CoarseStep = 4;
+
+int fine_level(int coarse) {
+    return coarse == 0 ? 0 : bound(coarse * CoarseStep + CoarseStep - 1, 0, FullChannel);
+}
+
+std::uint8_t* find_channel(int index, int component) {
+    constexpr std::uint8_t RGBColor::*Channels[] = {&RGBColor::r, &RGBColor::g, &RGBColor::b};
+    return has_index(master, index) && has_index(Channels, component) ? &(master[index].*Channels[component]) : nullptr;
+}
+
+// It rounds, so what was written reads back one higher.
+void readcolor(Args args) {
+    if (const std::uint8_t* channel = find_channel(args[0], args[1]))
+        state::scriptret = round_to_int(*channel / double{CoarseStep});
+}
+
+void writecolor(Args args) {
+    if (std::uint8_t* channel = find_channel(args[0], args[1]))
+        *channel = fine_level(bound(args[2], 0, FullChannel / CoarseStep));
+}
+
+void tweakpalette(Args args) {
+    const int first = args[3];
+    const int last = args[4];
+    if (!bound_arg(first, 0, MasterPaletteSize - 1, "start pal index") ||
+        !bound_arg(last, 0, MasterPaletteSize - 1, "end pal index"))
+        return;
+    const auto tweak = [](std::uint8_t& channel, int steps) {
+        channel = bound(channel + steps * CoarseStep, 0, FullChannel);
+    };
+    for (int index = first; index <= last; ++index) {
+        tweak(master[index].r, args[0]);
+        tweak(master[index].g, args[1]);
+        tweak(master[index].b, args[2]);
+    }
+}
+
+void greyscalepal(Args args) {
+    const int last = bound(args[1], 0, MasterPaletteSize - 1);
+    for (int index = bound(args[0], 0, MasterPaletteSize - 1); index <= last; ++index) {
+        RGBColor& color = master[index];
+        color.r = color.g = color.b = round_to_int((color.r + color.g + color.b) / 3.0);
+    }
+}
+
+void updatepalette(Args /*args*/) {
+    setpal(master);
+}
+
+void fadescreenout(Args args) {
+    fadeout(fine_level(args[0]), fine_level(args[1]), fine_level(args[2]));
+}
+
+void fadescreenin(Args /*args*/) {
+    fadein();
+}
+
 constexpr Command ColorCommands[] = {
-    {CommandId::GetColor, getcolor},         {CommandId::SetColor, setcolor},       {CommandId::Rgb, rgb},
-    {CommandId::ExtractColor, extractcolor}, {CommandId::LoadPalette, loadpalette},
+    {CommandId::GetColor, getcolor},
+    {CommandId::SetColor, setcolor},
+    {CommandId::Rgb, rgb},
+    {CommandId::ExtractColor, extractcolor},
+    {CommandId::LoadPalette, loadpalette},
+    {CommandId::ResetPalette, resetpalette},
+    {CommandId::ReadColor, readcolor},
+    {CommandId::WriteColor, writecolor},
+    {CommandId::TweakPalette, tweakpalette},
+    {CommandId::GreyscalePalette, greyscalepal},
+    {CommandId::UpdatePalette, updatepalette},
+    {CommandId::FadeScreenOut, fadescreenout},
+    {CommandId::FadeScreenIn, fadescreenin},
 };
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include "foundation/rounding.h"
 #include "foundation/util.h"
 #include "graphics/input/mouse.h"
+#include "graphics/input/scancodes.h"
 #include "scripts/commands/library.h"
 #include "scripts/scriptdriver.h"
+#include "scripts/scripterr.h"
 
 namespace zyr {
 namespace {
@@ -65,11 +67,21 @@ void joystickaxis(Args args) {
     state::scriptret = floor_to_int(tilt * args[1] / JoystickRange);
 }
 
+void keyval(Args args) {
+    constexpr int LastScancode = 126;
+    if (in_bound(args[0], 0, LastScancode)) {
+        state::scriptret = script_keyval(args[0]) & (KeyDown | KeyPressed);
+    } else {
+        scripterr(fmt::format("invalid scancode keyval({})", args[0]), ErrorLevel::Bound);
+    }
+}
+
 constexpr Command KeyCommands[] = {
     {CommandId::KeyIsPressed, keyispressed},
     {CommandId::WaitForScancode, waitforscancode},
     {CommandId::JoystickButton, joystickbutton},
     {CommandId::JoystickAxis, joystickaxis},
+    {CommandId::KeyVal, keyval},
 };
 
 }  // namespace

@@ -1,34 +1,17 @@
 #include "scripts/commands/library.h"
 
 namespace zyr {
-namespace {
-
-void register_game_commands() {
-    register_commands(plot_string_commands());
-    register_commands(save_slot_commands());
-    register_commands(audio_commands());
-    register_commands(timer_commands());
-    register_commands(key_commands());
-    register_commands(color_commands());
-    register_commands(formation_commands());
-    register_commands(party_slot_commands());
-    register_commands(zone_commands());
-    register_commands(scripting_commands());
-}
-
-void register_slice_commands() {
-    register_commands(slice_tree_commands());
-    register_commands(slice_layout_commands());
-    register_commands(slice_motion_commands());
-    register_commands(sprite_slice_commands());
-    register_commands(shape_slice_commands());
-}
-
-}  // namespace
 
 void register_script_commands() {
-    register_game_commands();
-    register_slice_commands();
+    for (const auto table :
+         {wait_commands,         variable_commands,   scene_commands,      map_data_commands,     menu_commands,
+          walker_commands,       npc_commands,        camera_commands,     mouse_commands,        roster_commands,
+          hero_stat_commands,    spell_commands,      belonging_commands,  plot_string_commands,  save_slot_commands,
+          audio_commands,        timer_commands,      key_commands,        color_commands,        formation_commands,
+          zone_commands,         scripting_commands,  slice_tree_commands, slice_layout_commands, slice_motion_commands,
+          sprite_slice_commands, shape_slice_commands}) {
+        register_commands(table());
+    }
 }
 
 }  // namespace zyr

@@ -3,9 +3,12 @@
 #include <utility>
 
 #include "foundation/util.h"
+#include "graphics/palette.h"
+#include "saves/picksave.h"
 #include "saves/savegame.h"
 #include "scripts/commands/library.h"
 #include "scripts/scriptchecks.h"
+#include "state/requests.h"
 #include "state/scriptvalues.h"
 
 namespace zyr {
@@ -51,11 +54,58 @@ void deletesave(Args args) {
     if (is_script_save_slot(args[0])) erase_save_slot(args[0] - 1);
 }
 
+void saveinslot(Args args) {
+    if (is_script_save_slot(args[0])) savegame_or_warn(args[0] - 1);
+}
+
+void loadfromslot(Args args) {
+    if (!is_script_save_slot(args[0]) || !save_slot_loadable(args[0] - 1)) return;
+    state::wantloadgame = args[0];
+    script_wait();
+}
+
+void lastsaveslot(Args /*args*/) {
+    state::scriptret = state::lastsaveslot;
+}
+
+void pick_slot_to_save(bool really_save) {
+    const int slot = picksave(PickMode::Save);
+    if (slot >= 0 && really_save) savegame_or_warn(slot);
+    state::scriptret = slot + 1;
+}
+
+void savemenu(Args args) {
+    pick_slot_to_save(args[0] != 0);
+}
+
+void save_menu_and_save(Args /*args*/) {
+    pick_slot_to_save(true);
+}
+
+void loadmenu(Args args) {
+    const int slot = picksave(PickMode::Load);
+    state::scriptret = slot + 1;
+    if (args[0] == 0 || slot == PickedNewGame) return;
+    script_wait();
+    if (slot == PickedExit) {
+        state::abortg = Abort::QuitFromLoadMenu;
+        fadeout(0, 0, 0);
+    } else {
+        state::wantloadgame = slot + 1;
+    }
+}
+
 constexpr Command SaveSlotCommands[] = {
     {CommandId::SaveSlotUsed, saveslotused},
     {CommandId::ImportGlobals, importglobals},
     {CommandId::ExportGlobals, exportglobals},
     {CommandId::DeleteSave, deletesave},
+    {CommandId::SaveInSlot, saveinslot},
+    {CommandId::LoadFromSlot, loadfromslot},
+    {CommandId::LastSaveSlot, lastsaveslot},
+    {CommandId::SaveMenu, savemenu},
+    {CommandId::SaveMenuAndSave, save_menu_and_save},
+    {CommandId::LoadMenu, loadmenu},
 };
 
 }  // namespace

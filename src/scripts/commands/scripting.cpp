@@ -1,9 +1,12 @@
 // Commands about scripts themselves: calling one by its number, and tracing and testing them.
 
 #include "foundation/debuglog.h"
+#include "graphics/clock.h"
+#include "graphics/input/replay.h"
 #include "scripts/commands/library.h"
 #include "scripts/runscript.h"
 #include "scripts/scriptchecks.h"
+#include "scripts/scripterr.h"
 #include "state/checkpoint.h"
 #include "state/runsettings.h"
 #include "state/scriptvalues.h"
@@ -44,11 +47,17 @@ void test_checkpoint(Args) {
     }
 }
 
+void noop(Args /*args*/) {
+    scripterr("encountered clean noop", ErrorLevel::Diagnostic);
+}
+
+void seedrandom(Args args) {
+    mersenne_twister(args[0] != 0 ? args[0] : timer());
+}
+
 constexpr Command ScriptingCommands[] = {
-    {CommandId::RunScriptById, runscriptbyid},
-    {CommandId::Trace, trace},
-    {CommandId::TraceValues, trace_values},
-    {CommandId::TestCheckpoint, test_checkpoint},
+    {CommandId::RunScriptById, runscriptbyid},    {CommandId::Trace, trace}, {CommandId::TraceValues, trace_values},
+    {CommandId::TestCheckpoint, test_checkpoint}, {CommandId::Noop, noop},   {CommandId::SeedRandom, seedrandom},
 };
 
 }  // namespace

@@ -31,25 +31,31 @@ int& last_item_record() {
     return state::gen[Gen::MaxMenuItem];
 }
 
-void seek_record(File& file, BinsizeId kind, int record) {
-    file.seek(std::int64_t{record} * getbinsize(kind));
-}
+// Every item record is visited whenever a menu opens, so the record size is looked up only once.
+struct RecordFile : File {
+    int record_size;
+
+    RecordFile(const std::string& name, BinsizeId kind, OpenMode mode = OpenMode::Read)
+        : File(open_file(name, mode)), record_size(record_bytes(kind)) {}
+
+    void seek_record(int record) { seek(std::int64_t{record} * record_size); }
+};
 
 // Leaves the file at the record's caption.
-int read_owner(File& file, int record) {
-    seek_record(file, BinsizeId::MenuItem, record);
+int read_owner(RecordFile& file, int record) {
+    file.seek_record(record);
     return readshort(file) - 1;
 }
 
-void correct_item_count(const File& file) {
-    const int count = round_to_int(static_cast<double>(file.size()) / getbinsize(BinsizeId::MenuItem));
+void correct_item_count(const RecordFile& file) {
+    const int count = round_to_int(static_cast<double>(file.size()) / file.record_size);
     if (count - 1 == last_item_record()) return;
     debug("menuitem.bin record count sanity check failed {}->{}", last_item_record(), count - 1);
     last_item_record() = count - 1;
 }
 
 // Of two records that claim one place, the later is kept.
-void loadmenuitem(File& file, ItemsByPlace& items, int record) {
+void loadmenuitem(RecordFile& file, ItemsByPlace& items, int record) {
     auto item = std::make_unique<MenuDefItem>();
     const int owner = read_owner(file, record);
     item->caption = readbytestr(file, CaptionLength);
@@ -68,9 +74,9 @@ void loadmenuitem(File& file, ItemsByPlace& items, int record) {
 
 ItemsByPlace read_items_of_menu(const std::string& itemfile, int menu_record) {
     ItemsByPlace items;
-    if (getbinsize(BinsizeId::MenuItem) <= 0) return items;
+    RecordFile file(itemfile, BinsizeId::MenuItem);
+    if (file.record_size == 0) return items;
 
-    File file = open_file(itemfile);
     correct_item_count(file);
     for (int record = 0; record <= last_item_record(); ++record) {
         if (read_owner(file, record) == menu_record) loadmenuitem(file, items, record);
@@ -78,8 +84,8 @@ ItemsByPlace read_items_of_menu(const std::string& itemfile, int menu_record) {
     return items;
 }
 
-void savemenuitem(File& file, const MenuDefItem& item, int record, int menunum, int itemnum) {
-    seek_record(file, BinsizeId::MenuItem, record);
+void savemenuitem(RecordFile& file, const MenuDefItem& item, int record, int menunum, int itemnum) {
+    file.seek_record(record);
     writeshort(file, CurrentPosition, menunum + 1);
     writebytestr(file, CaptionLength, item.caption);
     writeshort(file, CurrentPosition, itemnum);
@@ -87,14 +93,14 @@ void savemenuitem(File& file, const MenuDefItem& item, int record, int menunum, 
 }
 
 // The first free record from `record` on, which is a new one at the end if need be.
-int claim_free_record(File& file, int record) {
+int claim_free_record(RecordFile& file, int record) {
     while (record <= last_item_record() && read_owner(file, record) != NoMenu) ++record;
     last_item_record() = std::max(last_item_record(), record);
     return record;
 }
 
-void close_written_file(File& file, const std::string& name) {
-    if (!file.close()) debug("savemenudata: could not write {}", name);
+void close_written_file(File& file) {
+    if (!file.close()) debug("savemenudata: could not write {}", file.name());
 }
 
 }  // namespace
@@ -109,8 +115,8 @@ void loadmenudata(const MenuSet& menu_set, MenuDef& menu, int record, bool ignor
         return;
     }
 
-    File file = open_file(menu_set.menufile);
-    seek_record(file, BinsizeId::Menu, record);
+    RecordFile file(menu_set.menufile, BinsizeId::Menu);
+    file.seek_record(record);
     menu.record = record;
     menu.name = readbytestr(file, NameLength);
     MenuWords words{};
@@ -135,17 +141,17 @@ void loadmenuitems(const MenuSet& menu_set, MenuDef& menu, int record) {
 }
 
 void savemenudata(const MenuSet& menu_set, const MenuDef& menu, int record) {
-    File file = open_file(menu_set.menufile, OpenMode::ReadWrite);
-    seek_record(file, BinsizeId::Menu, record);
+    RecordFile file(menu_set.menufile, BinsizeId::Menu, OpenMode::ReadWrite);
+    file.seek_record(record);
     writebytestr(file, NameLength, menu.name);
     write_words(file, menu_words(menu));
-    close_written_file(file, menu_set.menufile);
+    close_written_file(file);
 
     savemenuitems(menu_set, menu, record);
 }
 
 void savemenuitems(const MenuSet& menu_set, const MenuDef& menu, int record) {
-    File file = open_file(menu_set.itemfile, OpenMode::ReadWrite);
+    RecordFile file(menu_set.itemfile, BinsizeId::MenuItem, OpenMode::ReadWrite);
     for (int old = 0; old <= last_item_record(); ++old) {
         if (read_owner(file, old) == record) savemenuitem(file, {}, old, NoMenu, 0);
     }
@@ -156,7 +162,7 @@ void savemenuitems(const MenuSet& menu_set, const MenuDef& menu, int record) {
         item_record = claim_free_record(file, item_record + 1);
         savemenuitem(file, *item, item_record, record, place++);
     }
-    close_written_file(file, menu_set.itemfile);
+    close_written_file(file);
 }
 
 std::string getmenuname(int record) {

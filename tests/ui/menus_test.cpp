@@ -107,9 +107,11 @@ TEST_F(GameMenus, ItemsLoadByPlaceWhateverIsWrongWithTheFile) {
     EXPECT_THAT(log_text(), HasSubstr("menuitem.bin record count sanity check failed 9->5\n"));
     EXPECT_THAT(log_text(), HasSubstr("menu 1 item 2 could not be found in " + files.itemfile));
 
-    setbinsize(BinsizeId::MenuItem, 0);
-    loadmenudata(files, menu, 1);
-    EXPECT_TRUE(menu.items.empty());
+    for (const int nonsense : {0, -64, 1}) {
+        setbinsize(BinsizeId::MenuItem, nonsense);
+        loadmenudata(files, menu, 1);
+        EXPECT_TRUE(menu.items.empty()) << nonsense;
+    }
     loadmenudata(files, menu, 2);
     EXPECT_EQ(menu.record, -1);
 }
@@ -148,7 +150,9 @@ TEST_F(GameMenus, NamesAreCachedForEachGame) {
 }
 
 TEST_F(GameMenus, AnEmptyCaptionDependsOnTheItemsType) {
-    const auto caption = [&](MenuItemType type, int sub_t) { return get_menu_item_caption({.t = type, .sub_t = sub_t}, menu); };
+    const auto caption = [&](MenuItemType type, int sub_t) {
+        return get_menu_item_caption({.t = type, .sub_t = sub_t}, menu);
+    };
     EXPECT_EQ(caption(MenuItemType::Special, 1), "Magic");
     EXPECT_EQ(caption(MenuItemType::Special, 14), "");
     EXPECT_EQ(caption(MenuItemType::Menu, 1), "Options");
@@ -171,7 +175,8 @@ TEST_F(GameMenus, TheBoxFitsItsItemsEvenTheHiddenOnes) {
     position_menu(menu, 0);
     EXPECT_EQ(menu.rect, (RectType{132, 77, 56, 46}));
 
-    *menu.itemlist[append_menu_item(menu, "")] = {.disabled = true, .caption = std::string(20, 'x'), .hide_if_disabled = true};
+    *menu.itemlist[append_menu_item(menu, "")] = {
+        .disabled = true, .caption = std::string(20, 'x'), .hide_if_disabled = true};
     menu.maxrows = 2;
     menu.anchor = {MenuAlignStart, MenuAlignEnd};
     menu.offset = {-160, 100};

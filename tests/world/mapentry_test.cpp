@@ -30,6 +30,18 @@ void enter_map(int id, Arrival arrival = Arrival::Walking) {
     prepare_map(arrival);
 }
 
+TEST(MapEntry, AMapWhoseTilesWereRefusedIsEmptyButSafe) {
+    const std::string huge_claim = std::string(7, '\0') + word_bytes({32678, 32678});
+    auto game =
+        TestGame().map({"@0"}).npc(0, {.movetype = NPCMoveType::Wander, .speed = 4}).lump(".t00", huge_claim).start();
+    EXPECT_EQ(state::mapsizetiles, XYPair{});
+    for (const EdgeMode edge : {EdgeMode::Crop, EdgeMode::Wrap, EdgeMode::EdgeTile}) {
+        state::gmap[GMap::EdgeMode] = to_int(edge);
+        game.hold(Key::Left, 20);
+        game.hold(Key::Down, 20);
+    }
+}
+
 TEST(Doors, RidingOutlastsOnlyADoorWithinTheMap) {
     auto game = TestGame()
                     .vehicle(0, {.speed = 3, .elevation = 10})

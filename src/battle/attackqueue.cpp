@@ -10,7 +10,9 @@
 namespace zyr {
 namespace {
 
-int queue_size(const BattleState& bat) { return static_cast<int>(bat.atkq.size()); }
+int queue_size(const BattleState& bat) {
+    return static_cast<int>(bat.atkq.size());
+}
 
 void drop_queued_attack(BattleState& bat, int slot) {
     const int attacker = bat.atkq[slot].attacker;
@@ -107,9 +109,13 @@ void set_attack_queue_slot(BattleState& bat, int slot, AttackQueueSlot entry) {
     bat.atkq[slot] = std::move(entry);
 }
 
-void clear_attack_queue_slot(BattleState& bat, int slot) { bat.atkq[slot] = {}; }
+void clear_attack_queue_slot(BattleState& bat, int slot) {
+    bat.atkq[slot] = {};
+}
 
-void clear_attack_queue(BattleState& bat) { std::ranges::fill(bat.atkq, AttackQueueSlot{}); }
+void clear_attack_queue(BattleState& bat) {
+    std::ranges::fill(bat.atkq, AttackQueueSlot{});
+}
 
 bool blocked_by_attack(const BattleState& bat, int who) {
     return std::ranges::any_of(bat.atkq, [who](const AttackQueueSlot& entry) {
@@ -155,6 +161,8 @@ void battle_reevaluate_dead_targets(BattleState& bat, int deadguy) {
     aim_cursor_away(bat, deadguy);
 }
 
-void battle_sort_away_dead_t_target(int deadguy, TargetList& targets) { std::erase(targets, deadguy); }
+void battle_sort_away_dead_t_target(int deadguy, TargetList& targets) {
+    std::erase(targets, deadguy);
+}
 
 }  // namespace zyr

@@ -16,13 +16,17 @@ int count_slots(SlotRange slots, Predicate counts) {
 
 }  // namespace
 
-bool visibleandalive(const BattleSprite& combatant) { return combatant.vis && combatant.hp() > 0; }
+bool visibleandalive(const BattleSprite& combatant) {
+    return combatant.vis && combatant.hp() > 0;
+}
 
 int liveherocount(const BattleState& bat) {
     return count_slots(HeroSlots, [&](int who) { return slot_occupied(who) && bat.bslot[who].hp() > 0; });
 }
 
-int liveherocount() { return count_slots(HeroSlots, hero_alive); }
+int liveherocount() {
+    return count_slots(HeroSlots, hero_alive);
+}
 
 int enemycount(const BattleState& bat) {
     return count_slots(EnemySlots, [&](int who) { return bat.bslot[who].hp() > 0; });

@@ -23,9 +23,13 @@ constexpr double ElementTolerance = 0.000005;
 constexpr int MostDamage = std::numeric_limits<int>::max();
 
 // Sums are made in doubles, which hold them exactly, and then saturate. An amount can always be negated.
-int to_amount(double value) { return std::max(round_to_int(value), -MostDamage); }
+int to_amount(double value) {
+    return std::max(round_to_int(value), -MostDamage);
+}
 
-std::string amount_text(int amount, bool gain) { return (gain ? "+" : "") + std::to_string(std::abs(amount)); }
+std::string amount_text(int amount, bool gain) {
+    return (gain ? "+" : "") + std::to_string(std::abs(amount));
+}
 
 void remember_target(BattleSprite& attacker, int target_slot, const AttackData& attack, bool hit_dead) {
     attacker.last_targs[target_slot] = true;
@@ -49,7 +53,9 @@ bool outrolls(int aim, double dodge) {
     return aim_roll >= range(round_to_int(dodge), AimSpreadPercent);
 }
 
-bool percent_roll(double chance) { return random_fraction() * 100 < chance; }
+bool percent_roll(double chance) {
+    return random_fraction() * 100 < chance;
+}
 
 bool aim_hits(AimMath math, const BattleStatsSingle& attacker, const BattleStatsSingle& target) {
     const int aim = attacker[Stat::Acc];
@@ -294,10 +300,16 @@ void show_harm_text(BattleSprite& combatant, std::string text) {
     combatant.harm.pos = {round_to_int(combatant.x + combatant.w * 0.5), round_to_int(combatant.y + combatant.h * 0.5)};
 }
 
-int focuscost(int cost, int focus) { return focus < 1 ? cost : cost - floor_to_int(cost / (100.0 / focus)); }
+int focuscost(int cost, int focus) {
+    return focus < 1 ? cost : cost - floor_to_int(cost / (100.0 / focus));
+}
 
-int safesubtract(int number, int minus) { return round_to_int<std::int16_t>(static_cast<double>(number) - minus); }
+int safesubtract(int number, int minus) {
+    return round_to_int<std::int16_t>(static_cast<double>(number) - minus);
+}
 
-int safemultiply(int number, float by) { return round_to_int<std::int16_t>(number * static_cast<double>(by)); }
+int safemultiply(int number, float by) {
+    return round_to_int<std::int16_t>(number * static_cast<double>(by));
+}
 
 }  // namespace zyr

@@ -30,7 +30,9 @@ void set_attack_tags(const AttackData& attack, AttackTagCondition occasion) {
     for (const AttackDataTag& tagset : attack.tagset) checktagcond(tagset, occasion);
 }
 
-void erase_rewards(EnemyRewardDef& reward) { reward.gold = reward.exper = reward.item_rate = reward.rare_item_rate = 0; }
+void erase_rewards(EnemyRewardDef& reward) {
+    reward.gold = reward.exper = reward.item_rate = reward.rare_item_rate = 0;
+}
 
 void apply_effects_of_hit(BattleState& bat, int targ, const AttackData& attack) {
     if (attack.transmog_enemy > 0 && is_enemy(targ)) {
@@ -89,7 +91,9 @@ void use_up_means(BattleState& bat) {
     evalitemtags();
 }
 
-bool party_lacks(const AttackDataItem& cost) { return cost.id > 0 && countitem(cost.id) < cost.number; }
+bool party_lacks(const AttackDataItem& cost) {
+    return cost.id > 0 && countitem(cost.id) < cost.number;
+}
 
 }  // namespace
 

@@ -19,7 +19,9 @@ constexpr double ResistedAndDoubled = 0.24;
 
 constexpr float NoItem = std::numeric_limits<float>::quiet_NaN();
 
-double blend(double without, double with, double share) { return with * share + (1 - share) * without; }
+double blend(double without, double with, double share) {
+    return with * share + (1 - share) * without;
+}
 
 }  // namespace
 

@@ -126,7 +126,9 @@ void learn_spells_for_current_level(int slot, bool allowforget) {
     }
 }
 
-bool allowed_to_gain_levels(int slot) { return slot_occupied(slot) && state::gam.hero[slot].lev < current_max_level(); }
+bool allowed_to_gain_levels(int slot) {
+    return slot_occupied(slot) && state::gam.hero[slot].lev < current_max_level();
+}
 
 int hero_total_exp(int slot) {
     if (!is_party_slot(slot)) return 0;

@@ -191,7 +191,9 @@ void battle_loadall(BattleState& bat, int form) {
     fulldeathcheck(bat, NoAttack);
 }
 
-void load_battle_backdrop(int record) { loadmxs(game + ".mxs", record, *vpages[BattleBackdropPage]); }
+void load_battle_backdrop(int record) {
+    loadmxs(game + ".mxs", record, *vpages[BattleBackdropPage]);
+}
 
 void load_battle_picture(BattleSprite& sprite, SpriteKind kind, int picture, int palette) {
     sprite.sprite_num = sprite_sizes[kind].frames;

@@ -66,10 +66,16 @@ std::optional<int> cheapest_ahead(const BattleState& bat, TargetMask candidates,
     return best;
 }
 
-double distance_ahead(Bearing bearing) { return bearing.ahead; }
-double angle_off(Bearing bearing) { return std::atan2(bearing.aside, bearing.ahead); }
+double distance_ahead(Bearing bearing) {
+    return bearing.ahead;
+}
+double angle_off(Bearing bearing) {
+    return std::atan2(bearing.aside, bearing.ahead);
+}
 
-AttackData chosen_attack(const BattleState& bat) { return loadattackdata(bat.bslot[bat.hero_turn].attack - 1); }
+AttackData chosen_attack(const BattleState& bat) {
+    return loadattackdata(bat.bslot[bat.hero_turn].attack - 1);
+}
 
 void return_to_menu(BattleState& bat) {
     bat.bslot[bat.hero_turn].drop_choice();

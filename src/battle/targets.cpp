@@ -104,8 +104,8 @@ int target_by_preference(const BattleState& bat, TargetMask mask, int who, const
 
     switch (preference_of(who, attack)) {
         case TargetPreference::First:
-            return first_target(mask, is_hero(who) && attack.targ_class == TargetClass::Anyone ? EnemySlots
-                                                                                               : CombatantSlots);
+            return first_target(mask,
+                                is_hero(who) && attack.targ_class == TargetClass::Anyone ? EnemySlots : CombatantSlots);
         case TargetPreference::Closest: return best_target(mask, distance, std::less(), TooFar);
         case TargetPreference::Farthest: return best_target(mask, distance, std::greater(), TooLow);
         case TargetPreference::Random: return random_target(mask);
@@ -165,7 +165,9 @@ TargetList confirm_auto_spread(TargetMask mask) {
     return targets;
 }
 
-TargetList confirm_auto_first(TargetMask mask) { return confirm_auto_spread(only(first_target(mask))); }
+TargetList confirm_auto_first(TargetMask mask) {
+    return confirm_auto_spread(only(first_target(mask)));
+}
 
 int find_preferred_target(const BattleState& bat, TargetMask mask, int who, const AttackData& attack) {
     const int preferred = target_by_preference(bat, mask, who, attack);
@@ -185,6 +187,8 @@ int quick_battle_distance(const BattleSprite& first, const BattleSprite& second)
     return gap.x * gap.x + gap.y * gap.y;
 }
 
-int targetmaskcount(TargetMask mask) { return static_cast<int>(mask.count()); }
+int targetmaskcount(TargetMask mask) {
+    return static_cast<int>(mask.count());
+}
 
 }  // namespace zyr

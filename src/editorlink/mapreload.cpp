@@ -105,7 +105,8 @@ void reloadmap_tilemap_and_tilesets(Reload how) {
         loadmap_tilemap(current_map());
         renew_baseline(Lump);
     } else {
-        if (mergetilemaps(state::maptiles, lump_name(Lump), map_backup_name(Lump))) mark_merged(lump_reloading.maptiles, Lump);
+        if (mergetilemaps(state::maptiles, lump_name(Lump), map_backup_name(Lump)))
+            mark_merged(lump_reloading.maptiles, Lump);
         refresh_map_slice();
     }
 }
@@ -158,9 +159,10 @@ bool tilemap_is_same_size(MapLump lump, std::string_view what) {
     TileMapInfo stored;
     gettilemapinfo(lump_name(lump), stored);
     if (XYPair{stored.wide, stored.high} == state::mapsizetiles) return true;
-    notification(fmt::format(
-        "Could not reload {} because the map size has changed. The map must be reloaded. Press F5 and choose 'Reload map'.",
-        what));
+    notification(
+        fmt::format("Could not reload {} because the map size has changed. The map must be reloaded. Press F5 and "
+                    "choose 'Reload map'.",
+                    what));
     return false;
 }
 

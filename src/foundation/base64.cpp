@@ -66,7 +66,9 @@ void base64_encode(std::string_view bytes, std::span<char> out) {
     if (length < out.size()) out[length] = '\0';
 }
 
-bool isbase64(char character) { return Alphabet.find(character) != std::string_view::npos; }
+bool isbase64(char character) {
+    return Alphabet.find(character) != std::string_view::npos;
+}
 
 std::optional<std::string> base64_decode_alloc(std::string_view text) {
     std::string bytes;

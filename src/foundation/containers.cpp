@@ -19,9 +19,13 @@ void flusharray(std::span<int> array, int last, int value) {
     std::fill_n(array.begin(), last == -1 ? size : bound(std::ptrdiff_t{last} + 1, {}, size), value);
 }
 
-void str_array_append(std::vector<std::string>& array, std::string_view text) { array.emplace_back(text); }
+void str_array_append(std::vector<std::string>& array, std::string_view text) {
+    array.emplace_back(text);
+}
 
-void int_array_append(std::vector<int>& array, int value) { array.push_back(value); }
+void int_array_append(std::vector<int>& array, int value) {
+    array.push_back(value);
+}
 
 int int_array_find(std::span<const int> array, int value) {
     const auto found = std::ranges::find(array, value);
@@ -37,17 +41,25 @@ void sort_integers_indices(std::span<int> indices, std::span<const int> keys) {
     }
 }
 
-int integer_compare(const int& a, const int& b) { return (a > b) - (a < b); }
+int integer_compare(const int& a, const int& b) {
+    return (a > b) - (a < b);
+}
 
-int integerptr_compare(const int* const& a, const int* const& b) { return integer_compare(*a, *b); }
+int integerptr_compare(const int* const& a, const int* const& b) {
+    return integer_compare(*a, *b);
+}
 
 int string_compare(const std::string& a, const std::string& b) {
     return integer_compare(std::strcmp(a.c_str(), b.c_str()), 0);
 }
 
-int stringptr_compare(const std::string* const& a, const std::string* const& b) { return string_compare(*a, *b); }
+int stringptr_compare(const std::string* const& a, const std::string* const& b) {
+    return string_compare(*a, *b);
+}
 
-std::string name_cache_owner() { return sourcerpg + game; }
+std::string name_cache_owner() {
+    return sourcerpg + game;
+}
 
 std::string search_string_cache(std::span<IntStrPair> cache, int key, std::string_view resetter) {
     const std::span<IntStrPair> entries = cache.subspan(1);

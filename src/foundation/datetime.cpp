@@ -18,7 +18,9 @@ DateTime local_time() {
             .second = fields.tm_sec};
 }
 
-std::string date_text(const DateTime& when) { return fmt::format("{:02}-{:02}-{:04}", when.month, when.day, when.year); }
+std::string date_text(const DateTime& when) {
+    return fmt::format("{:02}-{:02}-{:04}", when.month, when.day, when.year);
+}
 
 std::string time_text(const DateTime& when) {
     return fmt::format("{:02}:{:02}:{:02}", when.hour, when.minute, when.second);

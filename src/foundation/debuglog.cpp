@@ -23,7 +23,9 @@ constexpr std::string_view ArchiveSeparator = "\r\n \\....----~~~~````\\\r\n";
 
 bool warned_of_cap = false;
 
-std::string log_path() { return log_dir + std::string(LogFileName); }
+std::string log_path() {
+    return log_dir + std::string(LogFileName);
+}
 
 // The file's last `count` bytes, less the line in which they begin.
 std::string tail_from_whole_line(File& file, std::int64_t count) {

@@ -43,15 +43,25 @@ std::string mask_pattern(std::string_view mask) {
 
 }  // namespace
 
-bool isfile(std::string_view filename) { return !filename.empty() && fileisreadable(filename); }
+bool isfile(std::string_view filename) {
+    return !filename.empty() && fileisreadable(filename);
+}
 
-bool fileisreadable(std::string_view filename) { return static_cast<bool>(open_file(filename)); }
+bool fileisreadable(std::string_view filename) {
+    return static_cast<bool>(open_file(filename));
+}
 
-bool fileiswriteable(std::string_view filename) { return static_cast<bool>(open_file(filename, OpenMode::ReadWrite)); }
+bool fileiswriteable(std::string_view filename) {
+    return static_cast<bool>(open_file(filename, OpenMode::ReadWrite));
+}
 
-std::int64_t file_length(std::string_view filename) { return open_file(filename).size(); }
+std::int64_t file_length(std::string_view filename) {
+    return open_file(filename).size();
+}
 
-void touchfile(std::string_view filename) { open_file(filename, OpenMode::ReadWrite); }
+void touchfile(std::string_view filename) {
+    open_file(filename, OpenMode::ReadWrite);
+}
 
 void extendfile(File& file, std::int64_t length) {
     if (file.size() >= length) return;
@@ -93,7 +103,9 @@ bool copyfiles(std::string_view source, std::string_view destination, bool copyh
     return all_copied;
 }
 
-bool isdir(std::string_view path) { return has_type(folder_spelling(path), FileType::Folder); }
+bool isdir(std::string_view path) {
+    return has_type(folder_spelling(path), FileType::Folder);
+}
 
 int makedir(std::string_view directory) {
     constexpr mode_t Permissions = 0777;  // Less the user's umask.
@@ -145,6 +157,8 @@ std::vector<std::string> findfiles(std::string_view directory, std::string_view 
     return names;
 }
 
-std::string get_sys_err_string() { return get_windows_error(errno); }
+std::string get_sys_err_string() {
+    return get_windows_error(errno);
+}
 
 }  // namespace zyr

@@ -51,14 +51,18 @@ std::string current_folder() {
     return getcwd(path.data(), path.size()) ? path.data() : "";
 }
 
-bool change_folder(std::string_view folder) { return chdir(existing_spelling(folder).c_str()) == 0; }
+bool change_folder(std::string_view folder) {
+    return chdir(existing_spelling(folder).c_str()) == 0;
+}
 
 std::string program_path() {
     std::array<char, PATH_MAX> path{};
     return realpath("/proc/self/exe", path.data()) ? path.data() : "";
 }
 
-std::string program_folder() { return trimfilename(program_path()); }
+std::string program_folder() {
+    return trimfilename(program_path());
+}
 
 void set_homedir() {
     const std::string home = environment_variable("HOME");

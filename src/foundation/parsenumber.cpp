@@ -36,7 +36,9 @@ std::int64_t leading_int64(std::string_view text) {
     return value;
 }
 
-int leading_int(std::string_view text) { return static_cast<int>(leading_int64(text)); }
+int leading_int(std::string_view text) {
+    return static_cast<int>(leading_int64(text));
+}
 
 double leading_double(std::string_view text) {
     const int sign = take_sign(text);

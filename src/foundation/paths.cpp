@@ -11,7 +11,9 @@ namespace {
 
 constexpr auto NotFound = std::string_view::npos;
 
-std::size_t last_component_start(std::string_view path) { return path.find_last_of(PathSeparators) + 1; }
+std::size_t last_component_start(std::string_view path) {
+    return path.find_last_of(PathSeparators) + 1;
+}
 
 std::size_t extension_dot(std::string_view path) {
     const std::size_t dot = path.rfind('.');
@@ -52,14 +54,20 @@ std::string justextension(std::string_view filename) {
     return dot == NotFound ? "" : std::string(filename.substr(dot + 1));
 }
 
-std::string get_driveletter(std::string_view /*pathname*/) { return ""; }
+std::string get_driveletter(std::string_view /*pathname*/) {
+    return "";
+}
 
-bool is_absolute_path(std::string_view path) { return path.starts_with('/'); }
+bool is_absolute_path(std::string_view path) {
+    return path.starts_with('/');
+}
 
 std::string absolute_path(std::string_view pathname) {
     return is_absolute_path(pathname) ? std::string(pathname) : join_path(current_folder(), pathname);
 }
 
-std::string anycase(std::string_view filename) { return to_lower(filename); }
+std::string anycase(std::string_view filename) {
+    return to_lower(filename);
+}
 
 }  // namespace zyr

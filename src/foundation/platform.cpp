@@ -25,13 +25,21 @@ bool is_same_file(const File& file, std::string_view other_name) {
 
 }  // namespace
 
-std::string get_windows_error(int errcode) { return std::strerror(errcode); }
+std::string get_windows_error(int errcode) {
+    return std::strerror(errcode);
+}
 
-std::vector<std::string> drivelist() { return {"/"}; }
+std::vector<std::string> drivelist() {
+    return {"/"};
+}
 
-std::string drivelabel(std::string_view drive) { return hasmedia(drive) ? "" : "<not ready>"; }
+std::string drivelabel(std::string_view drive) {
+    return hasmedia(drive) ? "" : "<not ready>";
+}
 
-bool hasmedia(std::string_view drive) { return isdir(drive) && access(std::string(drive).c_str(), R_OK) == 0; }
+bool hasmedia(std::string_view drive) {
+    return isdir(drive) && access(std::string(drive).c_str(), R_OK) == 0;
+}
 
 void setwriteable(std::string_view filename) {
     const std::string path = existing_spelling(filename);
@@ -60,7 +68,9 @@ bool copy_file_replacing(std::string_view source, std::string_view destination) 
     return to.close();
 }
 
-int get_file_handle(const File& file) { return file.descriptor(); }
+int get_file_handle(const File& file) {
+    return file.descriptor();
+}
 
 bool lock_file_for_write(const File& file, int timeout_ms) {
     return lock_file_base(file, timeout_ms, LockKind::Exclusive, "lock_file_for_write");
@@ -86,8 +96,12 @@ bool lock_file_base(const File& file, int timeout_ms, LockKind kind, std::string
     return false;
 }
 
-void unlock_file(const File& file) { flock(get_file_handle(file), LOCK_UN); }
+void unlock_file(const File& file) {
+    flock(get_file_handle(file), LOCK_UN);
+}
 
-bool test_locked(std::string_view /*filename*/, bool /*writable*/) { return false; }
+bool test_locked(std::string_view /*filename*/, bool /*writable*/) {
+    return false;
+}
 
 }  // namespace zyr

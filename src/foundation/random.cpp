@@ -15,7 +15,9 @@ namespace {
 std::mt19937 game_generator;
 
 // The standard distributions differ between libraries, and a recording must replay anywhere.
-double to_fraction(std::uint32_t bits) { return bits / 0x1p32; }
+double to_fraction(std::uint32_t bits) {
+    return bits / 0x1p32;
+}
 
 }  // namespace
 
@@ -25,9 +27,13 @@ void seed_random(double seed) {
     game_generator.seed(halves);
 }
 
-double random_fraction() { return to_fraction(game_generator()); }
+double random_fraction() {
+    return to_fraction(game_generator());
+}
 
-int random_below(int limit) { return floor_to_int(random_fraction() * limit); }
+int random_below(int limit) {
+    return floor_to_int(random_fraction() * limit);
+}
 
 int range(int number, int percent) {
     using Limits = std::numeric_limits<int>;

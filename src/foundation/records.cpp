@@ -170,7 +170,9 @@ int read_words(File& file, std::span<int> words) {
     return static_cast<int>(byte_count / WordSize);
 }
 
-bool write_words(File& file, std::span<const int> words) { return file.write(encode_words(words, std::ssize(words))); }
+bool write_words(File& file, std::span<const int> words) {
+    return file.write(encode_words(words, std::ssize(words)));
+}
 
 int readshort(File& file, std::int64_t position) {
     return seek_position(file, position) ? file.read_le<std::int16_t>() : 0;
@@ -199,15 +201,21 @@ void writebyte(File& file, int value, std::int64_t position) {
     if (seek_position(file, position)) file.write_le<std::uint8_t>(value);
 }
 
-std::string readvstr(File& file, int maxlength) { return read_string_field(file, maxlength, WordSize); }
+std::string readvstr(File& file, int maxlength) {
+    return read_string_field(file, maxlength, WordSize);
+}
 
 void writevstr(File& file, int maxlength, std::string_view text) {
     write_string_field(file, maxlength, WordSize, text);
 }
 
-std::string readbytestr(File& file, int maxlength) { return read_string_field(file, maxlength, 1); }
+std::string readbytestr(File& file, int maxlength) {
+    return read_string_field(file, maxlength, 1);
+}
 
-void writebytestr(File& file, int maxlength, std::string_view text) { write_string_field(file, maxlength, 1, text); }
+void writebytestr(File& file, int maxlength, std::string_view text) {
+    write_string_field(file, maxlength, 1, text);
+}
 
 std::string array2str(std::span<const int> words, int byte_offset, int length) {
     check_packed_range(words, byte_offset, length, "array2str");

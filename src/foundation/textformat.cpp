@@ -118,7 +118,9 @@ std::string yesorno(bool yes, std::string_view yes_caption, std::string_view no_
     return iif_string(yes, yes_caption, no_caption);
 }
 
-std::string onoroff(int condition) { return condition < 0 ? "OFF" : "ON"; }
+std::string onoroff(int condition) {
+    return condition < 0 ? "OFF" : "ON";
+}
 
 std::string format_percent(double fraction, int sigfigs) {
     const double percent = fraction * 100;
@@ -147,7 +149,9 @@ std::string escape_nonprintable_ascii(std::string_view text) {
     return result;
 }
 
-std::string decode_backslash_codes(std::string_view text) { return EscapeDecoder(text).decode(); }
+std::string decode_backslash_codes(std::string_view text) {
+    return EscapeDecoder(text).decode();
+}
 
 std::string fixfilename(std::string_view text) {
     return exclusive(text, " .0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_~-");

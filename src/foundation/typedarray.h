@@ -117,7 +117,8 @@ void array_resize(TypedArray<T>& array, int length) {
     if (length < 0) detail::throw_error("out of memory");
     while (array_length(array) > length) array.elements.pop_back();
     detail::allocating([&] {
-        while (array_length(array) < length) array.elements.push_back(array.typetbl->ctor ? array.typetbl->ctor() : T{});
+        while (array_length(array) < length)
+            array.elements.push_back(array.typetbl->ctor ? array.typetbl->ctor() : T{});
     });
 }
 

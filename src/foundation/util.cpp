@@ -59,7 +59,9 @@ int str2int(std::string_view text, int fallback) {
     return std::all_of(digits.begin(), digits.end(), is_digit) ? leading_int(text) : fallback;
 }
 
-std::string xstr(int number) { return (number >= 0 ? " " : "") + std::to_string(number); }
+std::string xstr(int number) {
+    return (number >= 0 ? " " : "") + std::to_string(number);
+}
 
 std::string zero_default(int n, std::string_view zerocaption, int displayoffset) {
     return n == 0 ? std::string(zerocaption) : std::to_string(n + displayoffset);
@@ -94,9 +96,13 @@ std::string exclusive(std::string_view text, std::string_view allowed) {
     return result;
 }
 
-std::string to_lower(std::string_view text) { return converted(text, lower_letter); }
+std::string to_lower(std::string_view text) {
+    return converted(text, lower_letter);
+}
 
-std::string to_upper(std::string_view text) { return converted(text, upper_letter); }
+std::string to_upper(std::string_view text) {
+    return converted(text, upper_letter);
+}
 
 bool equal_ignoring_case(std::string_view first, std::string_view second) {
     return std::equal(first.begin(), first.end(), second.begin(), second.end(),

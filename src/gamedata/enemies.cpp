@@ -28,7 +28,8 @@ void enemy_layout(auto field, auto& enemy, int elements) {
                   steal.rare_item_rate);
     field.numbers(EnemyWord::Dissolve, enemy.dissolve, enemy.dissolve_length, enemy.death_sound, enemy.cursor_offset);
     field.numbers(EnemyWord::Pic, enemy.pic, enemy.pal, enemy.size);
-    field.numbers(56, reward.gold, reward.exper, reward.item, reward.item_rate, reward.rare_item, reward.rare_item_rate);
+    field.numbers(56, reward.gold, reward.exper, reward.item, reward.item_rate, reward.rare_item,
+                  reward.rare_item_rate);
     field.numbers(62, enemy.stat);
     field.flags(EnemyWord::Bits, 54, enemy.harmed_by_cure, enemy.mp_idiot, enemy.is_boss, enemy.unescapable,
                 enemy.die_without_boss, enemy.flee_instead_of_die);

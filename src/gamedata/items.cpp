@@ -15,7 +15,8 @@ constexpr int OldElementFlagsWord = 70;
 void item_layout(auto field, auto& item, int elements) {
     field.wide_text(ItemWord::Name, item.name, MaxItemNameLength);
     field.wide_text(ItemWord::Description, item.description, MaxItemDescriptionLength);
-    field.numbers(46, item.value, item.battle_attack, item.weapon_attack, item.equip_type, item.teaches, item.field_use);
+    field.numbers(46, item.value, item.battle_attack, item.weapon_attack, item.equip_type, item.teaches,
+                  item.field_use);
     field.numbers(52, item.weapon_pic, item.weapon_pal, item.stat_bonus);
     field.flags(66, 0, item.equippable);
     field.numbers(73, item.use_mode);

@@ -84,7 +84,7 @@ Channels channels_of(const MasterPalette& palette) {
 }
 
 void set_channels(MasterPalette& palette, const Channels& channels) {
-    for (int next = 0; RGBColor& color : palette) {
+    for (int next = 0; RGBColor & color : palette) {
         for (std::uint8_t* channel : {&color.r, &color.g, &color.b}) *channel = channels[next++];
     }
 }

@@ -21,7 +21,8 @@ bool is_overhead(const TileMap* walls, int x, int y) {
 
 // An offset may be so far below zero that the result is negative, and then the cell shows nothing.
 int animated(int tile, int first_offset, int second_offset) {
-    if (tile >= TilesPerTileset + TilesPerAnimation) return (second_offset + tile - TilesPerAnimation) % TilesPerTileset;
+    if (tile >= TilesPerTileset + TilesPerAnimation)
+        return (second_offset + tile - TilesPerAnimation) % TilesPerTileset;
     if (tile >= TilesPerTileset) return (first_offset + tile) % TilesPerTileset;
     return tile;
 }

@@ -25,7 +25,8 @@ int tickcount = 0;
 bool use_speed_control = true;
 
 double next_deadline(double previous, int milliseconds, double now) {
-    return bound(previous + milliseconds / 1000.0, now + ShortestFrameSeconds, now + milliseconds / LongestFrameDivisor);
+    return bound(previous + milliseconds / 1000.0, now + ShortestFrameSeconds,
+                 now + milliseconds / LongestFrameDivisor);
 }
 
 }  // namespace
@@ -34,7 +35,8 @@ void setwait(int milliseconds, int flag_milliseconds) {
     if (!use_speed_control) return;
     const double now = timer();
     waittime = next_deadline(waittime, milliseconds, now);
-    if (now > flagtime) flagtime = next_deadline(flagtime, flag_milliseconds == 0 ? milliseconds : flag_milliseconds, now);
+    if (now > flagtime)
+        flagtime = next_deadline(flagtime, flag_milliseconds == 0 ? milliseconds : flag_milliseconds, now);
     waitset = true;
 }
 

@@ -191,16 +191,33 @@ void deserinventory8bit(const OldSlot& saved) {
 void loadinventory16bit(const OldSlot& saved) {
     constexpr int FirstLaterStack = 100;
     for (int slot = 0; slot < MaxInventorySlots; ++slot) {
-        const Words stack =
-            slot < FirstLaterStack ? saved.entry(at::FirstStacks, slot) : saved.entry(at::LaterStacks, slot - FirstLaterStack);
+        const Words stack = slot < FirstLaterStack ? saved.entry(at::FirstStacks, slot)
+                                                   : saved.entry(at::LaterStacks, slot - FirstLaterStack);
         state::inventory[slot] = {.used = stack[1] > 0, .id = stack[0], .num = large(stack[1], 0)};
     }
 }
 
 // The vehicle's definition is in the save, but not its number.
 void load_vehicle(Words words) {
-    enum Word { Active, Npc = 5, Phases, OldSpeed, Speed, Flags, RandomBattles = 11, UseButton, MenuButton, RidingTag,
-                OnMount, OnDismount, OverrideWalls, BlockedBy, MountFrom, DismountTo, Elevation };
+    enum Word {
+        Active,
+        Npc = 5,
+        Phases,
+        OldSpeed,
+        Speed,
+        Flags,
+        RandomBattles = 11,
+        UseButton,
+        MenuButton,
+        RidingTag,
+        OnMount,
+        OnDismount,
+        OverrideWalls,
+        BlockedBy,
+        MountFrom,
+        DismountTo,
+        Elevation
+    };
     VehicleState& vehicle = state::vstate;
     vehicle = {.active = words[Active] != 0, .npc = words[Npc], .old_speed = words[OldSpeed]};
     int bit = 0;
@@ -281,9 +298,10 @@ SaveSlotPreview old_get_save_slot_preview(int slot) {
     if (!old_save_slot_used(slot)) return {};
     const OldSlot saved(slot);
     const auto general = [&](Gen word) { return saved[at::General + to_int(word)]; };
-    SaveSlotPreview preview{.valid = true,
-                            .cur_map = saved[at::Map],
-                            .playtime = playtime(general(Gen::PlayDays), general(Gen::PlayHours), general(Gen::PlayMinutes))};
+    SaveSlotPreview preview{
+        .valid = true,
+        .cur_map = saved[at::Map],
+        .playtime = playtime(general(Gen::PlayDays), general(Gen::PlayHours), general(Gen::PlayMinutes))};
     for (int party_slot = ActivePartySlots - 1; party_slot >= 0; --party_slot) {
         preview.hero_id[party_slot] = saved[at::Heroes + party_slot];
         preview.hero[party_slot] = hero_state_of(saved, party_slot);

@@ -60,7 +60,8 @@ SlotCard card_of(int slot) {
     SlotCard card{.used = true, .lines = {preview.leader_name, level, preview.playtime, getmapname(preview.cur_map)}};
     for (int place = 0; place < ActivePartySlots; ++place) {
         const HeroState& hero = preview.hero[place];
-        if (preview.hero_id[place] > 0) load_sprite_and_pal(card.heroes[place], SpriteKind::Hero, hero.battle_pic, hero.battle_pal);
+        if (preview.hero_id[place] > 0)
+            load_sprite_and_pal(card.heroes[place], SpriteKind::Hero, hero.battle_pic, hero.battle_pal);
     }
     return card;
 }
@@ -166,7 +167,8 @@ void draw_question(const ReplaceQuestion& question, int y, const ModalScreen& sc
 
 void draw(const SlotChooser& chooser, const ModalScreen& screen) {
     const auto draw_caption = [&](const std::string& caption, int x, int choice) {
-        edgeprint(caption, xstring(caption, x), 6, menu_row_color(chooser.cursor == choice, false, screen.tog()), screen.page());
+        edgeprint(caption, xstring(caption, x), 6, menu_row_color(chooser.cursor == choice, false, screen.tog()),
+                  screen.page());
     };
     draw_boxes(chooser, screen.page());
     for (int slot = 0; slot < ShownSlots; ++slot) {

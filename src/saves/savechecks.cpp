@@ -43,7 +43,8 @@ void check_party_slot(int slot) {
     drop_unless_in_game(state::hero[slot], Gen::MaxHero, "hero id");
     for (int& item : state::eqstuf[slot]) drop_unless_in_game(item, Gen::MaxItem, "equipped item");
     for (int& entry : state::bmenu[slot]) {
-        if (entry < 0 && entry != ItemsMenuEntry && !is_valid(spell_list_of_entry(entry), 0, SpellListCount - 1, "spell list")) {
+        if (entry < 0 && entry != ItemsMenuEntry &&
+            !is_valid(spell_list_of_entry(entry), 0, SpellListCount - 1, "spell list")) {
             entry = 0;
         }
     }

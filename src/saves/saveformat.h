@@ -30,8 +30,10 @@ constexpr Named<Gen> CameraWords[] = {{"mode", Gen::CameraMode},
 constexpr Named<Gen> PlayTimeWords[] = {
     {"days", Gen::PlayDays}, {"hours", Gen::PlayHours}, {"minutes", Gen::PlayMinutes}, {"seconds", Gen::PlaySeconds}};
 constexpr Named<Gen> TextBoxWords[] = {{"backdrop", Gen::TextBoxBackdrop}};
-constexpr Named<Gen> StatusGlyphWords[] = {{"poison", Gen::PoisonGlyph}, {"stun", Gen::StunGlyph}, {"mute", Gen::MuteGlyph}};
-constexpr Named<Gen> ScriptTriggers[] = {{"gameover_script", Gen::GameOverScript}, {"loadgame_script", Gen::LoadGameScript}};
+constexpr Named<Gen> StatusGlyphWords[] = {
+    {"poison", Gen::PoisonGlyph}, {"stun", Gen::StunGlyph}, {"mute", Gen::MuteGlyph}};
+constexpr Named<Gen> ScriptTriggers[] = {{"gameover_script", Gen::GameOverScript},
+                                         {"loadgame_script", Gen::LoadGameScript}};
 
 constexpr Named<Suspend> SuspendFlags[] = {
     {"npcs", Suspend::Npcs},

@@ -65,7 +65,8 @@ void init_save_system() {
     const std::string path = rtrim(absolute_path(sourcerpg), "/");
     const std::string folder = trimfilename(path);
     old_savefile = trimextension(path) + ".sav";
-    savedir = diriswriteable(folder.empty() ? "/" : folder) ? trimextension(path) + ".saves" : join_path(prefsdir, "saves");
+    savedir =
+        diriswriteable(folder.empty() ? "/" : folder) ? trimextension(path) + ".saves" : join_path(prefsdir, "saves");
     make_folder_and_parents(savedir);
 }
 

@@ -186,7 +186,8 @@ void elements_from_reload(Node* elements, int slot) {
     }
     for (Node* element : children_of(elements, "element")) {
         const std::int64_t key = getinteger(element);
-        if (key >= 0 && key < element_count()) factors[key] = static_cast<float>(getchildnodefloat(element, "damage", 1));
+        if (key >= 0 && key < element_count())
+            factors[key] = static_cast<float>(getchildnodefloat(element, "damage", 1));
     }
 }
 

@@ -41,7 +41,8 @@ void put_entry(Node* parent, std::string_view key_name, int key, std::string_vie
 }
 
 // An entry for each of the references, which are a number + 1, that names something.
-void put_references(Node* parent, std::string_view key_name, std::string_view value_name, std::span<const int> references) {
+void put_references(Node* parent, std::string_view key_name, std::string_view value_name,
+                    std::span<const int> references) {
     for (int key = 0; key < std::ssize(references); ++key) {
         if (references[key] > 0) put_entry(parent, key_name, key, value_name, references[key] - 1);
     }
@@ -74,7 +75,8 @@ void gamestate_state_to_reload(Node* root) {
     setchildnode(section, "level_cap", gen[Gen::LevelCap]);
 
     Node* stats = setchildnode(section, "stats");
-    for (int stat = 0; stat < StatCount; ++stat) put_entry(stats, "stat", stat, "cap", stat_cap(static_cast<Stat>(stat)));
+    for (int stat = 0; stat < StatCount; ++stat)
+        put_entry(stats, "stat", stat, "cap", stat_cap(static_cast<Stat>(stat)));
 }
 
 void script_trigger_to_reload(Node* parent, std::string_view node_name, int script_id) {

@@ -53,7 +53,8 @@ void execute(ScriptCommand node) {
         case NodeKind::Math: return scriptmath(static_cast<MathOp>(node.value));
         case NodeKind::Call: return call_script(node);
         case NodeKind::Noop:
-            return abandon_scripts(fmt::format("stnext encountered noop {} at {} in {}", node.value, top_script().ptr, state::nowscript));
+            return abandon_scripts(
+                fmt::format("stnext encountered noop {} at {} in {}", node.value, top_script().ptr, state::nowscript));
         default: return abandon_scripts(fmt::format("illegal kind {} {} in stnext", to_int(node.kind), node.value));
     }
 }

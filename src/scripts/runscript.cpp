@@ -25,7 +25,8 @@ bool is_double_trigger(int id) {
 void push_instance(ScriptData& script, int heap) {
     ++script.refcount;
     ++state::nowscript;
-    top_script() = {.scr = &script, .checksum = script.checksum, .heap = heap, .state = ExecState::Read, .id = script.id};
+    top_script() = {
+        .scr = &script, .checksum = script.checksum, .heap = heap, .state = ExecState::Read, .id = script.id};
     state::scrat[state::nowscript + 1].heap = heap + script.vars;
     std::fill_n(state::heap.begin() + heap, script.vars, 0);
 }

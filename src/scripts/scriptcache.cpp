@@ -104,7 +104,8 @@ void reload_scripts() {
         }
     }
     if (state::numloadedscr == 0) return;
-    notification(fmt::format("{} scripts are in use and couldn't be freed (see g_debug.txt for details)", state::numloadedscr));
+    notification(
+        fmt::format("{} scripts are in use and couldn't be freed (see g_debug.txt for details)", state::numloadedscr));
 }
 
 }  // namespace zyr

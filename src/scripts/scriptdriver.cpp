@@ -98,7 +98,8 @@ void interpret() {
 
 void onkeyscript(int script) {
     if (!any_input()) return;
-    const bool key_is_awaited = script_running() && top_script().state == ExecState::Wait && top_script().cur.is(CommandId::WaitForKey);
+    const bool key_is_awaited =
+        script_running() && top_script().state == ExecState::Wait && top_script().cur.is(CommandId::WaitForKey);
     if (!key_is_awaited) runscript(script, triggers::OnKey);
 }
 

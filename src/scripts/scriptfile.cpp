@@ -51,7 +51,8 @@ std::vector<int> decode_words(std::string_view bytes, int word_bytes) {
 
 File open_script_file(int id) {
     const std::string stem = std::to_string(static_cast<unsigned>(id));
-    for (const std::string& name : {tmpdir + stem + ".zsz", tmpdir + stem + ".zsx", join_path(workingdir, stem + ".zsx")}) {
+    for (const std::string& name :
+         {tmpdir + stem + ".zsz", tmpdir + stem + ".zsx", join_path(workingdir, stem + ".zsx")}) {
         if (File file = open_file(name)) return file;
     }
     return {};

@@ -91,7 +91,9 @@ void act_on(Key key) {
         case Key::Equals:
         case Key::KeypadPlus: return scroll_panel(view, 1);
         case Key::F1: return show_help("script_debugger");
-        case Key::P: scrwatch.mode = scrwatch.mode == WatchMode::Stopped ? WatchMode::Running : WatchMode::Stopped; return;
+        case Key::P:
+            scrwatch.mode = scrwatch.mode == WatchMode::Stopped ? WatchMode::Running : WatchMode::Stopped;
+            return;
         case Key::N: return begin_step({.mode = StepMode::ToOtherScript, .lastscriptnum = top});
         case Key::U: return begin_step({StepMode::ToStatement, top, depth_of(top) - 1});
         case Key::W: return begin_step({StepMode::ToBreakpoint, view.selected});

@@ -12,12 +12,14 @@ namespace {
 constexpr std::size_t LongestText = 200;
 constexpr std::string_view Ellipsis = "...";
 
-constexpr std::array<std::string_view, 16> FlowNames = {"do", "do", "do", "return", "if", "then", "else", "for", "do", "do",
-    "while", "break", "continue", "exit", "exitreturn", "switch"};
+constexpr std::array<std::string_view, 16> FlowNames = {"do",       "do",   "do",         "return", "if",    "then",
+                                                        "else",     "for",  "do",         "do",     "while", "break",
+                                                        "continue", "exit", "exitreturn", "switch"};
 
-constexpr std::array<std::string_view, 26> MathNames = {"random", "exponent", "mod", "divide", "multiply", "subtract", "add",
-    "xor", "or", "and", "equal", "!equal", "<<", ">>", "<=", ">=", "setvar", "inc", "dec", "not", "&&", "||", "^^", "abs",
-    "sign", "sqrt"};
+constexpr std::array<std::string_view, 26> MathNames = {
+    "random", "exponent", "mod",    "divide", "multiply", "subtract", "add",  "xor",    "or",
+    "and",    "equal",    "!equal", "<<",     ">>",       "<=",       ">=",   "setvar", "inc",
+    "dec",    "not",      "&&",     "||",     "^^",       "abs",      "sign", "sqrt"};
 
 std::string node_name(ScriptCommand node, const ScriptData& script) {
     switch (node.kind) {
@@ -37,7 +39,8 @@ ScriptCommand argument_node(const ScriptInst& instance, int argument) {
     const std::span<const int> code = instance.scr->code;
     const int index = code[instance.ptr + NodeHeadWords + argument];
     if (has_node(code, index)) return node_head(&code[index]);
-    return has_plain_node(code, index) ? ScriptCommand{static_cast<NodeKind>(code[index]), code[index + 1]} : ScriptCommand{};
+    return has_plain_node(code, index) ? ScriptCommand{static_cast<NodeKind>(code[index]), code[index + 1]}
+                                       : ScriptCommand{};
 }
 
 bool takes_variable(ScriptCommand node) {
@@ -71,7 +74,8 @@ std::string enclosing_text(const ScriptInst& instance) {
     const ScriptCommand node = instance.cur;
     const std::string opening = node_name(node, *instance.scr) + "(";
     if (instance.curargn == 0 || node.is(Flow::Do) || node.is(Flow::Then) || node.is(Flow::Else)) return opening;
-    if (node.is(Flow::Switch)) return fmt::format("{}{}){}", opening, argument_text(instance, 0), switch_part(instance));
+    if (node.is(Flow::Switch))
+        return fmt::format("{}{}){}", opening, argument_text(instance, 0), switch_part(instance));
     return opening + first_arguments(instance, node.is(Flow::If) ? 1 : instance.curargn) + ",";
 }
 

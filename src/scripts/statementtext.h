@@ -11,8 +11,8 @@ namespace zyr {
 // A very long text loses its beginning. Every instance from `slot` up is attached again if it was evicted.
 std::string scriptstate(int slot);
 
-// Moves a copy of an attached instance to its parent node, saved below `position`, and lowers that past the two entries.
-// False when the stack holds no such thing.
+// Moves a copy of an attached instance to its parent node, saved below `position`, and lowers that past the two
+// entries. False when the stack holds no such thing.
 bool readstackcommand(ScriptInst& copy, const Stack& stack, int& position);
 
 // `args` is the number of arguments that the script declares.

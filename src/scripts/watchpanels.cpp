@@ -30,14 +30,16 @@ struct Line {
 };
 using Lines = std::vector<Line>;
 
-constexpr EnumArray<ExecState, std::string_view, 8> StateNames = {{"none", "wait", "read", "return", "next", "doarg", "done", "error"}};
+constexpr EnumArray<ExecState, std::string_view, 8> StateNames = {
+    {"none", "wait", "read", "return", "next", "doarg", "done", "error"}};
 
 Line heading(std::string text) {
     return {std::move(text), UiColor::Description};
 }
 
 void add_broken_text(Lines& lines, std::string_view text) {
-    for (std::size_t start = 0; start < text.size(); start += Columns) lines.push_back({std::string(text.substr(start, Columns))});
+    for (std::size_t start = 0; start < text.size(); start += Columns)
+        lines.push_back({std::string(text.substr(start, Columns))});
 }
 
 // The values from `first` up to but not including `end`, as `describe` writes them.
@@ -52,12 +54,17 @@ void add_cells(Lines& lines, int first, int end, Describe describe) {
 void add_instance(Lines& lines, int slot, UiColor color) {
     const ScriptInst& instance = state::scrat[slot];
     const ScriptCommand node = current_node(instance);
-    const std::string activity = instance.suspended ? "Suspended" : fmt::format("{:<7}{:<5}{}", StateNames[instance.state], to_int(node.kind), node.value);
-    lines.push_back({fmt::format("{:<16.16} {:<6}{}", fmt::format("{} {}", slot, scriptname(instance.id)), instance.depth, activity), color});
+    const std::string activity =
+        instance.suspended ? "Suspended"
+                           : fmt::format("{:<7}{:<5}{}", StateNames[instance.state], to_int(node.kind), node.value);
+    lines.push_back({fmt::format("{:<16.16} {:<6}{}", fmt::format("{} {}", slot, scriptname(instance.id)),
+                                 instance.depth, activity),
+                     color});
 
     if (node.kind == NodeKind::Command) {
         const bool awaits_key = node.is(CommandId::WaitForScancode) && instance.state == ExecState::Wait;
-        lines.push_back({"    " + commandname(node.value) + (awaits_key ? fmt::format("({})", instance.waitarg) : ""), color});
+        lines.push_back(
+            {"    " + commandname(node.value) + (awaits_key ? fmt::format("({})", instance.waitarg) : ""), color});
     }
     if (slot > 0 && !state::scrat[slot - 1].suspended) {
         const bool by_id = current_node(state::scrat[slot - 1]).is(CommandId::RunScriptById);
@@ -69,7 +76,8 @@ void add_instance(Lines& lines, int slot, UiColor color) {
 void add_instances(Lines& lines, int selected) {
     constexpr int ShownAboveSelected = 3;
     lines.push_back(heading("# Name           Depth State CmdKn CmdID"));
-    for (int slot = std::min(state::nowscript, selected + ShownAboveSelected); slot >= 0 && lines.size() < Rows; --slot) {
+    for (int slot = std::min(state::nowscript, selected + ShownAboveSelected); slot >= 0 && lines.size() < Rows;
+         --slot) {
         add_instance(lines, slot, slot == selected ? UiColor::SelectedItem : UiColor::MenuItem);
     }
 }
@@ -160,7 +168,8 @@ void draw_watch_panels(WatchView& view, int page) {
     const Lines upper = upper_panel(view);
 
     // Whatever does not fit can be scrolled to, except the last globals; the statement gives way to those.
-    const std::size_t upper_rows = std::min(upper.size(), view.panel == WatchPanel::Globals ? Rows : Rows - lower.size());
+    const std::size_t upper_rows =
+        std::min(upper.size(), view.panel == WatchPanel::Globals ? Rows : Rows - lower.size());
     const std::size_t lower_rows = std::min(lower.size(), Rows - upper_rows);
     draw_lines(std::span(upper).first(upper_rows), 0, page);
     draw_lines(std::span(lower).last(lower_rows), Rows - static_cast<int>(lower_rows), page);

@@ -12,9 +12,9 @@ namespace {
 
 // The flags of a record, from bit 0 upwards.
 constexpr std::array MenuFlags{
-    &MenuDef::translucent,    &MenuDef::no_scrollbar,      &MenuDef::allow_gameplay,
-    &MenuDef::suspend_player, &MenuDef::no_box,            &MenuDef::no_close,
-    &MenuDef::no_controls,    &MenuDef::prevent_main_menu, &MenuDef::advance_textbox,
+    &MenuDef::translucent,     &MenuDef::no_scrollbar, &MenuDef::allow_gameplay, &MenuDef::suspend_player,
+    &MenuDef::no_box,          &MenuDef::no_close,     &MenuDef::no_controls,    &MenuDef::prevent_main_menu,
+    &MenuDef::advance_textbox,
 };
 constexpr std::array ItemFlags{
     &MenuDefItem::hide_if_disabled,
@@ -114,18 +114,27 @@ void swap_menu_items(MenuDef& menu1, int mislot1, MenuDef& menu2, int mislot2) {
     sortmenuitems(menu2);
 }
 
-void menubitstoarray(const MenuDef& menu, std::span<int> bits) { bits[0] = pack_flags(menu, MenuFlags); }
+void menubitstoarray(const MenuDef& menu, std::span<int> bits) {
+    bits[0] = pack_flags(menu, MenuFlags);
+}
 
-void menubitsfromarray(MenuDef& menu, std::span<const int> bits) { unpack_flags(menu, MenuFlags, bits[0]); }
+void menubitsfromarray(MenuDef& menu, std::span<const int> bits) {
+    unpack_flags(menu, MenuFlags, bits[0]);
+}
 
-void menuitembitstoarray(const MenuDefItem& item, std::span<int> bits) { bits[0] = pack_flags(item, ItemFlags); }
+void menuitembitstoarray(const MenuDefItem& item, std::span<int> bits) {
+    bits[0] = pack_flags(item, ItemFlags);
+}
 
-void menuitembitsfromarray(MenuDefItem& item, std::span<const int> bits) { unpack_flags(item, ItemFlags, bits[0]); }
+void menuitembitsfromarray(MenuDefItem& item, std::span<const int> bits) {
+    unpack_flags(item, ItemFlags, bits[0]);
+}
 
 MenuWords menu_words(const MenuDef& menu) {
-    return {menu.boxstyle,  menu.textcolor,  menu.maxrows,  pack_flags(menu, MenuFlags),
-            menu.offset.x,  menu.offset.y,   menu.anchor.x, menu.anchor.y,
-            menu.align,     menu.min_chars,  menu.max_chars, menu.bordersize, menu.on_close, menu.esc_menu};
+    return {menu.boxstyle, menu.textcolor, menu.maxrows,   pack_flags(menu, MenuFlags),
+            menu.offset.x, menu.offset.y,  menu.anchor.x,  menu.anchor.y,
+            menu.align,    menu.min_chars, menu.max_chars, menu.bordersize,
+            menu.on_close, menu.esc_menu};
 }
 
 void set_menu_words(MenuDef& menu, const MenuWords& words) {
@@ -141,8 +150,9 @@ void set_menu_words(MenuDef& menu, const MenuWords& words) {
 }
 
 MenuItemWords menu_item_words(const MenuDefItem& item) {
-    return {to_int(item.t), item.sub_t, item.tag1, item.tag2, item.settag, item.togtag, pack_flags(item, ItemFlags),
-            item.extra[0], item.extra[1], item.extra[2]};
+    return {
+        to_int(item.t), item.sub_t,    item.tag1,    item.tag2, item.settag, item.togtag, pack_flags(item, ItemFlags),
+        item.extra[0],  item.extra[1], item.extra[2]};
 }
 
 void set_menu_item_words(MenuDefItem& item, const MenuItemWords& words) {

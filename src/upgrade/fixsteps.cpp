@@ -46,10 +46,11 @@ bool due_in_full(FixBit bit, std::string_view message) {
 }
 
 void clear_item_costs() {
-    patch_records(join_path(workingdir, "attack.bin"), BinsizeId::Attack, gen[Gen::MaxAttack], [](std::span<int> words) {
-        clear_words(words, AttackWord::ItemCosts - AttackWord::Extension,
-                    AttackWord::SoundEffect - AttackWord::Extension);
-    });
+    patch_records(join_path(workingdir, "attack.bin"), BinsizeId::Attack, gen[Gen::MaxAttack],
+                  [](std::span<int> words) {
+                      clear_words(words, AttackWord::ItemCosts - AttackWord::Extension,
+                                  AttackWord::SoundEffect - AttackWord::Extension);
+                  });
 }
 
 // An author who has set any hand point knows of them, and keeps them all.

@@ -20,7 +20,8 @@ void rewrite_lump(const std::string& lumpf, const std::function<bool(File& old_l
 void updaterecordlength(const std::string& lumpf, BinsizeId bindex, int headersize = 0, bool repeating = false);
 
 // Changes records 0 to `last` as raw words. One that the lump lacks reads as zeros, and is added.
-void patch_records(const std::string& lumpf, BinsizeId kind, int last, const std::function<void(std::span<int>)>& patch);
+void patch_records(const std::string& lumpf, BinsizeId kind, int last,
+                   const std::function<void(std::span<int>)>& patch);
 
 // Zeroes the words from `first` to `last`.
 void clear_words(std::span<int> words, int first, int last);

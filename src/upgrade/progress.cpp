@@ -33,7 +33,8 @@ void upgrade_message(std::string_view text) {
     if (!upgrademessages) open_console();
 
     const double begun = timer();
-    if (time_rpg_upgrade && last_upgrade_time != 0) debuginfo("...done in {:.1f}ms", (begun - last_upgrade_time) * 1000);
+    if (time_rpg_upgrade && last_upgrade_time != 0)
+        debuginfo("...done in {:.1f}ms", (begun - last_upgrade_time) * 1000);
     debuginfo("rpgfix:{}", text);
     show_message(text);
 

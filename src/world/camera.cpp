@@ -51,7 +51,8 @@ XYPair moved_by_mode(XYPair view) {
     const int followed = gen[Gen::CameraArg1];
     switch (camera_mode()) {
         case CameraMode::FollowHero: return has_index(state::catx, followed) ? centered_on(trail_pos(followed)) : view;
-        case CameraMode::FollowNpc: return has_index(state::npc, followed) ? centered_on(state::npc[followed].pos()) : view;
+        case CameraMode::FollowNpc:
+            return has_index(state::npc, followed) ? centered_on(state::npc[followed].pos()) : view;
         case CameraMode::Pan: return pan(view);
         case CameraMode::Focus: return glide(view);
         default: return view;

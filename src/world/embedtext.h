@@ -6,7 +6,8 @@
 
 namespace zyr {
 
-// Expands each code once, leaving anything else as written, then cuts the text to `limit` characters if that is above 0.
+// Expands each code once, leaving anything else as written, then cuts the text to `limit` characters if that is above
+// 0.
 void embedtext(std::string& text, int limit = 0);
 
 }  // namespace zyr

@@ -1,6 +1,5 @@
 #include "world/mapgeometry.h"
 
-
 #include "foundation/util.h"
 #include "gamedata/tilemaps.h"
 #include "graphics/pages.h"
@@ -51,7 +50,8 @@ int wall_bit(DirectionCode side) {
 bool wall_blocks(XYPair tile, DirectionCode direction, bool isveh) {
     const XYPair next = wrapaheadxy(tile, direction, 1, 1);
     const int here = readblock(state::pass, tile.x, tile.y);
-    const int ahead = state::pass.contains(next.x, next.y) ? readblock(state::pass, next.x, next.y) : PassBits::AllWalls;
+    const int ahead =
+        state::pass.contains(next.x, next.y) ? readblock(state::pass, next.x, next.y) : PassBits::AllWalls;
     return (here & wall_bit(direction)) != 0 || (ahead & wall_bit(turned(direction, 2))) != 0 ||
            (isveh && vehpass(state::vstate.dat.blocked_by, ahead, false));
 }

@@ -68,11 +68,13 @@ void minimap(XYPair marked) {
     const XYPair page_size = vpages[vpage]->size();
     const int zoom = minimap_zoom(state::mapsizetiles, page_size);
     const XYPair size = state::mapsizetiles * zoom;
-    const XYPair mark{round_to_int(marked.x / double{TileSize} * zoom), round_to_int(marked.y / double{TileSize} * zoom)};
+    const XYPair mark{round_to_int(marked.x / double{TileSize} * zoom),
+                      round_to_int(marked.y / double{TileSize} * zoom)};
     const XYPair corner{place_on_axis(page_size.x, size.x, mark.x), place_on_axis(page_size.y, size.y, mark.y)};
 
     edgeboxstyle(corner.x - 2, corner.y - 2, size.x + 4, size.y + 4, 0, vpage);
-    frame_draw(createminimap(state::maptiles, state::tilesets, zoom).get(), nullptr, corner.x, corner.y, 1, false, vpage);
+    frame_draw(createminimap(state::maptiles, state::tilesets, zoom).get(), nullptr, corner.x, corner.y, 1, false,
+               vpage);
     menusound(Gen::AcceptSound);
 
     ModalScreen screen({.backdrop = ModalScreen::Backdrop::None, .discard_keys = false});

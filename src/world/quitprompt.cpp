@@ -62,8 +62,8 @@ void draw(const QuitPrompt& prompt, const ModalScreen& screen) {
     const auto color = [&](bool chosen) { return menu_row_color(chosen, false, screen.tog()); };
     edgeprint(prompt.question, xstring(prompt.question, 160), 80, uilook[UiColor::Text], page);
     edgeprint(prompt.yes, 70, 96, color(prompt.offset < -AnswerDistance), page);
-    edgeprint(prompt.no, 256 - GlyphSize * static_cast<int>(prompt.no.size()), 96, color(prompt.offset > AnswerDistance),
-              page);
+    edgeprint(prompt.no, 256 - GlyphSize * static_cast<int>(prompt.no.size()), 96,
+              color(prompt.offset > AnswerDistance), page);
 }
 
 }  // namespace

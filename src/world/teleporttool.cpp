@@ -41,7 +41,7 @@ struct TeleportTool {
 
     FrameRef picture;
     int zoom = 1;
-    XYPair size;    // In tiles, as is the cursor.
+    XYPair size;  // In tiles, as is the cursor.
     XYPair cursor;
     RectType view;  // The part of the screen that shows the picture.
     XYPair scroll;
@@ -94,7 +94,8 @@ bool update_menu(TeleportTool& tool) {
         tool.frames_until_load = LoadDelay + 1;
     }
     tool.picking_position = enter_or_space();
-    if (tool.frames_until_load > 0 && (--tool.frames_until_load == 0 || tool.picking_position)) show_map(tool, tool.map);
+    if (tool.frames_until_load > 0 && (--tool.frames_until_load == 0 || tool.picking_position))
+        show_map(tool, tool.map);
     return true;
 }
 
@@ -138,7 +139,8 @@ bool teleporttool() {
     menusound(Gen::AcceptSound);
 
     ModalScreen screen;
-    while (screen.next_frame() && (tool.picking_position ? update_position(tool) : update_menu(tool))) draw(tool, screen);
+    while (screen.next_frame() && (tool.picking_position ? update_position(tool) : update_menu(tool)))
+        draw(tool, screen);
     discard_input();
     menusound(Gen::CancelSound);
 

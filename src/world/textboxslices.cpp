@@ -109,7 +109,8 @@ void reveal_line() {
     ++txt.show_lines;
     if (txt.show_lines > 1 && !trim(txt.box.text[txt.show_lines]).empty()) menusound(Gen::TextBoxSound);
     txt.fully_shown = txt.show_lines == LastLine;
-    if (TextSliceData* text = find_text(lookupcode::TextboxText)) text->line_limit = txt.fully_shown ? 0 : txt.show_lines;
+    if (TextSliceData* text = find_text(lookupcode::TextboxText))
+        text->line_limit = txt.fully_shown ? 0 : txt.show_lines;
 }
 
 void color_choices(bool tog) {

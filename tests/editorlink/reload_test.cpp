@@ -1,9 +1,9 @@
 #include "editorlink/linkedgame.h"
 #include "editorlink/lumpreload.h"
 #include "state/currentmap.h"
-#include "world/mapload.h"
-#include "state/sounds.h"
 #include "state/gamestate.h"
+#include "state/sounds.h"
+#include "world/mapload.h"
 #include "world/mapstate.h"
 
 namespace zyr {

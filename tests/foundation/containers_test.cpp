@@ -103,7 +103,9 @@ TEST(NameCache, ReplacesInTurnAndForgetsAnotherGamesNames) {
 TEST(Hashes, KnownValues) {
     EXPECT_EQ(strhash(""), 0x99829982U);
     EXPECT_EQ(strhash("abc"), 0x0730072FU);
-    EXPECT_EQ(strhash("\xFF" "bcde"), 0x8A128A11U);
+    EXPECT_EQ(strhash("\xFF"
+                      "bcde"),
+              0x8A128A11U);
 }
 
 TEST(Hashes, AFileIsHashedBlockByBlock) {

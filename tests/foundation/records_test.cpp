@@ -68,7 +68,8 @@ TEST(Records, FilesAreComparedRecordByRecord) {
     make_file("short", word_bytes({1, 2, 3, 4, 5}));
     make_file("long", word_bytes({1, 2, 3, 0, 5, 6}));
     EXPECT_THAT(compare_files_by_record("short", "long", 2), Optional(ElementsAre(Same, Different, OnlyInRight)));
-    EXPECT_THAT(compare_files_by_record("long", "short", 2, Words{1, 0}), Optional(ElementsAre(Same, Same, OnlyInLeft)));
+    EXPECT_THAT(compare_files_by_record("long", "short", 2, Words{1, 0}),
+                Optional(ElementsAre(Same, Same, OnlyInLeft)));
     EXPECT_FALSE(compare_files_by_record("short", "missing", 2));
 }
 
@@ -84,7 +85,9 @@ TEST(Fields, PositionsCountFromOne) {
 
 TEST(Fields, StringFieldsHaveAFixedSize) {
     File file = open_file("f", OpenMode::ReadWrite);
-    writevstr(file, 3, "\xE9" "bcde");
+    writevstr(file, 3,
+              "\xE9"
+              "bcde");
     writebytestr(file, 3, "x");
     EXPECT_EQ(contents_of("f"), hex_bytes("03 00 E9 00 62 00 63 00  01 00 78 00 00"));
 

@@ -35,8 +35,14 @@ TEST(TextFormat, Percentages) {
         int sigfigs;
         const char* text;
     };
-    for (const Case& each : {Case{0.5, 3, "50%"}, {0.12345, 3, "12.3%"}, {0.001234, 2, "0.12%"}, {1.0, 2, "100%"},
-                             {12.34, 2, "1234%"}, {0, 3, "0%"}, {-0.255, 3, "-25.5%"}, {-1e-9, 3, "0%"},
+    for (const Case& each : {Case{0.5, 3, "50%"},
+                             {0.12345, 3, "12.3%"},
+                             {0.001234, 2, "0.12%"},
+                             {1.0, 2, "100%"},
+                             {12.34, 2, "1234%"},
+                             {0, 3, "0%"},
+                             {-0.255, 3, "-25.5%"},
+                             {-1e-9, 3, "0%"},
                              {HUGE_VAL, 3, "inf%"}}) {
         EXPECT_EQ(format_percent(each.fraction, each.sigfigs), each.text);
     }
@@ -66,7 +72,9 @@ TEST(Escapes, BrokenCodesAreLoggedAndUnknownOnesKept) {
     }
 }
 
-TEST(TextFormat, FixedFileNamesHoldNoSeparators) { EXPECT_EQ(fixfilename("c:/My *game\\_1.x~"), "cMy game_1.x~"); }
+TEST(TextFormat, FixedFileNamesHoldNoSeparators) {
+    EXPECT_EQ(fixfilename("c:/My *game\\_1.x~"), "cMy game_1.x~");
+}
 
 }  // namespace
 }  // namespace zyr

@@ -12,7 +12,9 @@ namespace {
 using testing::EndsWith;
 using testing::MatchesRegex;
 
-TypedArray<int> integers(std::vector<int> values) { return {&type_tbl_integer, std::move(values)}; }
+TypedArray<int> integers(std::vector<int> values) {
+    return {&type_tbl_integer, std::move(values)};
+}
 
 TEST(TypedArray, CanBeEditedWithItsOwnElements) {
     TypedArray<std::string> texts;

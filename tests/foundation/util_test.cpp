@@ -55,8 +55,8 @@ TEST(Random, RangeStopsOneShortOfItsUpperEnd) {
     struct Case {
         int number, percent, lowest, highest;
     };
-    for (const Case& each : {Case{100, 10, 90, 109}, {10, 0, 10, 10}, {14, 75, 3, 24}, {82, 75, 21, 142},
-                             {-100, 10, -110, -91}}) {
+    for (const Case& each :
+         {Case{100, 10, 90, 109}, {10, 0, 10, 10}, {14, 75, 3, 24}, {82, 75, 21, 142}, {-100, 10, -110, -91}}) {
         const std::set<int> results = results_of_range(each.number, each.percent);
         EXPECT_EQ(*results.begin(), each.lowest) << each.number;
         EXPECT_EQ(*results.rbegin(), each.highest) << each.number;
@@ -86,8 +86,8 @@ TEST(NumberText, IsInt) {
 }
 
 TEST(NumberText, LeadingNumbersAreDecimalOnly) {
-    const std::pair<const char*, double> cases[] = {{" -1.5e2x", -150}, {"+.5", 0.5},        {"2e", 2},  {"0x10", 0},
-                                                    {"inf", 0},         {"nan", 0},          {"--1", 0}, {".", 0},
+    const std::pair<const char*, double> cases[] = {{" -1.5e2x", -150}, {"+.5", 0.5},       {"2e", 2},  {"0x10", 0},
+                                                    {"inf", 0},         {"nan", 0},         {"--1", 0}, {".", 0},
                                                     {"1e-999", 0},      {"1e999", HUGE_VAL}};
     for (const auto& [text, value] : cases) EXPECT_EQ(leading_double(text), value) << text;
     EXPECT_EQ(leading_int64(" -5000000000 apples"), -5000000000);

@@ -140,9 +140,9 @@ TEST_F(Attacks, Layout) {
     const auto chain_words = [](const AttackDataChain& c) { return ints(c.atk_id, c.mode, c.rate, c.val1, c.val2); };
     EXPECT_EQ(chain_words(a.elsechain), numbered(5, 105));
     EXPECT_EQ(chain_words(a.instead), numbered(5, 111));
-    EXPECT_EQ(ints(a.learn_sound_effect, a.transmog_enemy, a.transmog_hp, a.transmog_stats,
-                   a.elemental_fail_conds[0].type),
-              numbered(5, 117));
+    EXPECT_EQ(
+        ints(a.learn_sound_effect, a.transmog_enemy, a.transmog_hp, a.transmog_stats, a.elemental_fail_conds[0].type),
+        numbered(5, 117));
     EXPECT_THAT(ints(a.caption_time, a.chain.dont_retarget, a.instead.nonblocking, a.instead.no_delay),
                 ElementsAre(36, 1, 1, 0));
 
@@ -207,10 +207,10 @@ TEST_F(Enemies, EachFlagHasItsOwnBit) {
     for (int bit = 54; bit <= 64; ++bit) {
         make_file("quest.dt1", word_bytes(sparse(367, {{74 + bit / 16, 1 << bit % 16}})));
         const EnemyDef e = loadenemydata(0);
-        EXPECT_EQ(ints(e.harmed_by_cure, e.mp_idiot, e.is_boss, e.unescapable, e.die_without_boss,
-                       e.flee_instead_of_die, e.enemy_untargetable, e.hero_untargetable, e.death_unneeded,
-                       e.never_flinch, e.ignore_for_alone),
-                  sparse(11, {{bit - 54, 1}}));
+        EXPECT_EQ(
+            ints(e.harmed_by_cure, e.mp_idiot, e.is_boss, e.unescapable, e.die_without_boss, e.flee_instead_of_die,
+                 e.enemy_untargetable, e.hero_untargetable, e.death_unneeded, e.never_flinch, e.ignore_for_alone),
+            sparse(11, {{bit - 54, 1}}));
     }
 }
 

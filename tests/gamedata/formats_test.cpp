@@ -1,10 +1,10 @@
 // Record sizes, fix bits, lump names and the encodings inside records.
+#include <filesystem>
+
 #include "gamedata/barelumps.h"
 #include "gamedata/binsize.h"
 #include "gamedata/lumpnames.h"
 #include "gamedata/wordbuffer.h"
-
-#include <filesystem>
 
 namespace zyr {
 namespace {

@@ -53,8 +53,9 @@ TEST_F(TextBoxes, ActionsAreClamped) {
     make_file("quest.say", record(std::vector(21, 32767)) + record(std::vector(21, -32768)));
     EXPECT_THAT(actions_of(loadtextbox(0)), ElementsAre(999, 300, 999, 999, 999, 999, 300, 999, 301, 999, 99, 999, 300,
                                                         999, 32000, 999, 199, 999, 301, 99, 99));
-    EXPECT_THAT(actions_of(loadtextbox(1)), ElementsAre(-999, -32767, -999, -999, -999, -999, 0, -999, -32000, -999, -99,
-                                                        -999, -32767, -999, -32000, -999, 0, -999, -301, -99, -99));
+    EXPECT_THAT(actions_of(loadtextbox(1)),
+                ElementsAre(-999, -32767, -999, -999, -999, -999, 0, -999, -32000, -999, -99, -999, -32767, -999,
+                            -32000, -999, 0, -999, -301, -99, -99));
 }
 
 TEST_F(TextBoxes, BoxZeroStandsInForOneOutOfRange) {

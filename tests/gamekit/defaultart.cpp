@@ -135,8 +135,9 @@ std::vector<Drawing> hero_frames(XYPair size) {
     };
     const Drawing left = facing_right().mirrored();
     return {
-        pose(left, false, size.y),        pose(left, true, size.y),           pose(facing_away(), true, size.y),
-        pose(left, true, size.y - 4),     pose(facing_us(), true, size.y),    pose(facing_right(), true, size.y),
+        pose(left, false, size.y),         pose(left, true, size.y),
+        pose(facing_away(), true, size.y), pose(left, true, size.y - 4),
+        pose(facing_us(), true, size.y),   pose(facing_right(), true, size.y),
         pose(left, false, size.y * 3 / 4), pose(facing_away(), false, size.y / 4),
     };
 }

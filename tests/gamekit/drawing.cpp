@@ -36,9 +36,8 @@ Drawing::Drawing(XYPair size, int color)
     : size_(size), pixels_(static_cast<std::size_t>(size.x) * size.y, static_cast<std::uint8_t>(color)) {}
 
 Drawing::Drawing(const Rows& rows, const Legend& legend)
-    : Drawing(painted(size_of(rows), [&](int x, int y) {
-          return x < std::ssize(rows[y]) ? value_of(rows[y][x], legend) : 0;
-      })) {}
+    : Drawing(painted(size_of(rows),
+                      [&](int x, int y) { return x < std::ssize(rows[y]) ? value_of(rows[y][x], legend) : 0; })) {}
 
 bool Drawing::contains(XYPair position) const {
     return position.x >= 0 && position.y >= 0 && position.x < size_.x && position.y < size_.y;

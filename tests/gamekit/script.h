@@ -25,15 +25,14 @@ struct Node {
 
     Node(int number) : value(number) {}
     template <typename Enum>
-        requires std::is_enum_v<Enum>
-    Node(Enum number) : value(to_int(number)) {}
-    Node(NodeKind node_kind, int node_value, std::vector<Node> arguments = {});
+        requires std::is_enum_v<Enum> Node(Enum number) : value(to_int(number)) {}
+        Node(NodeKind node_kind, int node_value, std::vector<Node> arguments = {});
 
-    NodeKind kind = NodeKind::Number;
-    int value = 0;
-    std::vector<Node> args;
-    Role role = Role::AsGiven;
-    std::string text;
+        NodeKind kind = NodeKind::Number;
+        int value = 0;
+        std::vector<Node> args;
+        Role role = Role::AsGiven;
+        std::string text;
 };
 
 using Block = std::vector<Node>;

@@ -56,7 +56,8 @@ void FakeEditor::greet(const std::string& folder) const {
 
 std::string FakeEditor::receive() const {
     std::string line;
-    for (char next = 0; becomes_readable(connection_) && read(connection_, &next, 1) == 1 && next != '\n';) line += next;
+    for (char next = 0; becomes_readable(connection_) && read(connection_, &next, 1) == 1 && next != '\n';)
+        line += next;
     return line;
 }
 

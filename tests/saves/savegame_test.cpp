@@ -73,8 +73,8 @@ TEST(SavedGames, EverySectionComesBackAndSavesAgainByteForByte) {
     auto game = quest().start();
     fill_every_section();
     const auto party = [] {
-        return std::tuple(state::hero, state::names, state::hmask, state::spell, state::lmp, state::bmenu, state::eqstuf,
-                          state::global, state::tag, state::gold, state::gen, leader_pos());
+        return std::tuple(state::hero, state::names, state::hmask, state::spell, state::lmp, state::bmenu,
+                          state::eqstuf, state::global, state::tag, state::gold, state::gen, leader_pos());
     };
     const auto before = party();
     const auto heroes = gam.hero;
@@ -119,8 +119,10 @@ TEST(SavedGames, TheTreeHasTheStoredLayout) {
         {"/vehicle/state/active", -1},
     };
     for (const auto& [path, value] : numbers) EXPECT_EQ(getinteger(nodebypath(*document, path)), value) << path;
-    EXPECT_EQ(string_bytes(nodebypath(*document, "/tags/data")), "\x04" + std::string(123, '\0') + std::string("\x80\0", 2));
-    EXPECT_EQ(string_bytes(nodebypath(*document, "/onetime/data")), "\x01" + std::string(127, '\0') + std::string("\x80\0", 2));
+    EXPECT_EQ(string_bytes(nodebypath(*document, "/tags/data")),
+              "\x04" + std::string(123, '\0') + std::string("\x80\0", 2));
+    EXPECT_EQ(string_bytes(nodebypath(*document, "/onetime/data")),
+              "\x01" + std::string(127, '\0') + std::string("\x80\0", 2));
 }
 
 TEST(SavedGames, BadEntriesAreWarnedOfAndTheRestLoads) {
@@ -169,7 +171,8 @@ TEST(SavedGames, GlobalsAreSavedAndLoadedByRange) {
 
     state::global.fill(5);
     loadglobalvars(0, 9, 20);
-    EXPECT_THAT((std::array{state::global[8], state::global[9], state::global[10], state::global[20]}), ElementsAre(5, 1, 2, 0));
+    EXPECT_THAT((std::array{state::global[8], state::global[9], state::global[10], state::global[20]}),
+                ElementsAre(5, 1, 2, 0));
 }
 
 TEST(SavedGames, ASlotThatCannotBeLoadedCostsNothing) {
@@ -232,22 +235,37 @@ std::string old_file(int version, const std::map<int, int>& first, const std::ma
 
 TEST(OlderSaves, LoadWithTheirOffsetGlobalsAndEitherInventory) {
     auto game = quest().hero(1, [](HeroDef& hero) { hero.walk_sprite = 3; }).start();
-    make_file("QUEST.SAV", old_file(3,
-                                    {{2, 20}, {3, 40}, {9, '1'}, {10, '2'}, {11, 300}, {12, '3'}, {34 + 53, 5}, {34 + 60, 1},
-                                     {2636, 4}, {2764, 2}, {3305 + 28 + 12, 9}, {11259 + 17, 'Z'}, {11959, 3 * 256 + 2}},
-                                    {{51, 4}, {5000, 2}, {5013, -1}, {5013 + 1024, 1}, {6513 + 1024, 1}, {7538, 2}, {7539, -1}}));
+    make_file("QUEST.SAV",
+              old_file(3,
+                       {{2, 20},
+                        {3, 40},
+                        {9, '1'},
+                        {10, '2'},
+                        {11, 300},
+                        {12, '3'},
+                        {34 + 53, 5},
+                        {34 + 60, 1},
+                        {2636, 4},
+                        {2764, 2},
+                        {3305 + 28 + 12, 9},
+                        {11259 + 17, 'Z'},
+                        {11959, 3 * 256 + 2}},
+                       {{51, 4}, {5000, 2}, {5013, -1}, {5013 + 1024, 1}, {6513 + 1024, 1}, {7538, 2}, {7539, -1}}));
     const SaveSlotPreview preview = get_save_slot_preview(1);
     EXPECT_EQ(std::tuple(preview.leader_name, preview.leader_lev, preview.playtime), std::tuple("Z", 9, "5 minutes "));
     EXPECT_EQ(count_used_save_slots(), 1);
 
     saveglobalvars(1, 0, 0);  // Its file must not hide the older game.
     load(1);
-    EXPECT_EQ(std::tuple(leader_pos(), state::gold, countitem(2), gam.stock[1][1]), std::tuple(XYPair{60, 100}, 123, 3, 4));
-    EXPECT_THAT((std::array{state::global[0], state::global[1024], state::global[1025]}), ElementsAre(65535, 65537, -65534));
+    EXPECT_EQ(std::tuple(leader_pos(), state::gold, countitem(2), gam.stock[1][1]),
+              std::tuple(XYPair{60, 100}, 123, 3, 4));
+    EXPECT_THAT((std::array{state::global[0], state::global[1024], state::global[1025]}),
+                ElementsAre(65535, 65537, -65534));
     EXPECT_EQ(std::tuple(gam.hero[1].pic, state::gen[Gen::JoystickCalibrated]), std::tuple(3, 0));
     EXPECT_TRUE(state::hmask[1] && istag(2, false));
 
-    make_file("QUEST.SAV", old_file(2, {{11956, 1}, {14800, 1}, {14801, 4}}, {{13680 + 998, 2}, {13680 + 999, 5}, {6060, 4444}, {6064, 2}}));
+    make_file("QUEST.SAV", old_file(2, {{11956, 1}, {14800, 1}, {14801, 4}},
+                                    {{13680 + 998, 2}, {13680 + 999, 5}, {6060, 4444}, {6064, 2}}));
     load(1);
     EXPECT_EQ(std::tuple(countitem(2), state::inventory[599].num, gam.hero[0].pic), std::tuple(4, 5, 2));
     EXPECT_FALSE(save_slot_used(1) || save_slot_used(2));

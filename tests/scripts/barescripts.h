@@ -42,7 +42,9 @@ protected:
     static zs::Node pause() { return zs::cmd(PauseCommand); }
 
     static void store(int id, std::string_view bytes) { write_file(tmpdir + std::to_string(id) + ".zsz", bytes); }
-    static void define(int id, zs::Block body, int version = 2) { store(id, zs::compile({std::move(body), "", version})); }
+    static void define(int id, zs::Block body, int version = 2) {
+        store(id, zs::compile({std::move(body), "", version}));
+    }
 
     // These give the notes that were made meanwhile.
     static Notes run(int id) {

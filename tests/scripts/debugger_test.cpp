@@ -29,7 +29,8 @@ protected:
     // Opens the debugger on script 1, and gives the statement at which it stands after each key.
     std::vector<std::string> stops_after(const std::vector<Key>& keys) {
         std::vector<std::string> stops;
-        for (const Key key : keys) screen.press(key).idle().then([&] { stops.push_back(scriptstate(state::nowscript)); });
+        for (const Key key : keys)
+            screen.press(key).idle().then([&] { stops.push_back(scriptstate(state::nowscript)); });
         screen.press(Key::Esc);
         start_script(1, triggers::Npc);
         state::scrwatch.mode = WatchMode::Stopped;
@@ -64,7 +65,8 @@ TEST_F(ScriptScreens, AnErrorFailsAnAutomatedRun) {
     const auto exits = throw_on_exit();
     autotestmode = true;
     orig_dir = ".";
-    EXPECT_THAT([] { scripterr("trouble", ErrorLevel::Bound); }, testing::Throws<ProgramExit>(testing::Field(&ProgramExit::code, 1)));
+    EXPECT_THAT([] { scripterr("trouble", ErrorLevel::Bound); },
+                testing::Throws<ProgramExit>(testing::Field(&ProgramExit::code, 1)));
     EXPECT_TRUE(isfile("checkpoint00000.bmp"));
 }
 
@@ -73,7 +75,8 @@ TEST_F(ScriptScreens, TheDebuggerShowsVariablesAndStrings) {
     state::global[4095] = 7;
     state::plotstr[3].s = "hello";
     screen.press(Key::Up).press(Key::Enter).press(Key::V);
-    expect_to_see({"Called #2", "1 arguments and 1 local variables:", "arg0=6", "var0=42", "do(switch(1) case() do(divide(arg0,0)"});
+    expect_to_see({"Called #2", "1 arguments and 1 local variables:", "arg0=6", "var0=42",
+                   "do(switch(1) case() do(divide(arg0,0)"});
     screen.press(Key::PageDown);
     expect_to_see({"Has no variables", "do([id 2](6)"});
     screen.press(Key::V).press(Key::Equals, 200);

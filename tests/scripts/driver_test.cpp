@@ -1,7 +1,7 @@
+#include "gamedata/general.h"
 #include "scripts/barescripts.h"
 #include "scripts/plottimers.h"
 #include "scripts/scriptdriver.h"
-#include "gamedata/general.h"
 #include "state/caterpillar.h"
 #include "state/controls.h"
 #include "state/currentmap.h"

@@ -15,7 +15,9 @@ namespace zyr {
 
 namespace {
 
-std::string log_file() { return log_dir + std::string(LogFileName); }
+std::string log_file() {
+    return log_dir + std::string(LogFileName);
+}
 
 void make_folders(const std::string& folder) {
     if (folder.empty() || isdir(folder)) return;
@@ -52,7 +54,8 @@ void make_file(std::string_view filename, std::string_view bytes) {
 std::map<std::string, std::string> files_below(const std::string& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) files[entry.path().lexically_relative(folder)] = contents_of(entry.path().native());
+        if (entry.is_regular_file())
+            files[entry.path().lexically_relative(folder)] = contents_of(entry.path().native());
     }
     return files;
 }

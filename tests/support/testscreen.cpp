@@ -197,7 +197,8 @@ Lettering lay_out(std::string_view text, int picture_width) {
     for (int x = 0; x < std::ssize(text) * GlyphSize; ++x) {
         const int font_column = static_cast<unsigned char>(text[x / GlyphSize]) * GlyphSize + x % GlyphSize;
         const int bits = font_data[font_column / 2] >> (font_column % 2 * GlyphSize);
-        for (int y = 0; y < GlyphSize; ++y) (bits >> y & 1 ? lettering.ink : lettering.paper).push_back(y * picture_width + x);
+        for (int y = 0; y < GlyphSize; ++y)
+            (bits >> y & 1 ? lettering.ink : lettering.paper).push_back(y * picture_width + x);
     }
     return lettering;
 }

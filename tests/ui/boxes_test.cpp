@@ -101,7 +101,8 @@ TEST_F(Boxes, TheThumbShowsThePartOfTheListInView) {
     EXPECT_EQ(pixel(44, 2), 0);
 
     draw_scrollbar({.top = 10, .last = 29, .size = 9}, RectType{0, 0, 50, 100}, 0, 0);
-    for (const auto& [y, color] : {std::pair{1, 0}, {2, Track}, {33, Track}, {34, Edge}, {65, Edge}, {66, Track}, {98, 0}}) {
+    for (const auto& [y, color] :
+         {std::pair{1, 0}, {2, Track}, {33, Track}, {34, Edge}, {65, Edge}, {66, Track}, {98, 0}}) {
         EXPECT_EQ(pixel(44, y), color) << y;
     }
 }

@@ -74,9 +74,10 @@ TEST_F(Browser, JudgesPicturesBySizeAndDepth) {
     make_file("files/d.bmp", "Not a picture");
     make_file("files/e.mas", hex_bytes("FD D9 9E 01 01 07 06"));
     make_file("files/f.mas", "Wrong");
-    EXPECT_THAT(listing(BrowseKind::MasterPalette),
-                ElementsAre("a.bmp: 16*16 pixels, 24-bit color", "b.bmp: 8-bit color BMP", "e.mas: MAS format (alternate)",
-                            "!c.bmp: 4-bit color BMP", "!f.mas: Not a valid MAS file"));
+    EXPECT_THAT(
+        listing(BrowseKind::MasterPalette),
+        ElementsAre("a.bmp: 16*16 pixels, 24-bit color", "b.bmp: 8-bit color BMP", "e.mas: MAS format (alternate)",
+                    "!c.bmp: 4-bit color BMP", "!f.mas: Not a valid MAS file"));
     using testing::StartsWith;
     EXPECT_THAT(listing(BrowseKind::SpriteBitmap), ElementsAre(StartsWith("c"), StartsWith("!a"), StartsWith("!b")));
     EXPECT_THAT(listing(BrowseKind::ScreenBitmap), ElementsAre(StartsWith("b"), StartsWith("!a"), StartsWith("!c")));
@@ -88,11 +89,12 @@ TEST_F(Browser, JudgesMusicByHeaderAndEffectsBySize) {
     make_file("files/c.mp3", std::string(512000, 'x'));
     make_file("files/d.mp3", std::string(512001, 'x'));
     make_file("files/e.wav", wav_beep());
-    EXPECT_THAT(listing(BrowseKind::Music), ElementsAre("a.bam: ", "c.mp3: Cannot preview MP3, try importing",
-                                                        testing::StartsWith("d.mp3"), "!b.mid: Not a valid music file"));
+    EXPECT_THAT(listing(BrowseKind::Music),
+                ElementsAre("a.bam: ", "c.mp3: Cannot preview MP3, try importing", testing::StartsWith("d.mp3"),
+                            "!b.mid: Not a valid music file"));
     EXPECT_THAT(listing(BrowseKind::BamMusic, "*.mid"), ElementsAre("!b.mid: b.mid is not a valid BAM file"));
-    EXPECT_THAT(listing(BrowseKind::SoundEffect), ElementsAre("c.mp3: Cannot preview MP3, try importing", "e.wav: ",
-                                                              "!d.mp3: File is too large (limit 500kB)"));
+    EXPECT_THAT(listing(BrowseKind::SoundEffect), ElementsAre("c.mp3: Cannot preview MP3, try importing",
+                                                              "e.wav: ", "!d.mp3: File is too large (limit 500kB)"));
 }
 
 TEST_F(Browser, NamesTreeDocumentsByTheirRoot) {

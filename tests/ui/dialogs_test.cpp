@@ -139,7 +139,9 @@ protected:
 };
 
 TEST_F(ErrorScreen, ShowsInTheBuiltInColoursAndThenRestoresTheGames) {
-    GameBuilder().master_palette(0, [](GamePalette& palette) { palette.colors[0] = RGBColor::rgb(1, 2, 3); }).install("odd.rpgdir");
+    GameBuilder()
+        .master_palette(0, [](GamePalette& palette) { palette.colors[0] = RGBColor::rgb(1, 2, 3); })
+        .install("odd.rpgdir");
     screen.idle().then([&] {
         EXPECT_TRUE(screen.shows("The bridge is out"));
         EXPECT_TRUE(screen.shows("An error has occurred! Press ESC to"));

@@ -30,8 +30,14 @@ void expect_moves(MenuState state, std::initializer_list<Move> moves, UseMenu us
 TEST(ListCursor, StepsWrapAndPagesStopAtTheEnds) {
     const auto use = [](MenuState& state) { return usemenu(state); };
     expect_moves({.last = 9, .size = 4},
-                 {{Key::Up, 9, 5}, {Key::PageDown, 9, 5}, {Key::PageUp, 5, 5}, {Key::Home, 0, 0}, {Key::PageDown, 4, 0},
-                  {Key::Down, 5, 1}, {Key::End, 9, 5}, {Key::Down, 0, 0}},
+                 {{Key::Up, 9, 5},
+                  {Key::PageDown, 9, 5},
+                  {Key::PageUp, 5, 5},
+                  {Key::Home, 0, 0},
+                  {Key::PageDown, 4, 0},
+                  {Key::Down, 5, 1},
+                  {Key::End, 9, 5},
+                  {Key::Down, 0, 0}},
                  use);
     expect_moves({.last = -1, .size = 4}, {{Key::Down, -1, -1}, {Key::Up, -1, -1}}, use);
 }
@@ -40,7 +46,11 @@ TEST(ListCursor, SkipsDisabledRowsAndShowsThoseAhead) {
     std::vector enabled{0, 1, 0, 0, 1, 0};
     const auto use = [&](MenuState& state) { return usemenu(state, enabled); };
     expect_moves({.pt = 1, .last = 5, .size = 2},
-                 {{Key::Down, 4, 3}, {Key::PageUp, 1, 0}, {Key::PageUp, 1, 1}, {Key::PageDown, 4, 3}, {Key::Home, 1, 1},
+                 {{Key::Down, 4, 3},
+                  {Key::PageUp, 1, 0},
+                  {Key::PageUp, 1, 1},
+                  {Key::PageDown, 4, 3},
+                  {Key::Home, 1, 1},
                   {Key::End, 4, 2}},
                  use);
     enabled.assign(6, 0);
@@ -48,7 +58,8 @@ TEST(ListCursor, SkipsDisabledRowsAndShowsThoseAhead) {
 }
 
 TEST(ListCursor, ScrollsWithoutACursor) {
-    expect_moves({.last = 9, .size = 3}, {{Key::Up, 0, 6}, {Key::PageUp, 0, 3}, {Key::End, 0, 6}, {Key::PageDown, 0, 6}, {Key::Down, 0, 0}},
+    expect_moves({.last = 9, .size = 3},
+                 {{Key::Up, 0, 6}, {Key::PageUp, 0, 3}, {Key::End, 0, 6}, {Key::PageDown, 0, 6}, {Key::Down, 0, 0}},
                  [](MenuState& state) { return scrollmenu(state); });
 }
 

@@ -89,7 +89,8 @@ TEST(MapState, AScriptsStateIsCheckedAgainstTheCurrentMapAndGoesWithTheGame) {
     loadmapstate(1, MapDataMask::Walls | MapDataMask::Zones, ScriptStatePrefix, Fallback::KeepLiveData);
     EXPECT_EQ(readblock(state::pass, 1, 1), 0);
     EXPECT_EQ(state::zmap.wide, 16);
-    EXPECT_THAT(game.log(), HasSubstr("tried to load saved passmap state which is size 20*12, while the map is size 16*10"));
+    EXPECT_THAT(game.log(),
+                HasSubstr("tried to load saved passmap state which is size 20*12, while the map is size 16*10"));
 
     deletetemps();
     EXPECT_THAT(findfiles(tmpdir), testing::ElementsAre("dt1.tmp", "for.tmp"));

@@ -20,7 +20,10 @@ MenuDefItem special(SpecialMenuType screen) {
 }
 
 TEST(Menus, CancelOpensTheEscapeMenuAndAnOpenMenuKeepsItsHandle) {
-    auto game = TestGame().menu(0, {{.caption = "Main"}}, [](MenuDef& menu) { menu.esc_menu = 5; }).menu(4, {{.caption = "Fourth"}}).start();
+    auto game = TestGame()
+                    .menu(0, {{.caption = "Main"}}, [](MenuDef& menu) { menu.esc_menu = 5; })
+                    .menu(4, {{.caption = "Fourth"}})
+                    .start();
     EXPECT_TRUE(game.press(Key::Esc).screen.shows("Main"));
     EXPECT_TRUE(game.press(Key::Esc).screen.shows("Fourth"));
 
@@ -32,7 +35,9 @@ TEST(Menus, CancelOpensTheEscapeMenuAndAnOpenMenuKeepsItsHandle) {
 }
 
 TEST(Menus, TheCursorLeavesAnItemThatATagHides) {
-    const auto hidden_by = [](int tag) { return MenuDefItem{.caption = "Item", .tag1 = -tag, .settag = tag, .hide_if_disabled = true}; };
+    const auto hidden_by = [](int tag) {
+        return MenuDefItem{.caption = "Item", .tag1 = -tag, .settag = tag, .hide_if_disabled = true};
+    };
     auto game = TestGame().menu(0, {hidden_by(10), hidden_by(11), hidden_by(12)}).start();
     game.press(Key::Esc).press(Key::Down).press(Key::Enter, 4);
     EXPECT_TRUE(istag(10, false) && istag(11, false) && istag(12, false));
@@ -41,12 +46,14 @@ TEST(Menus, TheCursorLeavesAnItemThatATagHides) {
 
 TEST(Menus, AScriptItemGetsItsNumbersAndClosingRunsTheMenusScript) {
     using namespace zs;
-    auto game = TestGame()
-                    .menu(0, {{.t = MenuItemType::Script, .sub_t = 1, .togtag = 8, .extra = {3, 4, 5}, .close_if_selected = true}},
-                          [](MenuDef& menu) { menu.on_close = 2; })
-                    .script(1, {set(global(0), arg(0) * arg(1) * arg(2))})
-                    .script(2, {set(global(1), 1)})
-                    .start();
+    auto game =
+        TestGame()
+            .menu(0,
+                  {{.t = MenuItemType::Script, .sub_t = 1, .togtag = 8, .extra = {3, 4, 5}, .close_if_selected = true}},
+                  [](MenuDef& menu) { menu.on_close = 2; })
+            .script(1, {set(global(0), arg(0) * arg(1) * arg(2))})
+            .script(2, {set(global(1), 1)})
+            .start();
     game.press(Key::Esc).press(Key::Enter).wait();
     EXPECT_EQ(std::tuple(state::global[0], state::global[1], topmenu()), std::tuple(60, 1, -1));
     EXPECT_TRUE(istag(8, false));
@@ -89,8 +96,10 @@ TEST(QuitPrompt, TheLeaderMustWalkFarEnoughToAnswer) {
     };
     auto game = TestGame().start();
     state::herow = {};  // As with an empty party.
-    for (const Case& each : {Case{Key::Left, 4, Key::Enter, Abort::No}, {Key::Right, 11, Key::None, Abort::No},
-                             {Key::Left, 5, Key::Enter, Abort::Quit}, {Key::Left, 11, Key::None, Abort::Quit}}) {
+    for (const Case& each : {Case{Key::Left, 4, Key::Enter, Abort::No},
+                             {Key::Right, 11, Key::None, Abort::No},
+                             {Key::Left, 5, Key::Enter, Abort::Quit},
+                             {Key::Left, 11, Key::None, Abort::Quit}}) {
         state::abortg = Abort::No;
         game.screen.hold(each.arrow, each.frames).press(each.then).press(Key::Esc);
         verquit();

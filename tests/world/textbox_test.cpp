@@ -42,9 +42,12 @@ TEST(TextBox, CodesExpandOnceAndOthersStayAsWritten) {
     state::global[12] = -5;
     state::plotstr[2].s = "${V12}";
     const std::pair<std::string, std::string_view> cases[] = {
-        {"${H1} and ${h0}", "Hero1 and Hero"}, {"${P2}${C1}|${P1}|${H9}", "Hero1Hero1||"},
-        {"${V012}${V4096}", "-5"},             {"${S2}", "${V12}"},
-        {"${P40}${Q1}${V-1}", "${P40}${Q1}${V-1}"}, {"${V} ${V12} ${V12}", "${V} ${V12} -5"},
+        {"${H1} and ${h0}", "Hero1 and Hero"},
+        {"${P2}${C1}|${P1}|${H9}", "Hero1Hero1||"},
+        {"${V012}${V4096}", "-5"},
+        {"${S2}", "${V12}"},
+        {"${P40}${Q1}${V-1}", "${P40}${Q1}${V-1}"},
+        {"${V} ${V12} ${V12}", "${V} ${V12} -5"},
         {"${", "${"},
     };
     for (auto [text, expanded] : cases) {
@@ -97,14 +100,19 @@ TEST(TextBox, ACycleOfInsteadsShowsTheFirstBoxMetTwiceInAnyStyle) {
             box.boxstyle = box.textcolor = 999;
         };
     };
-    auto game = TestGame().textbox(1, {"One"}, instead(2)).textbox(2, {"Two"}, instead(3)).textbox(3, {}, instead(2)).start();
+    auto game =
+        TestGame().textbox(1, {"One"}, instead(2)).textbox(2, {"Two"}, instead(3)).textbox(3, {}, instead(2)).start();
     loadsay(1);
     EXPECT_EQ(txt.id, 2);
     EXPECT_TRUE(game.wait(2).screen.shows("Two"));
 }
 
 TEST(TextBox, DeathTakesItOffTheScreenUnderTheGameOverScript) {
-    auto game = TestGame().textbox(1, {"Last words"}).script(1, {zs::set(zs::global(0), 1)}).word(Gen::GameOverScript, 1).start();
+    auto game = TestGame()
+                    .textbox(1, {"Last words"})
+                    .script(1, {zs::set(zs::global(0), 1)})
+                    .word(Gen::GameOverScript, 1)
+                    .start();
     loadsay(1);
     game.wait(3);
     state::fatal = true;

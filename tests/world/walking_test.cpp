@@ -45,7 +45,8 @@ TEST(Walking, FollowersKeepATileApartAndTheCameraFollowsWithinTheMap) {
     auto game = TestGame().map({"@"}).map_size({30, 20}).option(GameOption::Caterpillar).start();
     addhero(1, 3);
     game.walk(Key::Right, 3);
-    EXPECT_THAT((std::array{state::catx[0], state::catx[5], state::catx[10], state::catx[15]}), ElementsAre(60, 40, 20, 0));
+    EXPECT_THAT((std::array{state::catx[0], state::catx[5], state::catx[10], state::catx[15]}),
+                ElementsAre(60, 40, 20, 0));
     EXPECT_TRUE(state::gam.caterp[1]->visible);
     EXPECT_FALSE(state::gam.caterp[2]->visible);
     EXPECT_EQ(camera(), (XYPair{0, 0}));

@@ -112,7 +112,9 @@ void gfx_sdl_close() {
 
 void gfx_sdl_8bit_update_screen() {
     if (!screenbuffer || !screensurface) return;
-    const auto report = [](const char* call) { debug("gfx_sdl_8bit_update_screen: {} failed: {}", call, SDL_GetError()); };
+    const auto report = [](const char* call) {
+        debug("gfx_sdl_8bit_update_screen: {} failed: {}", call, SDL_GetError());
+    };
     if (SDL_SetColors(screenbuffer.get(), sdlpalette.data(), 0, sdlpalette.size()) == 0) report("SDL_SetColors");
     if (SDL_BlitSurface(screenbuffer.get(), nullptr, screensurface, nullptr) != 0) report("SDL_BlitSurface");
     if (SDL_Flip(screensurface) != 0) report("SDL_Flip");

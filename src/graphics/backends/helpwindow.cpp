@@ -20,7 +20,8 @@ constexpr int KeyWaitSliceMs = 20;
 void draw_character(std::uint8_t* screen, XYPair corner, unsigned char character) {
     for (int x = 0; x < CellSize.x; ++x) {
         const int column = font_data[(character * GlyphSide + x) / 2] >> (x % 2 * GlyphSide);
-        for (int y = 0; y < CellSize.y; ++y) screen[(corner.y + y) * WindowSize.x + corner.x + x] = column >> (y / 2) & 1;
+        for (int y = 0; y < CellSize.y; ++y)
+            screen[(corner.y + y) * WindowSize.x + corner.x + x] = column >> (y / 2) & 1;
     }
 }
 

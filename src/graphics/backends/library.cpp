@@ -85,7 +85,8 @@ bool gfx_load_library(GfxBackendStuff& which, const std::string& filename) {
     if ((version & BackendInterfaceV1) == 0) {
         return refuse(which, fmt::format("gfx_version: does not support v1--reports v{}", version));
     }
-    if (!exports.missing().empty()) return refuse(which, fmt::format("{} does not export:{}", filename, exports.missing()));
+    if (!exports.missing().empty())
+        return refuse(which, fmt::format("{} does not export:{}", filename, exports.missing()));
 
     backend = table;
     which.wantpolling = table.io_keybits == io_amx_keybits || table.io_mousebits == io_amx_mousebits;

@@ -59,8 +59,9 @@ std::optional<double> read_replay_header(const std::string& filename) {
     const auto version = read_replay_number<std::int32_t>();
     if (!version) return std::nullopt;
     if (*version != Version) {
-        stop_replaying_input(fmt::format("Unknown zyrkey version code {} in \"{}\". Only know how to understand version {}",
-                                         *version, filename, Version));
+        stop_replaying_input(
+            fmt::format("Unknown zyrkey version code {} in \"{}\". Only know how to understand version {}", *version,
+                        filename, Version));
         return std::nullopt;
     }
     return read_replay_number<double>();
@@ -71,7 +72,8 @@ void apply_key_changes(int record_tick) {
     const auto count = read_replay_number<std::uint8_t>();
     if (!count) return;
     if (*count > KeyCount) {
-        stop_replaying_input(fmt::format("input replay tick {} has invalid number of keypresses {}", record_tick, *count));
+        stop_replaying_input(
+            fmt::format("input replay tick {} has invalid number of keypresses {}", record_tick, *count));
         return;
     }
     const std::string changes = read_replay_bytes(*count * BytesPerChange).value_or("");

@@ -36,15 +36,15 @@ TEST(Npcs, UsingOneGivesItsItemTurnsItAndHidesItForGood) {
 }
 
 TEST(Npcs, AChaserTakesTheShortWayRoundAWrappingMap) {
-    auto game =
-        TestGame()
-            .map({"##############################", ".0...........................@", "##############################"})
-            .map_word(GMap::EdgeMode, EdgeMode::Wrap)
-            .npc(0, {.movetype = NPCMoveType::Chase, .speed = 4})
-            .start();
-    game.screen.idle_until([] { return npc[0].x != 20; });
-    game.play();
-    EXPECT_EQ(npc[0].pos(), (XYPair{16, 20}));
+    // A chaser that is level with the leader steps at random, so a wall keeps the two in different rows.
+    const std::string wall(30, '#');
+    auto game = TestGame()
+                    .map({wall, ".0............................", wall, ".............................@"})
+                    .map_word(GMap::EdgeMode, EdgeMode::Wrap)
+                    .npc(0, {.movetype = NPCMoveType::Chase, .speed = 4})
+                    .start();
+    for (int frame = 0; frame < 60 && npc[0].x <= 20; ++frame) game.wait();
+    EXPECT_EQ(npc[0].pos(), (XYPair{596, 20}));
 }
 
 TEST(Npcs, APushMovesOneOnlyInItsOwnDirectionAndNotIntoAnother) {

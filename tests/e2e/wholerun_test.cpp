@@ -46,12 +46,6 @@ bool was_shown(std::string_view text) {
     return std::ranges::any_of(checkpoints(), [&](const Picture& shown) { return shown.find_text(text).has_value(); });
 }
 
-std::map<std::string, std::string> files_of(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const std::string& name : folder_entries(folder)) files[name] = contents_of(join_path(folder, name));
-    return files;
-}
-
 TEST(WholeRun, StartsAsTheGameSaysAndQuitsWithoutATrace) {
     makedir("games");
     const std::string archive =
@@ -81,19 +75,19 @@ TEST(WholeRun, FramesTakeTheirTime) {
 TEST(WholeRun, AFolderIsPlayedInPlaceAndLosesOnlyItsTemporaryFiles) {
     const std::string folder = game_named("In place").write_folder();
     make_file(folder + "/notes.txt", "mine");
-    const auto before = files_of(folder);
+    const auto before = files_below(folder);
     make_file(folder + "/stale.tmp");
 
     play(quit_by_menu(), {folder + "/"});
     EXPECT_TRUE(was_shown("In place"));
-    EXPECT_TRUE(files_of(folder) == before);
+    EXPECT_TRUE(files_below(folder) == before);
     EXPECT_TRUE(isdir("quest.saves"));
 }
 
 TEST(WholeRun, AReadOnlyFolderIsUpgradedInACopy) {
     const std::string folder = game_named("Read only").oldest_format().write_folder();
     make_file(folder + "/stale.tmp");
-    const auto before = files_of(folder);
+    const auto before = files_below(folder);
     for (const auto& file : before) fs::permissions(join_path(folder, file.first), fs::perms{0444});
 
     // Root can write anything, so another user plays, who must be able to reach the player and the test's folders.
@@ -101,7 +95,7 @@ TEST(WholeRun, AReadOnlyFolderIsUpgradedInACopy) {
     for (const char* shared : {"..", ".", "../tmp", "../home"}) fs::permissions(shared, fs::perms::all);
     play(quit_soon(), {folder}, {.executable = "./player", .as_ordinary_user = true});
     EXPECT_TRUE(was_shown("Read only"));
-    EXPECT_TRUE(files_of(folder) == before);
+    EXPECT_TRUE(files_below(folder) == before);
 }
 
 TEST(WholeRun, AMissingLumpIsFatalButStillCleansUp) {

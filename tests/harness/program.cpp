@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -144,6 +145,15 @@ ProgramRun autotest(const KeyRecording& keys, std::vector<std::string> arguments
     keys.write("recorded.keys");
     arguments.insert(arguments.begin(), {"-autotest", "-replayinput", "recorded.keys"});
     return run_program(arguments, setting);
+}
+
+long peak_kilobytes(int process) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    long kilobytes = 0;
+    for (std::string word; status >> word && word != "VmHWM:";) {
+    }
+    status >> kilobytes;
+    return kilobytes;
 }
 
 std::vector<Picture> checkpoints() {

@@ -79,6 +79,9 @@ ProgramRun autotest(const KeyRecording& keys, std::vector<std::string> arguments
 // The pictures that a run has left in the current folder, oldest first.
 std::vector<Picture> checkpoints();
 
+// The most memory that a running process has had resident so far; 0 once it has ended.
+long peak_kilobytes(int process);
+
 // What runs have left behind in the folder for temporary files.
 std::vector<std::string> temporary_leftovers();
 

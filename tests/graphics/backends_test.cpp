@@ -14,6 +14,7 @@
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "graphics/allmodex.h"
+#include "graphics/backends/helpwindow.h"
 #include "graphics/backends/procptrs.h"
 #include "graphics/backends/surface.h"
 #include "graphics/clock.h"
@@ -303,6 +304,19 @@ TEST(BackendsDeathTest, WithoutABackEndTheProgramSaysWhyTidiesUpAndFails) {
     expect_failure({}, "No working graphic backend!");
     EXPECT_THAT(log_text(), HasSubstr("Can't start SDL (video): "));
     EXPECT_THAT(log_text(), HasSubstr("Initialising gfx_rtwin...\nFailed to open display: "));
+}
+
+TEST(HelpWindowDeathTest, WithoutADisplayItWaitsForNoKey) {
+    const auto show_with_time_limit = [] {
+        alarm(20);
+        show_help_window("Usage");
+        std::exit(EXIT_SUCCESS);
+    };
+    EXPECT_EXIT(show_with_time_limit(), ExitedWithCode(0), "");
+
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("TERM", "xterm", 1);
+    EXPECT_EXIT(show_with_time_limit(), ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,25 +1,26 @@
 #include "graphics/backends/helpwindow.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "foundation/buildinfo.h"
 #include "foundation/defaultfont.h"
 #include "graphics/backends/rtwindow.h"
 #include "graphics/clock.h"
+#include "graphics/text.h"
 
 namespace zyr {
 namespace {
 
 constexpr XYPair WindowSize{640, 480};
-constexpr int GlyphSide = 8;
-constexpr XYPair CellSize{GlyphSide, 2 * GlyphSide};  // Each row of a glyph is drawn twice, as on a text console.
+constexpr XYPair CellSize{GlyphSize, 2 * GlyphSize};  // Each row of a glyph is drawn twice, as on a text console.
 constexpr std::uint32_t PaperAndInk[] = {0x000000, 0xC0C0C0};
 constexpr int KeyWaitSliceMs = 20;
 
 void draw_character(std::uint8_t* screen, XYPair corner, unsigned char character) {
     for (int x = 0; x < CellSize.x; ++x) {
-        const int column = font_data[(character * GlyphSide + x) / 2] >> (x % 2 * GlyphSide);
+        const int column = font_data[(character * GlyphSize + x) / 2] >> (x % 2 * GlyphSize);
         for (int y = 0; y < CellSize.y; ++y)
             screen[(corner.y + y) * WindowSize.x + corner.x + x] = column >> (y / 2) & 1;
     }
@@ -47,6 +48,8 @@ void wait_for_typed_key() {
 }  // namespace
 
 void show_help_window(std::string_view text) {
+    // Left to choose without a display, SDL would draw the window as text art over the help just printed, and wait.
+    setenv("SDL_VIDEODRIVER", "x11", 0);
     rtwindow::set_title(std::string(build::Product));
     const auto failure = rtwindow::open_screen(WindowSize, 8, false);
     // Nobody sees the dummy driver's window, and no key would ever arrive in it.

@@ -8,10 +8,12 @@
 
 #include "foundation/fileutil.h"
 #include "foundation/paths.h"
+#include "foundation/util.h"
 #include "harness/program.h"
 #include "harness/testgame.h"
 #include "state/caterpillar.h"
 #include "state/partytables.h"
+#include "support/sounds.h"
 
 namespace zyr {
 namespace {
@@ -44,6 +46,13 @@ void play(const KeyRecording& keys, std::vector<std::string> arguments, const Pr
 
 bool was_shown(std::string_view text) {
     return std::ranges::any_of(checkpoints(), [&](const Picture& shown) { return shown.find_text(text).has_value(); });
+}
+
+// Root can write anything, so another user plays, who must be able to reach the player and the test's folders.
+ProgramSetting ordinary_user() {
+    fs::copy_file(built_player(), "player");
+    for (const char* shared : {"..", ".", "../tmp", "../home"}) fs::permissions(shared, fs::perms::all);
+    return {.executable = "./player", .as_ordinary_user = true};
 }
 
 TEST(WholeRun, StartsAsTheGameSaysAndQuitsWithoutATrace) {
@@ -90,12 +99,34 @@ TEST(WholeRun, AReadOnlyFolderIsUpgradedInACopy) {
     const auto before = files_below(folder);
     for (const auto& file : before) fs::permissions(join_path(folder, file.first), fs::perms{0444});
 
-    // Root can write anything, so another user plays, who must be able to reach the player and the test's folders.
-    fs::copy_file(built_player(), "player");
-    for (const char* shared : {"..", ".", "../tmp", "../home"}) fs::permissions(shared, fs::perms::all);
-    play(quit_soon(), {folder}, {.executable = "./player", .as_ordinary_user = true});
+    play(quit_soon(), {folder}, ordinary_user());
     EXPECT_TRUE(was_shown("Read only"));
     EXPECT_TRUE(files_below(folder) == before);
+}
+
+TEST(WholeRun, AGameOffAnOldDiscPlaysWithoutSoundAndSavesAtHome) {
+    makedir("My Games");
+    const std::string folder = game_named("Off a disc").song(0, bam_song({60, 64})).map_word(GMap::Music, 1).write_folder("My Games/OLD.RPGDIR");
+    for (const std::string& name : folder_entries(folder)) fs::rename(join_path(folder, name), join_path(folder, to_upper(name)));
+    ProgramSetting setting = ordinary_user();
+    setting.environment["SDL_AUDIODRIVER"] = "none";
+
+    fs::permissions("My Games", fs::perms{0555});
+    play(KeyRecording().idle(4).press(Key::F2).quit(), {folder}, setting);
+    fs::permissions("My Games", fs::perms::owner_all);
+    EXPECT_TRUE(was_shown("Off a disc"));
+    EXPECT_EQ(folder_entries("../home/.local/share/ZYRKANTE/OLD/saves").size(), 1U);
+}
+
+TEST(WholeRun, AFileThatIsNoWholeGameEndsInAMessage) {
+    const std::string whole = contents_of(GameBuilder().write_archive());
+    for (const std::string& bytes : {std::string(), std::string("Dear diary"), whole.substr(0, whole.size() / 4)}) {
+        make_file("odd.rpg", bytes);
+        const ProgramRun run = autotest(KeyRecording().press(Key::Space, 20), {"odd.rpg"});
+        EXPECT_EQ(run.exit_code, 1) << run.output;
+        EXPECT_THAT(run.output, HasSubstr("missing"));
+        EXPECT_THAT(temporary_leftovers(), IsEmpty());
+    }
 }
 
 TEST(WholeRun, AMissingLumpIsFatalButStillCleansUp) {

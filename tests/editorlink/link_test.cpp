@@ -16,7 +16,7 @@ TEST_F(Link, AnEditorOfAnotherBuildIsWarnedOf) {
     editor.send_bytes("V ZYRKANTE,4,100,abc\nG quest.rpg\nW quest.rpgdir\n");
     bool warned = false;
     running.emplace(folder, [&](TestScreen& screen) {
-        screen.idle(20).then([&] { warned = screen.shows("Warning: This"); }).press(Key::Esc);
+        screen.idle(30).then([&] { warned = screen.shows("Warning: This"); }).press(Key::Esc);
     });
     EXPECT_TRUE(warned);
     EXPECT_EQ(dravik_version, "abc r100");

@@ -118,6 +118,20 @@ std::string sdl_video_driver_name() {
     return name.data();
 }
 
+bool start_sdl_video() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+
+    // With no display SDL falls back on drawing into the terminal as text art, in which no game can be played.
+    const std::string driver = sdl_video_driver_name();
+    if ((driver == "caca" || driver == "aalib") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("there is no display");
+        return false;
+    }
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // If it fails there are simply no joysticks.
+    return true;
+}
+
 std::optional<SdlJoystickReading> read_sdl_joystick(int joynum) {
     if (!has_index(joystickhandles, joynum) || joynum >= SDL_NumJoysticks()) return std::nullopt;
     SDL_Joystick*& joystick = joystickhandles[joynum];

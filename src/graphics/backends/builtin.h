@@ -49,6 +49,9 @@ XYPair confine_pointer(MouseLimits limits, XYPair position);
 
 std::string sdl_video_driver_name();
 
+// Starts the joysticks too. On failure SDL_GetError() says why.
+bool start_sdl_video();
+
 struct SdlJoystickReading {
     int buttons = 0;
     double x = 0;  // Both axes run from -1 to 1.

@@ -78,13 +78,9 @@ void place_window() {
 
 // Returns what went wrong, if anything.
 std::optional<std::string> start_sdl() {
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return fmt::format("Can't start SDL (video): {}", SDL_GetError());
-    } else if (!video_running() && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return fmt::format("Can't start SDL video subsys: {}", SDL_GetError());
-    }
-    SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // If it fails there are simply no joysticks.
-    return std::nullopt;
+    const bool first = SDL_WasInit(SDL_INIT_EVERYTHING) == 0;
+    if ((!first || SDL_Init(0) == 0) && start_sdl_video()) return std::nullopt;
+    return fmt::format("{}: {}", first ? "Can't start SDL (video)" : "Can't start SDL video subsys", SDL_GetError());
 }
 
 int gfx_sdl_init(void (* /*terminate_signal_handler*/)(), const char* /*windowicon*/, char* info, int info_size) {

@@ -137,8 +137,7 @@ void close_screen_at_exit() {
 std::optional<std::string> open_screen(XYPair size, int depth, bool fullscreen) {
     const std::lock_guard lock(sdl_mutex);
     window.reset();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
-    SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // If it fails there are simply no joysticks.
+    if (!start_sdl_video()) return SDL_GetError();
 
     SDL_Surface* display = SDL_SetVideoMode(size.x, size.y, 0, fullscreen ? SDL_FULLSCREEN : 0);
     SdlSurfacePtr memory = display ? make_screen_memory(size, depth) : nullptr;

@@ -1,0 +1,82 @@
+// Hours of play must cost no more memory and no more open files than the first minutes.
+
+#include <gmock/gmock.h>
+#include <malloc.h>
+
+#include "foundation/file.h"
+#include "harness/evaluate.h"
+#include "harness/testgame.h"
+#include "party/shops/inn.h"
+#include "scripts/scriptstate.h"
+#include "state/gamestate.h"
+#include "world/gamemenus.h"
+
+#ifdef __SANITIZE_ADDRESS__
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace zyr {
+namespace {
+
+#ifdef __SANITIZE_ADDRESS__
+constexpr int Frames = 10'000;
+
+std::size_t heap_in_use() {
+    return __sanitizer_get_current_allocated_bytes();
+}
+#else
+constexpr int Frames = 100'000;
+
+std::size_t heap_in_use() {
+    return mallinfo2().uordblks + mallinfo2().hblkhd;
+}
+#endif
+
+void press_enter_while_a_script_runs(TestScreen& screen) {
+    if (script_running()) screen.press(Key::Enter).idle().then([&screen] { press_enter_while_a_script_runs(screen); });
+}
+
+// Through a door, a word with an NPC who starts a battle, the items screen, and back.
+void play_a_lap(RunningGame& game) {
+    game.walk(Key::Right, 2).wait(2).walk(Key::Right).walk(Key::Up).press(Key::Enter);
+    ASSERT_EQ(state::gam.map.id, 1);
+    press_enter_while_a_script_runs(game.screen);
+    game.play().wait(4);
+    ASSERT_TRUE(std::exchange(state::gam.wonbattle, false));
+    innrestore();
+
+    game.screen.idle().press(Key::Esc).idle().press(Key::Enter).idle(3).press(Key::Esc).idle(3).press(Key::Esc);
+    game.play().walk(Key::Left).wait(2).walk(Key::Left, 2);
+    ASSERT_EQ(std::tuple(state::gam.map.id, game.leader_tile(), topmenu()), std::tuple(0, XYPair{0, 0}, -1));
+}
+
+TEST(LongRun, HeapAndOpenFilesStayAsTheyWere) {
+    using namespace zs;
+    auto game = TestGame()
+                    .map({"@.A", "####", "0..0"})
+                    .npc(0, {.movetype = NPCMoveType::Wander, .speed = 4, .defaultzone = 1})
+                    .zone(1, {"", "", "zzzz"})
+                    .link({.source = 0, .dest = 0, .dest_map = 1})
+                    .map(1, {".0", "A."})
+                    .map_word(GMap::NpcStateSaving, StateSaving::Remember)
+                    .npc(0, {.script = 1})
+                    .link({.source = 0, .dest = 0, .dest_map = 0})
+                    .textbox(1, {"Have at you, ${H0}!"})
+                    .script(1, {set(local(0), cmd(Cmd::CreateRect, 9, 9, 0)), cmd(Cmd::ShowTextBox, 1), cmd(Cmd::WaitForTextBox),
+                                cmd(Cmd::FightFormation, 0), cmd(Cmd::FreeSlice, local(0))})
+                    .start();
+    const auto use_after = [&](int frames) {
+        while (game.screen.ticks_played() < frames && !testing::Test::HasFatalFailure()) play_a_lap(game);
+        return std::pair(heap_in_use(), folder_entries("/proc/self/fd").size());
+    };
+    const auto [early_heap, early_files] = use_after(Frames / 10);
+    const auto [late_heap, late_files] = use_after(Frames);
+
+    constexpr double AllocatorSlack = 4096;
+    EXPECT_NEAR(late_heap, early_heap, AllocatorSlack);
+    EXPECT_EQ(late_files, early_files);
+    EXPECT_EQ(game.log(), "");
+}
+
+}  // namespace
+}  // namespace zyr

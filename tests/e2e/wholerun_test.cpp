@@ -106,8 +106,12 @@ TEST(WholeRun, AReadOnlyFolderIsUpgradedInACopy) {
 
 TEST(WholeRun, AGameOffAnOldDiscPlaysWithoutSoundAndSavesAtHome) {
     makedir("My Games");
-    const std::string folder = game_named("Off a disc").song(0, bam_song({60, 64})).map_word(GMap::Music, 1).write_folder("My Games/OLD.RPGDIR");
-    for (const std::string& name : folder_entries(folder)) fs::rename(join_path(folder, name), join_path(folder, to_upper(name)));
+    const std::string folder = game_named("Off a disc")
+                                   .song(0, bam_song({60, 64}))
+                                   .map_word(GMap::Music, 1)
+                                   .write_folder("My Games/OLD.RPGDIR");
+    for (const std::string& name : folder_entries(folder))
+        fs::rename(join_path(folder, name), join_path(folder, to_upper(name)));
     ProgramSetting setting = ordinary_user();
     setting.environment["SDL_AUDIODRIVER"] = "none";
 
@@ -122,7 +126,7 @@ TEST(WholeRun, AFileThatIsNoWholeGameEndsInAMessage) {
     const std::string whole = contents_of(GameBuilder().write_archive());
     for (const std::string& bytes : {std::string(), std::string("Dear diary"), whole.substr(0, whole.size() / 4)}) {
         make_file("odd.rpg", bytes);
-        const ProgramRun run = autotest(KeyRecording().press(Key::Space, 20), {"odd.rpg"});
+        const ProgramRun run = autotest(KeyRecording().press(Key::Esc, 20).quit(), {"odd.rpg"});
         EXPECT_EQ(run.exit_code, 1) << run.output;
         EXPECT_THAT(run.output, HasSubstr("missing"));
         EXPECT_THAT(temporary_leftovers(), IsEmpty());

@@ -1,4 +1,4 @@
-// Every script command, called with arguments that no sane script passes, in a game that has something of everything.
+// Every script command, called with arguments that no sane script passes.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "harness/evaluate.h"
+#include "hostile/furnishedgame.h"
 #include "hostile/rounds.h"
 #include "scripts/runscript.h"
 
@@ -17,25 +18,6 @@ using namespace zs;
 constexpr int Extremes[] = {INT_MIN, INT_MIN + 1, -65536, -32768,  -301,        -300,   -20, -2,
                             40,      41,          100,    160,     255,         256,    361, 600,
                             4096,    32767,       65536,  1 << 24, INT_MAX - 1, INT_MAX};
-
-TestGame furnished_game() {
-    return TestGame()
-        .map({"@.0~~*", ".1.A.!", "..2..B"})
-        .npc(0, {.movetype = NPCMoveType::Chase, .speed = 4, .textbox = 1})
-        .npc(2, {.speed = 4, .vehicle = 1})
-        .link({.source = 0, .dest = 0, .dest_map = 1})
-        .zone(1, {"zz"})
-        .map(1, {"A0"})
-        .map_word(GMap::EdgeMode, EdgeMode::Wrap)
-        .hero(1)
-        .item(1, [](ItemData& item) { item.field_use = item.battle_attack = 2; })
-        .attack(1)
-        .formation(1, {0, 0})
-        .formation_set(0, 50, {0, 1})
-        .shop(0, {ShopService::Buy, ShopService::Sell, ShopService::Inn}, {{.name = "Item", .id = 1, .stock = 3}})
-        .textbox(1, {"${H1} ${V1} ${S1}"})
-        .script(1, {cmd(Cmd::Wait, 1)});
-}
 
 // So that the small numbers are handles of every kind.
 void furnish() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <utility>
 
 #include "foundation/debuglog.h"
@@ -119,15 +120,9 @@ std::string sdl_video_driver_name() {
 }
 
 bool start_sdl_video() {
+    // Left to choose without a display, SDL would draw into the terminal as text art, in which nothing can be read.
+    setenv("SDL_VIDEODRIVER", "x11", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-
-    // With no display SDL falls back on drawing into the terminal as text art, in which no game can be played.
-    const std::string driver = sdl_video_driver_name();
-    if ((driver == "caca" || driver == "aalib") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_SetError("there is no display");
-        return false;
-    }
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // If it fails there are simply no joysticks.
     return true;
 }

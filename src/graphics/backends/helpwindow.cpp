@@ -1,7 +1,6 @@
 #include "graphics/backends/helpwindow.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "foundation/buildinfo.h"
@@ -48,8 +47,6 @@ void wait_for_typed_key() {
 }  // namespace
 
 void show_help_window(std::string_view text) {
-    // Left to choose without a display, SDL would draw the window as text art over the help just printed, and wait.
-    setenv("SDL_VIDEODRIVER", "x11", 0);
     rtwindow::set_title(std::string(build::Product));
     const auto failure = rtwindow::open_screen(WindowSize, 8, false);
     // Nobody sees the dummy driver's window, and no key would ever arrive in it.

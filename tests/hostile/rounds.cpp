@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "foundation/errors.h"
 #include "foundation/file.h"
 #include "foundation/globals.h"
 #include "foundation/locations.h"
@@ -52,9 +51,10 @@ Range chosen_cases(int short_round) {
     setenv("TMPDIR", (sandbox / "tmp").c_str(), 1);
     tmpdir.clear();
     fs::current_path(sandbox / "work");
-    slots::exitprogram = [](bool /*needfade*/, int /*errorout*/) { end_case(); };
     try {
         play();
+    } catch (const ProgramExit&) {
+        end_case();
     } catch (const std::exception& error) {
         fmt::print(stderr, "uncaught: {}\n", error.what());
         _exit(EXIT_FAILURE);

@@ -37,8 +37,9 @@ TEST(LinkedRun, LeavesTheEditorsFolderAsItWas) {
     const std::string folder =
         GameBuilder()
             .map_word(GMap::TileStateSaving, StateSaving::Remember)
-            .script(1, {cmd(Cmd::WriteMapBlock, 1, 1, 5), cmd(Cmd::WalkHero, 0, DirectionCode::Right, 2),
-                        cmd(Cmd::WaitForHero, 0), cmd(Cmd::FightFormation, 0), cmd(Cmd::SaveInSlot, 1), cmd(Cmd::GameOver)})
+            .script(
+                1, {cmd(Cmd::WriteMapBlock, 1, 1, 5), cmd(Cmd::WalkHero, 0, DirectionCode::Right, 2),
+                    cmd(Cmd::WaitForHero, 0), cmd(Cmd::FightFormation, 0), cmd(Cmd::SaveInSlot, 1), cmd(Cmd::GameOver)})
             .word(Gen::NewGameScript, 1)
             .write_folder();
     make_file(folder + "/editors-own.tmp");

@@ -62,8 +62,8 @@ TEST(LongRun, HeapAndOpenFilesStayAsTheyWere) {
                     .npc(0, {.script = 1})
                     .link({.source = 0, .dest = 0, .dest_map = 0})
                     .textbox(1, {"Have at you, ${H0}!"})
-                    .script(1, {set(local(0), cmd(Cmd::CreateRect, 9, 9, 0)), cmd(Cmd::ShowTextBox, 1), cmd(Cmd::WaitForTextBox),
-                                cmd(Cmd::FightFormation, 0), cmd(Cmd::FreeSlice, local(0))})
+                    .script(1, {set(local(0), cmd(Cmd::CreateRect, 9, 9, 0)), cmd(Cmd::ShowTextBox, 1),
+                                cmd(Cmd::WaitForTextBox), cmd(Cmd::FightFormation, 0), cmd(Cmd::FreeSlice, local(0))})
                     .start();
     const auto use_after = [&](int frames) {
         while (game.screen.ticks_played() < frames && !testing::Test::HasFatalFailure()) play_a_lap(game);

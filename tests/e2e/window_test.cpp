@@ -31,7 +31,9 @@ bool eventually(const std::function<bool()>& condition) {
 // It is just large enough for the player's window, and keeps its pixels in a file.
 class Desktop {
 public:
-    Desktop() { EXPECT_TRUE(eventually([&] { return !display_number().empty(); })) << server_.output(); }
+    Desktop() {
+        EXPECT_TRUE(eventually([&] { return !display_number().empty(); })) << server_.output();
+    }
 
     ProgramSetting client(std::string executable, std::string output_file) const {
         return {.executable = std::move(executable),
@@ -70,8 +72,9 @@ private:
         EXPECT_EQ(run_program(arguments, client("xdotool", "xdotool.txt")).exit_code, 0);
     }
 
-    Program server_{{"-displayfd", "1", "-screen", "0", "640x400x24", "-fbdir", ".", "-nocursor", "-noreset", "-nolock"},
-                    {.executable = "Xvfb", .output_file = "server.txt"}};
+    Program server_{
+        {"-displayfd", "1", "-screen", "0", "640x400x24", "-fbdir", ".", "-nocursor", "-noreset", "-nolock"},
+        {.executable = "Xvfb", .output_file = "server.txt"}};
 };
 
 struct Scenes {
@@ -114,7 +117,8 @@ TEST_P(Window, KeysPlayTheGameAndTheirRecordingPlaysItAgain) {
     EXPECT_TRUE(files_below("quest.saves") == files_below("first.saves"));
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, Window, testing::Values("sdl", "rtwin"), [](const auto& test) { return test.param; });
+INSTANTIATE_TEST_SUITE_P(BackEnds, Window, testing::Values("sdl", "rtwin"),
+                         [](const auto& test) { return test.param; });
 
 }  // namespace
 }  // namespace zyr

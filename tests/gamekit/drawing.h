@@ -30,6 +30,8 @@ public:
     explicit Drawing(XYPair size, int color = 0);
     explicit Drawing(const Rows& rows, const Legend& legend = {});
 
+    friend bool operator==(const Drawing&, const Drawing&) = default;
+
     XYPair size() const { return size_; }
     // 0 outside the picture.
     int at(XYPair position) const;

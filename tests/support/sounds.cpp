@@ -25,23 +25,27 @@ std::string bam_song(const std::vector<int>& notes, int beats_per_note) {
     return song + '\0';
 }
 
-std::string wav_beep(int hertz, int milliseconds) {
-    constexpr int SampleRate = 22050;
-    constexpr std::int16_t Loudness = 8000;
-
+std::string wav_file(const std::vector<std::int16_t>& samples) {
     std::string format;
     append_le<std::uint16_t>(format, 1);  // Plain samples.
     append_le<std::uint16_t>(format, 1);  // One channel.
-    append_le<std::uint32_t>(format, SampleRate);
-    append_le<std::uint32_t>(format, SampleRate * 2);  // Bytes a second.
-    append_le<std::uint16_t>(format, 2);               // Bytes a sample.
-    append_le<std::uint16_t>(format, 16);              // Bits a sample.
+    append_le<std::uint32_t>(format, WavSampleRate);
+    append_le<std::uint32_t>(format, WavSampleRate * 2);  // Bytes a second.
+    append_le<std::uint16_t>(format, 2);                  // Bytes a sample.
+    append_le<std::uint16_t>(format, 16);                 // Bits a sample.
 
-    std::string samples;
-    for (std::int64_t sample = 0; sample < std::int64_t{SampleRate} * milliseconds / 1000; ++sample) {
-        append_le<std::int16_t>(samples, sample * 2 * hertz / SampleRate % 2 == 0 ? Loudness : -Loudness);
+    std::string data;
+    for (const std::int16_t sample : samples) append_le<std::int16_t>(data, sample);
+    return riff_chunk("RIFF", "WAVE" + riff_chunk("fmt ", format) + riff_chunk("data", data));
+}
+
+std::string wav_beep(int hertz, int milliseconds) {
+    constexpr std::int16_t Loudness = 8000;
+    std::vector<std::int16_t> samples;
+    for (std::int64_t sample = 0; sample < std::int64_t{WavSampleRate} * milliseconds / 1000; ++sample) {
+        samples.push_back(sample * 2 * hertz / WavSampleRate % 2 == 0 ? Loudness : -Loudness);
     }
-    return riff_chunk("RIFF", "WAVE" + riff_chunk("fmt ", format) + riff_chunk("data", samples));
+    return wav_file(samples);
 }
 
 }  // namespace zyr

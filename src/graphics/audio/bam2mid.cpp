@@ -146,10 +146,6 @@ private:
     std::string track_{HalfSecondTempo};
 };
 
-std::string midi_chunk(std::string_view kind, const std::string& content) {
-    return std::string(kind) + setbigval(static_cast<int>(content.size())) + content;
-}
-
 std::string midi_file(const std::string& track) {
     constexpr int SingleTrackFormat = 0;
     constexpr int TrackCount = 1;
@@ -179,6 +175,10 @@ void bam2mid(const std::string& infile, const std::string& outfile) {
     const std::string midi_name = outfile.empty() ? infile + ".mid" : outfile;
     safekill(midi_name);
     write_file(midi_name, midi_file(writer.finish()));
+}
+
+std::string midi_chunk(std::string_view kind, const std::string& content) {
+    return std::string(kind) + setbigval(static_cast<int>(content.size())) + content;
 }
 
 std::string setbigval(int number) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zyr {
 
@@ -20,5 +21,8 @@ void bam2mid(const std::string& infile, const std::string& outfile = "");
 std::string setbigval(int number);
 std::string setsmallval(int number);
 std::string setvarval(std::int64_t number);
+
+// The content behind its four-letter kind and its length.
+std::string midi_chunk(std::string_view kind, const std::string& content);
 
 }  // namespace zyr

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/debuglog.h"
+#include "foundation/stacks.h"
 #include "graphics/backends/backends.h"
 #include "graphics/backends/procptrs.h"
 #include "graphics/clock.h"
@@ -81,6 +82,7 @@ void modex_quit() {
     for (FrameRef& page : vpages) page.reset();
     for (Font& font : fonts) font_unload(font);
     sprite_destroy_cache();
+    releasestack();
 }
 
 void setmodex() {

@@ -158,7 +158,7 @@ TEST_P(EitherBackend, TakesKeysAndClicks) {
     expect_keys("Up", {Key::Up});
     expect_keys("Delete", {Key::Delete});
     expect_keys("F11", {Key::F11});
-    expect_keys("shift+slash", {Key::Slash, Key::LeftShift, Key::Shift});
+    expect_keys("shift+comma", {Key::Comma, Key::LeftShift, Key::Shift});
 
     display.tap("Caps_Lock");
     display.key_down("q");
@@ -256,7 +256,6 @@ TEST_F(BackendWindow, TheHelpWindowShowsItsTextUntilAKeyIsTyped) {
     ScreenImage image;
     EXPECT_TRUE(wait_until([&] { return std::ranges::count((image = display.screenshot()).pixels, 0xC0C0C0U) > 0; }));
     EXPECT_EQ(image.size, (XYPair{640, 480}));
-    image.save_bmp("/tmp/input_help.bmp");
     display.tap("space");
     help.get();
 }

@@ -205,6 +205,22 @@ TEST_F(SdlBackend, AConfinedPointerMovesWithinItsLimitsWhileTheRealOneStaysCentr
     EXPECT_EQ(move_by(-300, 0), (XYPair{10, 59}));
 }
 
+TEST_F(SdlBackend, ReportsAResizeOnceAndOnlyWhenItIsAllowed) {
+    start_with({});
+    const auto resize_and_follow = [] {
+        send_event({.resize = {SDL_VIDEORESIZE, 701, 503}});
+        tick();
+        return updatepagesize(0);
+    };
+    EXPECT_FALSE(resize_and_follow());
+
+    backend.gfx_setresizable(1);
+    EXPECT_TRUE(resize_and_follow());
+    EXPECT_EQ(get_windowsize(), (XYPair{350, 252}));
+    XYPair size;
+    EXPECT_FALSE(backend.gfx_getresize(&size));
+}
+
 TEST_F(SdlBackend, PresentsTrueColour) {
     start_with({});
     std::vector<std::uint32_t> pixels{Black, 0x123456};

@@ -1,6 +1,7 @@
 #include "harness/virtualdisplay.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -65,6 +66,9 @@ VirtualDisplay::VirtualDisplay() : folder_(acquiretempdir()), server_(server_arg
 }
 
 VirtualDisplay::~VirtualDisplay() {
+    // Asked to end rather than killed, it removes its socket.
+    if (server_.running()) kill(server_.id(), SIGTERM);
+    server_.exit_code();
     unsetenv("DISPLAY");
     setenv("SDL_VIDEODRIVER", "dummy", 1);
 }

@@ -12,7 +12,7 @@
 
 namespace zyr {
 
-// Asks every few milliseconds until the answer is yes. Returns false if it still is no after half a minute.
+// Asks every few milliseconds until the answer is yes. Returns false if it still is no after a minute.
 bool wait_until(const std::function<bool()>& condition);
 
 struct ScreenImage {

@@ -15,12 +15,12 @@
 #include "graphics/backends/procptrs.h"
 #include "graphics/backends/rtwindow.h"
 #include "graphics/backends/surface.h"
-#include "graphics/pages.h"
-#include "graphics/palette.h"
-#include "support/testfiles.h"
 #include "graphics/input/keyboard.h"
 #include "graphics/input/mouse.h"
+#include "graphics/pages.h"
+#include "graphics/palette.h"
 #include "harness/virtualdisplay.h"
+#include "support/testfiles.h"
 
 namespace zyr {
 namespace {

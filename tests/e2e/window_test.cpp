@@ -76,7 +76,8 @@ TEST_P(Window, KeysPlayTheGameAndTheirRecordingPlaysItAgain) {
     EXPECT_TRUE(files_below("quest.saves") == files_below("first.saves"));
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, Window, testing::Values("sdl", "rtwin"), [](const auto& test) { return test.param; });
+INSTANTIATE_TEST_SUITE_P(BackEnds, Window, testing::Values("sdl", "rtwin"),
+                         [](const auto& test) { return test.param; });
 
 }  // namespace
 }  // namespace zyr

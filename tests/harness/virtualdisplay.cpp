@@ -53,16 +53,22 @@ bool wait_until(const std::function<bool()>& condition) {
 
 void ScreenImage::save_bmp(const std::string& filename) const {
     auto copy = pixels;
-    surface_export_bmp24(filename,
-                         {.width = size.x, .height = size.y, .format = SurfaceFormat::Sf32Bit, .prawdata = copy.data()});
+    surface_export_bmp24(
+        filename, {.width = size.x, .height = size.y, .format = SurfaceFormat::Sf32Bit, .prawdata = copy.data()});
 }
 
-VirtualDisplay::VirtualDisplay() : folder_(acquiretempdir()), server_(server_arguments(folder_), {.executable = "Xvfb", .output_file = folder_ + "server.txt"}) {
+VirtualDisplay::VirtualDisplay()
+    : folder_(acquiretempdir()),
+      server_(server_arguments(folder_), {.executable = "Xvfb", .output_file = folder_ + "server.txt"}) {
     wait_until([this] { return !announced_display(server_.output()).empty() || !server_.running(); });
     const std::string display = announced_display(server_.output());
     if (display.empty()) throw std::runtime_error("Xvfb did not start; is it installed? " + server_.output());
     setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
+
+    // Xlib's own leak on opening a display must not fail a sanitized player that is started on this one.
+    write_file(folder_ + "leaks.txt", "leak:libX11.so\n");
+    setenv("LSAN_OPTIONS", ("suppressions=" + folder_ + "leaks.txt").c_str(), 1);
 }
 
 VirtualDisplay::~VirtualDisplay() {
@@ -70,6 +76,7 @@ VirtualDisplay::~VirtualDisplay() {
     if (server_.running()) kill(server_.id(), SIGTERM);
     server_.exit_code();
     unsetenv("DISPLAY");
+    unsetenv("LSAN_OPTIONS");
     setenv("SDL_VIDEODRIVER", "dummy", 1);
 }
 
@@ -87,7 +94,8 @@ void VirtualDisplay::focus_window(const std::string& title_pattern) {
 
 RectType VirtualDisplay::window_rect() const {
     const std::string lines = xdotool({"getwindowgeometry", "--shell", window_});
-    return {shell_value(lines, "X"), shell_value(lines, "Y"), shell_value(lines, "WIDTH"), shell_value(lines, "HEIGHT")};
+    return {shell_value(lines, "X"), shell_value(lines, "Y"), shell_value(lines, "WIDTH"),
+            shell_value(lines, "HEIGHT")};
 }
 
 std::string VirtualDisplay::window_title() const {

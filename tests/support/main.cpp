@@ -40,9 +40,10 @@ class FolderPerTest : public testing::EmptyTestEventListener {
 }  // namespace
 
 // Each time SDL_mixer 1.2 loads a MIDI song it leaks a block the size of the file, which no caller can reach to free.
+// Xlib likewise leaks two short texts when SDL opens a real display.
 // NOLINTNEXTLINE(bugprone-reserved-identifier, readability-identifier-naming)
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libSDL_mixer\n";
+    return "leak:libSDL_mixer\nleak:libX11.so\n";
 }
 
 int main(int argc, char** argv) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/animscript.h"
+#include "battle/attackqueue.h"
 #include "battle/chains.h"
 #include "battle/combatants.h"
 #include "battle/deaths.h"
@@ -181,7 +182,8 @@ void battle_attack_anim_cleanup(BattleState& bat) {
     fulldeathcheck(bat, bat.atk.was_id);
     bat.atk.was_id = NoAttack;
     discard_animation(bat);
-    if (!spawn_chained_attack(bat, attack.chain, attack)) spawn_chained_attack(bat, attack.elsechain, attack);
+    if (spawn_chained_attack(bat, attack.chain, attack) || spawn_chained_attack(bat, attack.elsechain, attack)) return;
+    forget_unpaid_costs(bat, bat.acting);  // An attack that had no hits has paid for nothing.
 }
 
 }  // namespace zyr

@@ -1,5 +1,7 @@
 #include "battle/attackstart.h"
 
+#include <algorithm>
+
 #include "battle/animscript.h"
 #include "battle/attackqueue.h"
 #include "battle/chains.h"
@@ -15,6 +17,7 @@ namespace zyr {
 namespace {
 
 constexpr int MostInsteadChains = 100;
+constexpr int MostExtraHits = 32767;    // A script can set the stat higher, and every hit is written out beforehand.
 constexpr int UntilAttackEnds = 16383;  // As a caption's time: the end of the attack removes it.
 
 void drop_attack(BattleState& bat) {
@@ -77,7 +80,7 @@ void load_weapon_picture(BattleSprite& weapon, const HeroState& hero) {
 }
 
 int roll_hits(const AttackData& attack, const BattleSprite& attacker) {
-    const int extra = random_below(attacker.stat.cur[Stat::Hits] + 1);
+    const int extra = random_below(std::min(attacker.stat.cur[Stat::Hits], MostExtraHits) + 1);
     return attack.hits + (attack.ignore_extra_hits ? 0 : extra);
 }
 

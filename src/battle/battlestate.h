@@ -129,7 +129,8 @@ struct BattleState {
     // Who takes part.
     std::array<BattleSprite, BattleSlots.size()> bslot;
     std::array<HeroDef, HeroSlots.size()> st;
-    Formation formdata;  // Enemies leave it as they die and join it as they spawn. It is never written back.
+    Formation formdata;      // Enemies leave it as they die and join it as they spawn. It is never written back.
+    int spawns_at_once = 0;  // Of the spawning in progress, with those that it has set off.
 
     // Time and turns.
     int hero_turn = Nobody;   // Whose menu is open.

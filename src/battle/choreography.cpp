@@ -178,8 +178,9 @@ void hit_with_projectiles(const Scene& scene) {
 
 void hit_with_closing_ring(const Scene& scene) {
     const XYPair center = scene.marks.front().aim;
-    for (const int picture : RingSlots)
+    for (const int picture : RingSlots) {
         anim_setpos(picture, center + RingPos[picture - RingSlots.first], scene.mirrored);
+    }
     begin_hit(scene);
     for (const int picture : RingSlots) {
         anim_appear(picture);

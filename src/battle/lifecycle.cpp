@@ -69,8 +69,9 @@ void fade_to_blank_pages(int brightness) {
 void writestats(const BattleState& bat) {
     for (const int who : HeroSlots) {
         if (!slot_occupied(who)) continue;
-        for (const Stat stat : {Stat::Hp, Stat::Mp})
+        for (const Stat stat : {Stat::Hp, Stat::Mp}) {
             state::gam.hero[who].stat.cur[stat] = bat.bslot[who].stat.cur[stat];
+        }
     }
 }
 

@@ -8,6 +8,10 @@
 namespace zyr {
 namespace {
 
+// An enemy that dies on arrival frees its place again, and what its death spawns may do the same: without a limit, one
+// that spawns itself would multiply with every free place.
+constexpr int MostSpawnsAtOnce = 1000;
+
 int enemy_spawned_by_hit(const EnemySpawnDef& spawn, const AttackState& attack) {
     if (attack.non_elemental && spawn.non_elemental_hit > 0) return spawn.non_elemental_hit;
     for (int element = 0; element < element_count(); ++element) {
@@ -20,12 +24,15 @@ int enemy_spawned_by_hit(const EnemySpawnDef& spawn, const AttackState& attack) 
 
 void spawn_enemies(BattleState& bat, int enemy, int how_many) {
     if (enemy <= 0) return;
-    for (int spawned = 0; spawned < how_many; ++spawned) {
+    const bool outermost = bat.spawns_at_once == 0;
+    for (int spawned = 0; spawned < how_many && bat.spawns_at_once < MostSpawnsAtOnce; ++spawned) {
         const std::optional<int> slot = find_empty_enemy_slot(bat.formdata);
-        if (!slot) return;
+        if (!slot) break;
+        ++bat.spawns_at_once;
         bat.formdata.slots[*slot].enemy = enemy - 1;
         loadfoe(bat, *slot, false);
     }
+    if (outermost) bat.spawns_at_once = 0;
 }
 
 void battle_spawn_on_hit(BattleState& bat, int targ) {

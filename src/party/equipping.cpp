@@ -65,8 +65,9 @@ bool change_equipment(int party_slot, int equip_slot, int item) {
     const bool needs_freed_slot = would_be_lost(party_slot, equip_slot);
     if (needs_freed_slot) {
         const Trade put_on{.item = item - 1};
-        if (!passes_through_inventory(party_slot, equip_slot, item) || !fits_in_place_of(worn, {&put_on, 1}))
+        if (!passes_through_inventory(party_slot, equip_slot, item) || !fits_in_place_of(worn, {&put_on, 1})) {
             return false;
+        }
     }
 
     unequip(party_slot, equip_slot, default_weapon_of(party_slot), false);

@@ -150,8 +150,9 @@ void unequip(int party_slot, int equip_slot, int default_weapon, bool reset_defa
     add_bonuses(state::gam.hero[party_slot].stat, loaditemdata(item - 1), -1);
 
     if (equip_slot != WeaponSlot || item != default_weapon) getitem(item);
-    if (equip_slot == WeaponSlot && reset_default_weapon)
+    if (equip_slot == WeaponSlot && reset_default_weapon) {
         doequip(default_weapon, party_slot, WeaponSlot, default_weapon);
+    }
     equipment_updates();
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 using state::gam;
 
-constexpr int Nobody = 0;
+constexpr int Vacant = 0;  // In state::hero.
 constexpr int LastSlot = PartySlots - 1;
 
 HeroState new_hero_state(const HeroDef& definition, const ItemData& weapon, int level) {
@@ -90,15 +90,15 @@ int free_slots_in_party() {
 }
 
 int first_free_slot_in_active_party() {
-    return findhero(Nobody, 0, ActivePartySlots - 1);
+    return findhero(Vacant, 0, ActivePartySlots - 1);
 }
 
 int first_free_slot_in_reserve_party() {
-    return findhero(Nobody, ActivePartySlots);
+    return findhero(Vacant, ActivePartySlots);
 }
 
 int first_free_slot_in_party() {
-    return findhero(Nobody);
+    return findhero(Vacant);
 }
 
 int findhero(int who, int first, int last, int step) {
@@ -176,7 +176,7 @@ void forceparty() {
 // His equipment and his lock stay in the slot, where tags, scripts and the team screen still find them.
 void remove_hero(int who) {
     if (herocount(LastSlot) <= 1) return;
-    if (const int slot = findhero(who); slot != NoSlot) state::hero[slot] = Nobody;
+    if (const int slot = findhero(who); slot != NoSlot) state::hero[slot] = Vacant;
     keep_someone_active();
 }
 
@@ -188,7 +188,7 @@ void swap_in_hero(int who) {
 
 void swap_out_hero(int who) {
     const int slot = findhero(who);
-    const int free = findhero(Nobody, LastSlot, ActivePartySlots, -1);
+    const int free = findhero(Vacant, LastSlot, ActivePartySlots, -1);
     if (slot == NoSlot || free == NoSlot) return;
     doswap(slot, free);
     keep_someone_active();

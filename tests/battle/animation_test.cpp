@@ -91,6 +91,21 @@ TEST_F(AttackAnimation, AnUnknownModeEndsAtOnceAndAVeryLongScriptPlaysOut) {
     EXPECT_EQ(popw(), 1234);
 }
 
+TEST_F(AttackAnimation, AnAttackWithoutHitsLeavesNothingForTheNextToPay) {
+    bat.bslot[0].consume_lmp = 1;
+    launch(0, {Foe}, [](AttackData& attack) { attack.hits = 0; });
+    play_until();
+    EXPECT_EQ(bat.bslot[0].consume_lmp, 0);
+}
+
+TEST_F(AttackAnimation, AbsurdExtraHitsAndAnUnknownPatternStillPlayOut) {
+    cur(0)[Stat::Hits] = 2'000'000'000;
+    launch(0, {Foe}, [](AttackData& attack) { attack.anim_pattern = AnimPattern{77}; });
+    play_until();
+    EXPECT_GT(harm_to(Foe), 10);
+    EXPECT_EQ(picture(0).anim_pattern, 0);
+}
+
 TEST_F(AttackAnimation, ARingSurroundsALoneTarget) {
     launch(0, {Foe}, [](AttackData& attack) { attack.attack_anim = AttackAnim::Ring; });
     play_until([&] { return picture(0).vis; });

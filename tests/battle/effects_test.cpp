@@ -120,6 +120,18 @@ TEST_F(AttackEffects, SpawnsFillTheLowestFreePlaces) {
     EXPECT_EQ(targenemycount(bat), 5);
 }
 
+TEST_F(AttackEffects, AnEnemyWithoutHpThatSpawnsItselfComesToAnEnd) {
+    built.enemy(0, [](EnemyDef& enemy) { enemy.spawn = {.how_many = 1, .on_death = 3}; });
+    built.enemy(2).enemy(1, [](EnemyDef& enemy) {
+        enemy.stat[Stat::Hp] = 0;
+        enemy.spawn = {.how_many = 8000, .on_death = 2};
+    });
+    begin({0, 1});
+    EXPECT_THAT(enemies_in_formation(), ElementsAre(0));
+    kill(Foe);
+    EXPECT_THAT(enemies_in_formation(), ElementsAre(NoEnemy, 2));
+}
+
 TEST_F(AttackEffects, EnemiesWithoutHpAreBeatenFromTheStart) {
     built.enemy(0, [](EnemyDef& enemy) { enemy.stat[Stat::Hp] = -5; });
     begin({0});

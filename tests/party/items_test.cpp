@@ -65,6 +65,13 @@ TEST(FieldUse, AnItemTeachesItsSpellOnce) {
     EXPECT_EQ(state::spell[0][1][4], Cure);
 }
 
+TEST(FieldUse, ACureForAStatusShowsNamesInPlaceOfValues) {
+    auto game = party_game().attack(Cure - 1, [](AttackData& attack) { attack.targ_stat = Stat::Mute; }).start();
+    keys_show(game, "", {state::names[0]});
+    keys(game, "!");
+    EXPECT_TRUE(use_item_by_id(Potion - 1).used);
+}
+
 TEST(ItemsScreen, ACureIsOfferedAgainUntilItRunsOut) {
     auto game = party_game().start();
     addhero(2, 2);

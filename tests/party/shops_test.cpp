@@ -56,6 +56,19 @@ TEST(Shops, AHeroIsShownAndHiredAtTheShopsLevel) {
     EXPECT_EQ(hp_of(3), 900);
 }
 
+TEST(Shops, LeadToTheEquipmentAndTeamScreens) {
+    auto game = party_game().shop(0, {Equip, Team}).start();
+    addhero(2, 1);
+    getitem(Sword);
+    keys_show(game, "!", {"Equip Who?"});
+    keys(game, "r!!!x");
+    keys_show(game, "d!", {"-REMOVE-"});
+    keys(game, "!r!xx");
+    shop(0);
+    EXPECT_EQ(state::hero[0], 2);
+    EXPECT_EQ(state::eqstuf[0][WeaponSlot], Sword);
+}
+
 TEST(Shops, OneWithNothingToOfferClosesAtOnce) {
     auto game = party_game().shop(0, {Buy}, {{.stock = 0}, {.stock = 1, .buy_require_tag = 9}}).shop(1, {}).start();
     for (const int id : {0, 1, MaxShops}) shop(id);

@@ -61,8 +61,9 @@ void print_in(Ink ink, std::string_view text, int x, int y, int page) {
 }
 
 void draw_sprite_frame(const GraphicPair& graphic, int frame, int x, int y, int page) {
-    if (const Frame* picture = graphic.sprite.element(frame))
+    if (const Frame* picture = graphic.sprite.element(frame)) {
         frame_draw(picture, graphic.pal.get(), x, y, 1, true, page);
+    }
 }
 
 void draw_hero_walkabout(int slot, int x, int y, int page, int tick) {

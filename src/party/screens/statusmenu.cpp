@@ -54,8 +54,9 @@ std::vector<std::string> describe_elementals(int slot) {
         std::string line = hero_elemental_resist_msg(names[element], factors[element]);
         if (!line.empty()) lines.push_back(std::move(line));
     }
-    if (lines.empty())
+    if (lines.empty()) {
         return {readglobalstring(TextSlot::NoElementalEffects, "No Elemental Effects", LongestElementText)};
+    }
 
     const std::string heading = readglobalstring(TextSlot::ElementalEffects, "Elemental Effects:", LongestElementText);
     if (!heading.empty()) lines.insert(lines.begin(), heading);

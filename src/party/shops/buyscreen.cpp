@@ -112,10 +112,12 @@ void buy(BuyState& shop) {
         menusound(Gen::CantBuySound);
         return;
     }
-    if (ware.kind == StufKind::Item)
+    if (ware.kind == StufKind::Item) {
         shop.notice.post(readglobalstring(TextSlot::Purchased, "Purchased", 20) + " " + ware.name);
-    if (ware.kind == StufKind::Hero)
+    }
+    if (ware.kind == StufKind::Hero) {
         shop.notice.post(ware.name + " " + readglobalstring(TextSlot::Joined, "Joined!", 20));
+    }
     refresh_offers(shop);
 }
 

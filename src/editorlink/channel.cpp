@@ -75,7 +75,7 @@ void channel_delete(NamedPipeInfo* info) {
 
 bool channel_open_client(Channel& channel, std::string_view path) {
     if (channel) debug("channel_open_client: forgot to close");
-    channel.reset(std::make_unique<NamedPipeInfo>().release());
+    channel = Channel(new NamedPipeInfo);
     if (const int error = connect_to(*channel, path)) {
         debug("channel_open_client: could not open: {}", get_windows_error(error));
         channel_close(channel);

@@ -63,8 +63,9 @@ void clear_open_hook() {
 bool inworkingdir(std::string_view name, bool writable) {
     if (name.ends_with("_debug.txt") || name.ends_with(".tmp")) return false;
     const bool inside = name.starts_with(rtrim(workingdir, "/") + '/');
-    if (running_as_slave && inside && writable)
+    if (running_as_slave && inside && writable) {
         fatalerror(fmt::format("Engine bug: Illegally tried to write to {}", name));
+    }
     return inside;
 }
 

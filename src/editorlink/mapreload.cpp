@@ -105,8 +105,9 @@ void reloadmap_tilemap_and_tilesets(Reload how) {
         loadmap_tilemap(current_map());
         renew_baseline(Lump);
     } else {
-        if (mergetilemaps(state::maptiles, lump_name(Lump), map_backup_name(Lump)))
+        if (mergetilemaps(state::maptiles, lump_name(Lump), map_backup_name(Lump))) {
             mark_merged(lump_reloading.maptiles, Lump);
+        }
         refresh_map_slice();
     }
 }

@@ -140,9 +140,12 @@ void lpm_update(PreviewMenu& screen) {
     init_menu_state(screen.cursor, screen.menu);
 }
 
+// The keys stop at the ends of the range, and do not wrap.
 void edit_mode(const ModeItem& item) {
+    const Key lower = item.status.mode > item.lowest ? Key::Left : Key::None;
+    const Key raise = item.status.mode < item.highest ? Key::Right : Key::None;
     int mode = to_int(item.status.mode);
-    intgrabber(mode, to_int(item.lowest), to_int(item.highest));
+    intgrabber(mode, to_int(item.lowest), to_int(item.highest), lower, raise);
     item.status.mode = static_cast<LumpReloadMode>(mode);
 }
 

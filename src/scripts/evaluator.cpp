@@ -262,8 +262,9 @@ private:
     }
 
     void repeat_while_loop() {
-        if (argn_ != WhileBody + 1)
+        if (argn_ != WhileBody + 1) {
             return fail("while fell out of bounds, landed on {}", argn_, ErrorLevel::Impossible);
+        }
         top_ -= argn_;
         argn_ = 0;
     }

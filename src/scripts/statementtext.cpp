@@ -74,8 +74,9 @@ std::string enclosing_text(const ScriptInst& instance) {
     const ScriptCommand node = instance.cur;
     const std::string opening = node_name(node, *instance.scr) + "(";
     if (instance.curargn == 0 || node.is(Flow::Do) || node.is(Flow::Then) || node.is(Flow::Else)) return opening;
-    if (node.is(Flow::Switch))
+    if (node.is(Flow::Switch)) {
         return fmt::format("{}{}){}", opening, argument_text(instance, 0), switch_part(instance));
+    }
     return opening + first_arguments(instance, node.is(Flow::If) ? 1 : instance.curargn) + ",";
 }
 

@@ -38,8 +38,9 @@ Line heading(std::string text) {
 }
 
 void add_broken_text(Lines& lines, std::string_view text) {
-    for (std::size_t start = 0; start < text.size(); start += Columns)
+    for (std::size_t start = 0; start < text.size(); start += Columns) {
         lines.push_back({std::string(text.substr(start, Columns))});
+    }
 }
 
 // The values from `first` up to but not including `end`, as `describe` writes them.

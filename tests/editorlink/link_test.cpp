@@ -63,5 +63,17 @@ TEST_F(Link, QuitIsAnsweredAndTheGameCanBeSavedWithoutTouchingTheEditorsFolder) 
     EXPECT_EQ(files_below(folder), before);
 }
 
+TEST_F(Link, ALinkLostOnTheTitleScreenStillOffersToSave) {
+    folder = draft.option(GameOption::SkipTitle, false).write_folder();
+    editor.greet(folder);
+    const auto exits = throw_on_exit();
+    const auto hang_up_and_save = [&](TestScreen& screen) {
+        screen.idle(5).then([&] { editor.hang_up(); });
+        screen.leisurely().press(Key::Enter).press(Key::Down).press(Key::Enter).idle(5);
+    };
+    EXPECT_THROW(running.emplace(folder, hang_up_and_save), ProgramExit);
+    EXPECT_EQ(folder_entries("quest.saves").size(), 1U);
+}
+
 }  // namespace
 }  // namespace zyr

@@ -1,7 +1,10 @@
 #include "editorlink/linkedgame.h"
 #include "editorlink/lumpreload.h"
+#include "harness/evaluate.h"
+#include "scripts/runscript.h"
 #include "state/currentmap.h"
 #include "state/gamestate.h"
+#include "state/partytables.h"
 #include "state/sounds.h"
 #include "world/mapload.h"
 #include "world/mapstate.h"
@@ -167,6 +170,61 @@ TEST_F(Reloads, ThePreviewMenuSaysWhoChangedTheTilesAndReloadsTheMap) {
     screen.press(Key::Up, 9).press(Key::Enter).press(Key::Esc);
     game.play();
     EXPECT_EQ(std::pair(tile_at(0), tile_at(1)), std::pair(0, 7));
+}
+
+TEST_F(Reloads, AModeStopsAtTheEndsOfItsRange) {
+    auto& game = start();
+    game.screen.leisurely().press(Key::F5).press(Key::Down, 3).press(Key::Right, 2);
+    game.screen.press(Key::Down).press(Key::Left, 3).press(Key::Esc);
+    game.play();
+    EXPECT_EQ(lump_reloading.maptiles.mode, IfUnchanged);
+    EXPECT_EQ(lump_reloading.passmap.mode, Merge);
+}
+
+TEST_F(Reloads, WallsMergeAndDoorsDefinitionsAndItemNamesFollowTheEditor) {
+    draft.map({"@0"}).item(1);
+    auto& game = start();
+    lump_reloading.passmap.mode = Merge;
+    call_command(CommandId::WritePassBlock, 5, 5, 1);
+    call_command(CommandId::GetItem, 1, 1);
+
+    draft.map({"@0#A"}).npc(0, {.picture = 3}).item(1, [](ItemData& item) { item.name = "Elixir"; });
+    save({"quest.p00", "quest.dox", "quest.n00", "quest.itm"});
+    game.wait();
+    EXPECT_EQ(readblock(state::pass, 5, 5), 1);
+    EXPECT_NE(readblock(state::pass, 2, 0), 0);
+    EXPECT_EQ(state::gam.map.door[0], Door::at({3, 0}));
+    EXPECT_EQ(state::npcs[0].picture, 3);
+    EXPECT_THAT(state::inventory[0].text, HasSubstr("Elixir"));
+}
+
+TEST_F(Reloads, ANewLayerIsDrawnBelowTheWalkers) {
+    draft.map({"@"}).tileset(0, {Drawing({1, 1}, 9), Drawing({1, 1}, 12)}).map_word(GMap::WalkaboutLayer, 0);
+    auto& game = start();
+    const int hero_pixel = game.screen.pixel(10, 10);
+    draft.layer(1, {"11"}).layer(4, {"001"});
+    save({"quest.t00"});
+    game.wait(2);
+    EXPECT_EQ(std::tuple(game.screen.pixel(10, 10), game.screen.pixel(30, 10), game.screen.pixel(50, 10)),
+              std::tuple(hero_pixel, 12, 12));
+}
+
+TEST_F(Reloads, ScriptsAreReloadedByHandExceptThoseThatAreRunning) {
+    draft.script(1, {zs::return_(1)}).script(2, {zs::cmd(CommandId::Wait, 1000)}, "sleeper");
+    auto& game = start();
+    EXPECT_EQ(evaluate(zs::call(1)), 1);
+    start_script(2, triggers::Npc);
+    draft.script(1, {zs::return_(5)});
+    save({"quest.zsp"});
+    game.wait();
+    EXPECT_TRUE(lump_reloading.zsp.changed);
+
+    game.screen.leisurely().press(Key::F5).press(Key::Up).press(Key::Enter);
+    game.screen.idle(3).then([&] { EXPECT_TRUE(game.screen.shows("1 scripts are in use")); });
+    game.screen.press(Key::Space).press(Key::Esc);
+    EXPECT_THAT(game.play().log(), HasSubstr("not reloading script sleeper because it's in use: refcount=1"));
+    EXPECT_FALSE(lump_reloading.zsp.changed);
+    EXPECT_EQ(evaluate(zs::call(1)), 5);
 }
 
 TEST(PreviewMenu, WithoutAnEditorItOffersOnlyTheForcedReloads) {

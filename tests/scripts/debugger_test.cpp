@@ -1,4 +1,4 @@
-#include "gamekit/gamebuilder.h"
+#include "harness/testgame.h"
 #include "scripts/barescripts.h"
 #include "scripts/scriptchecks.h"
 #include "scripts/scriptwatch.h"
@@ -100,6 +100,28 @@ TEST_F(ScriptScreens, SteppingIntoAndOutOfCalls) {
     define(2, {return_(3)});
     EXPECT_THAT(stops_after({Key::N, Key::N, Key::U}),
                 ElementsAre("do(return(...))", "do(cmd14(add([id 2]()", "do(cmd14(add([id 2](),1)"));
+}
+
+TEST_F(ScriptScreens, SteppingOverACallAndRunningBackToTheCaller) {
+    define(1, {call(2, 1), call(2, 2), note(4), pause()});
+    define(2, {note(3)});
+    EXPECT_THAT(
+        stops_after({Key::N, Key::PageDown, Key::W, Key::F, Key::F, Key::F}),
+        ElementsAre("do(cmd14(...))", "do(cmd14(...))", "do([id 2](1)", "do([id 2](2)", "do([id 2](2)", "do(cmd14(4)"));
+}
+
+TEST(ScriptWatcher, TheOverlayLetsTheGameRunAndTheDebuggerGivesItAFrameForEachKey) {
+    auto game = TestGame().script(1, {while_(1, {inc(global(1)), cmd(Cmd::Wait, 1)})}, "ticker").start();
+    start_script(1, triggers::Npc);
+    game.press(Key::F10);
+    EXPECT_TRUE(game.screen.shows("0 ticker"));
+    EXPECT_EQ(state::global[1], 2);
+
+    game.screen.press(Key::F10).idle(10).then([] { EXPECT_EQ(state::global[1], 3); });
+    game.screen.leisurely().press(Key::P).press(Key::Space, 2).idle(10);
+    game.screen.then([] { EXPECT_EQ(state::global[1], 6); }).press(Key::Esc);
+    game.play();
+    EXPECT_FALSE(state::scrwatch.on());
 }
 
 TEST_F(BareScripts, NpcReferences) {

@@ -1,4 +1,4 @@
-// Commands for the music's volume and for sound effects.
+// Commands for the music and for sound effects.
 
 #include "foundation/rounding.h"
 #include "foundation/util.h"
@@ -11,6 +11,14 @@ namespace {
 
 constexpr int FullVolume = 255;
 constexpr int SoundTrue = -1;  // Games compare the sound commands' results with -1.
+
+void playsong(Args args) {
+    wrappedsong(args[0]);
+}
+
+void stopsong(Args) {
+    zyr::stopsong();
+}
 
 void getmusicvolume(Args) {
     state::scriptret = round_to_int(get_music_volume() * FullVolume);
@@ -73,15 +81,9 @@ void sound_slot_count(Args) {
     if (state::backcompat_sound_slot_mode) state::scriptret = static_cast<int>(state::backcompat_sound_slots.size());
 }
 
-void playsong(Args args) {
-    wrappedsong(args[0]);
-}
-
-void stopsong(Args /*args*/) {
-    zyr::stopsong();
-}
-
 constexpr Command AudioCommands[] = {
+    {CommandId::PlaySong, playsong},
+    {CommandId::StopSong, stopsong},
     {CommandId::GetMusicVolume, getmusicvolume},
     {CommandId::SetMusicVolume, setmusicvolume},
     {CommandId::CurrentSong, currentsong},
@@ -96,8 +98,6 @@ constexpr Command AudioCommands[] = {
     {CommandId::LoadSoundSlot, load_sound_slot},
     {CommandId::FreeSoundSlot, free_sound_slot},
     {CommandId::SoundSlotCount, sound_slot_count},
-    {CommandId::PlaySong, playsong},
-    {CommandId::StopSong, stopsong},
 };
 
 }  // namespace

@@ -21,7 +21,7 @@ using state::gold;
 
 // Money. Unlike a shop or a battle, a script can take the purse beyond its limits.
 
-void partymoney(Args /*args*/) {
+void partymoney(Args) {
     state::scriptret = gold;
 }
 
@@ -154,8 +154,9 @@ void equipwhere(Args args) {
 
 void unequip(Args args) {
     const int slot = args[0];
-    if (is_party_slot(slot))
+    if (is_party_slot(slot)) {
         zyr::unequip(slot, equip_slot(args[1]), state::gam.hero[slot].def_wep, /*reset_default_weapon=*/true);
+    }
 }
 
 void forceequip(Args args) {

@@ -52,11 +52,11 @@ void putcamera(Args args) {
     state::mapy = view.y;
 }
 
-void camerapixelx(Args /*args*/) {
+void camerapixelx(Args) {
     state::scriptret = state::mapx;
 }
 
-void camerapixely(Args /*args*/) {
+void camerapixely(Args) {
     state::scriptret = state::mapy;
 }
 

@@ -54,8 +54,8 @@ void loadpalette(Args args) {
     loaduicolors(uilook, args[0]);
 }
 
-void resetpalette(Args /*args*/) {
-    int& number = state::gen[Gen::MasterPalette];
+void resetpalette(Args) {
+    int& number = state::gen[Gen::MasterPalette];  // Loading corrects a negative one.
     zyr::loadpalette(master, number);
     loaduicolors(uilook, number);
 }
@@ -75,21 +75,22 @@ std::uint8_t* find_channel(int index, int component) {
 
 // It rounds, so what was written reads back one higher.
 void readcolor(Args args) {
-    if (const std::uint8_t* channel = find_channel(args[0], args[1]))
+    if (const std::uint8_t* channel = find_channel(args[0], args[1])) {
         state::scriptret = round_to_int(*channel / double{CoarseStep});
+    }
 }
 
 void writecolor(Args args) {
-    if (std::uint8_t* channel = find_channel(args[0], args[1]))
+    if (std::uint8_t* channel = find_channel(args[0], args[1])) {
         *channel = fine_level(bound(args[2], 0, FullChannel / CoarseStep));
+    }
 }
 
 void tweakpalette(Args args) {
     const int first = args[3];
     const int last = args[4];
-    if (!bound_arg(first, 0, MasterPaletteSize - 1, "start pal index") ||
-        !bound_arg(last, 0, MasterPaletteSize - 1, "end pal index"))
-        return;
+    if (!bound_arg(first, 0, MasterPaletteSize - 1, "start pal index")) return;
+    if (!bound_arg(last, 0, MasterPaletteSize - 1, "end pal index")) return;
     const auto tweak = [](std::uint8_t& channel, int steps) {
         channel = bound(channel + steps * CoarseStep, 0, FullChannel);
     };
@@ -108,7 +109,7 @@ void greyscalepal(Args args) {
     }
 }
 
-void updatepalette(Args /*args*/) {
+void updatepalette(Args) {
     setpal(master);
 }
 
@@ -116,7 +117,7 @@ void fadescreenout(Args args) {
     fadeout(fine_level(args[0]), fine_level(args[1]), fine_level(args[2]));
 }
 
-void fadescreenin(Args /*args*/) {
+void fadescreenin(Args) {
     fadein();
 }
 

@@ -21,7 +21,7 @@ using state::tilesets;
 
 constexpr int MaxCellValue = 255;
 
-void currentmap(Args /*args*/) {
+void currentmap(Args) {
     state::scriptret = state::gam.map.id;
 }
 
@@ -37,8 +37,9 @@ XYPair nearest_tile(Args args) {
 
 void readmapblock(Args args) {
     const auto [x, y] = nearest_tile(args);
-    if (const int layer = args.value_or(2, 0); is_map_layer(layer))
+    if (const int layer = args.value_or(2, 0); is_map_layer(layer)) {
         state::scriptret = readblock(state::maptiles[layer], x, y);
+    }
 }
 
 void writemapblock(Args args) {
@@ -125,13 +126,15 @@ TileAnimState* animation_of(int pattern, int layer) {
 }
 
 void settileanimationoffset(Args args) {
-    if (TileAnimState* animation = animation_of(args[0], args.value_or(2, 0)))
+    if (TileAnimState* animation = animation_of(args[0], args.value_or(2, 0))) {
         animation->cycle = args[1] % TilesPerTileset;
+    }
 }
 
 void gettileanimationoffset(Args args) {
-    if (const TileAnimState* animation = animation_of(args[0], args.value_or(1, 0)))
+    if (const TileAnimState* animation = animation_of(args[0], args.value_or(1, 0))) {
         state::scriptret = animation->cycle;
+    }
 }
 
 void animationstarttile(Args args) {
@@ -156,8 +159,9 @@ void savemapstate(Args args) {
 }
 
 void loadmapstate(Args args) {
-    if (in_bound(args[1], 0, LastScriptState))
+    if (in_bound(args[1], 0, LastScriptState)) {
         zyr::loadmapstate(args[1], args[0], ScriptStatePrefix, Fallback::KeepLiveData);
+    }
     if (args[1] == OwnState) zyr::loadmapstate(state::gam.map.id, args[0], MapStatePrefix);
 }
 

@@ -47,7 +47,7 @@ MenuDefItem& changed_item(MenuItemPlace place) {
 
 // The stack of menus.
 
-void mainmenu(Args /*args*/) {
+void mainmenu(Args) {
     add_menu(MainMenuRecord);
 }
 
@@ -55,7 +55,7 @@ void openmenu(Args args) {
     if (valid_menu_id(args[0])) state::scriptret = add_menu(args[0], args[1] != 0);
 }
 
-void createmenu(Args /*args*/) {
+void createmenu(Args) {
     state::scriptret = add_menu(BlankMenuRecord);
     menus.back().allow_gameplay = true;
 }
@@ -68,11 +68,11 @@ void bringmenuforward(Args args) {
     if (const auto slot = valid_menu(args[0])) bring_menu_forward(*slot);
 }
 
-void topmenu(Args /*args*/) {
+void topmenu(Args) {
     state::scriptret = menu_handle_at(zyr::topmenu());
 }
 
-void bottommenu(Args /*args*/) {
+void bottommenu(Args) {
     state::scriptret = menu_handle_at(0);
 }
 
@@ -155,8 +155,9 @@ void usemenuitem(Args args) {
 // Finding items. A slot counts the items as they are shown, and a true slot as they were authored.
 
 void menuitembyslot(Args args) {
-    if (const auto slot = valid_menu(args[0]))
+    if (const auto slot = valid_menu(args[0])) {
         state::scriptret = menu_item_handle_by_slot(*slot, args[1], args[2] != 0);
+    }
 }
 
 template <int Step>

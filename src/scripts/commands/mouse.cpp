@@ -11,7 +11,7 @@ namespace {
 
 using state::mouse;
 
-void initmouse(Args /*args*/) {
+void initmouse(Args) {
     hidemousecursor();
     mouse = readmouse();
     state::gam.mouse_enabled = true;
@@ -19,7 +19,7 @@ void initmouse(Args /*args*/) {
 }
 
 template <int MouseInfo::*Axis>
-void mouse_position(Args /*args*/) {
+void mouse_position(Args) {
     state::scriptret = mouse.*Axis;
 }
 

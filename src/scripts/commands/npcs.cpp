@@ -32,8 +32,9 @@ void npcreference(Args args) {
 }
 
 void npccopycount(Args args) {
-    if (has_index(npcs, args[0]))
+    if (has_index(npcs, args[0])) {
         state::scriptret = static_cast<int>(std::ranges::count(state::npc, args[0] + 1, &NPCInst::id));
+    }
 }
 
 // The reference of the `copy`th visible NPC that matches, or 0; for a copy of -1, how many match.
@@ -146,14 +147,16 @@ void setnpcextra(Args args) {
 // `MeansYes` is the value of the flag for which the script's question is answered with yes.
 template <bool NPCInst::*Flag, bool MeansYes>
 void get_switch(Args args) {
-    if (const auto slot = get_valid_npc(args[0], ErrorLevel::BadOperation))
+    if (const auto slot = get_valid_npc(args[0], ErrorLevel::BadOperation)) {
         state::scriptret = state::npc[*slot].*Flag == MeansYes;
+    }
 }
 
 template <bool NPCInst::*Flag, bool MeansYes>
 void set_switch(Args args) {
-    if (const auto slot = get_valid_npc(args[0], ErrorLevel::BadOperation))
+    if (const auto slot = get_valid_npc(args[0], ErrorLevel::BadOperation)) {
         state::npc[*slot].*Flag = (args[1] != 0) == MeansYes;
+    }
 }
 
 // Definitions. The first argument may also be the reference of an NPC, and the second is the field.
@@ -164,8 +167,9 @@ std::optional<int> valid_definition_and_field(Args args) {
 }
 
 void readnpc(Args args) {
-    if (const auto definition = valid_definition_and_field(args))
+    if (const auto definition = valid_definition_and_field(args)) {
         state::scriptret = getnpcd(npcs[*definition], args[1]);
+    }
 }
 
 void alternpc(Args args) {

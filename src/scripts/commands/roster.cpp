@@ -56,7 +56,7 @@ void findhero(Args args) {
     state::scriptret = zyr::findhero(args[0] + 1);
 }
 
-void leader(Args /*args*/) {
+void leader(Args) {
     if (herocount() > 0) state::scriptret = zyr::herobyrank(0);
 }
 
@@ -72,7 +72,7 @@ void rankincaterpillar(Args args) {
     state::scriptret = zyr::rankincaterpillar(args[0]);
 }
 
-void roominactiveparty(Args /*args*/) {
+void roominactiveparty(Args) {
     state::scriptret = ActivePartySlots - herocount();
 }
 
@@ -90,15 +90,15 @@ void equipmenu(Args args) {
 }
 
 template <bool WithReserve>
-void open_swap_menu(Args /*args*/) {
+void open_swap_menu(Args) {
     hero_swap_menu(WithReserve);
 }
 
-void itemsmenu(Args /*args*/) {
+void itemsmenu(Args) {
     state::wantbox = items_menu();
 }
 
-void pickhero(Args /*args*/) {
+void pickhero(Args) {
     constexpr int LongestCaption = 20;
     state::scriptret =
         onwho(readglobalstring(TextSlot::WhichHero, "Which Hero?", LongestCaption), /*even_if_alone=*/true);

@@ -1,4 +1,4 @@
-// Commands that look into the save slots and keep global variables there. Scripts count the slots from 1.
+// Commands that save and load games, and keep global variables in the slots. Scripts count the slots from 1.
 
 #include <utility>
 
@@ -46,8 +46,9 @@ void importglobals(Args args) {
 }
 
 void exportglobals(Args args) {
-    if (is_script_save_slot(args[0]) && is_global_range(args[1], args[2]))
+    if (is_script_save_slot(args[0]) && is_global_range(args[1], args[2])) {
         saveglobalvars(args[0] - 1, args[1], args[2]);
+    }
 }
 
 void deletesave(Args args) {
@@ -64,7 +65,7 @@ void loadfromslot(Args args) {
     script_wait();
 }
 
-void lastsaveslot(Args /*args*/) {
+void lastsaveslot(Args) {
     state::scriptret = state::lastsaveslot;
 }
 
@@ -78,7 +79,7 @@ void savemenu(Args args) {
     pick_slot_to_save(args[0] != 0);
 }
 
-void save_menu_and_save(Args /*args*/) {
+void save_menu_and_save(Args) {
     pick_slot_to_save(true);
 }
 

@@ -25,11 +25,11 @@ void showtextbox(Args args) {
     state::wantbox = args[0];
 }
 
-void advancetextbox(Args /*args*/) {
+void advancetextbox(Args) {
     advance_text_box();
 }
 
-void currenttextbox(Args /*args*/) {
+void currenttextbox(Args) {
     state::scriptret = state::txt.showing ? state::txt.id : -1;
 }
 
@@ -62,12 +62,12 @@ void usenpc(Args args) {
     script_wait();
 }
 
-void gameover(Args /*args*/) {
+void gameover(Args) {
     state::abortg = Abort::Quit;
     script_wait();
 }
 
-void resetgame(Args /*args*/) {
+void resetgame(Args) {
     state::resetg = true;
     script_wait();
 }
@@ -76,11 +76,11 @@ void useshop(Args args) {
     if (in_bound(args[0], 0, gen[Gen::MaxShop])) shop(args[0]);
 }
 
-void dismountvehicle(Args /*args*/) {
+void dismountvehicle(Args) {
     forcedismount();
 }
 
-void showminimap(Args /*args*/) {
+void showminimap(Args) {
     minimap(leader_pos());
 }
 
@@ -89,7 +89,7 @@ void showbackdrop(Args args) {
     correctbackdrop();
 }
 
-void showmap(Args /*args*/) {
+void showmap(Args) {
     gen[Gen::ScriptBackdrop] = 0;
     correctbackdrop();
 }
@@ -102,7 +102,7 @@ void showstring(Args args) {
     if (has_index(state::plotstr, args[0])) state::scriptout = state::plotstr[args[0]].s;
 }
 
-void shownovalue(Args /*args*/) {
+void shownovalue(Args) {
     state::scriptout.clear();
 }
 

@@ -1,4 +1,4 @@
-// Commands about scripts themselves: calling one by its number, and tracing and testing them.
+// Commands about scripts themselves: calling one by its number, seeding their dice, and tracing and testing them.
 
 #include "foundation/debuglog.h"
 #include "graphics/clock.h"
@@ -47,7 +47,7 @@ void test_checkpoint(Args) {
     }
 }
 
-void noop(Args /*args*/) {
+void noop(Args) {
     scripterr("encountered clean noop", ErrorLevel::Diagnostic);
 }
 
@@ -56,8 +56,14 @@ void seedrandom(Args args) {
 }
 
 constexpr Command ScriptingCommands[] = {
-    {CommandId::RunScriptById, runscriptbyid},    {CommandId::Trace, trace}, {CommandId::TraceValues, trace_values},
-    {CommandId::TestCheckpoint, test_checkpoint}, {CommandId::Noop, noop},   {CommandId::SeedRandom, seedrandom},
+    {CommandId::RunScriptById, runscriptbyid},
+    {CommandId::Noop, noop},
+    {CommandId::SeedRandom, seedrandom},
+
+    // For authors.
+    {CommandId::Trace, trace},
+    {CommandId::TraceValues, trace_values},
+    {CommandId::TestCheckpoint, test_checkpoint},
 };
 
 }  // namespace

@@ -76,8 +76,9 @@ void slicecollidepoint(Args args) {
 }
 
 void slicecollide(Args args) {
-    if (const auto pair = refreshed_pair(args[0], args[1]))
+    if (const auto pair = refreshed_pair(args[0], args[1])) {
         state::scriptret = zyr::slicecollide(pair->slice, pair->other);
+    }
 }
 
 void slicecontains(Args args) {

@@ -52,8 +52,9 @@ void move_slice_to(Args args) {
 }
 
 void move_slice_by(Args args) {
-    if (Slice* slice = valid_plotslice(args[0]))
+    if (Slice* slice = valid_plotslice(args[0])) {
         start_timed_move(*slice, slice->pos() + XYPair{args[1], args[2]}, args[3]);
+    }
 }
 
 void wait_for_slice(Args args) {

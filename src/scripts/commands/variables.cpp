@@ -50,7 +50,7 @@ void writegeneral(Args args) {
 }
 
 template <Gen Word>
-void read_word(Args /*args*/) {
+void read_word(Args) {
     state::scriptret = gen[Word];
 }
 

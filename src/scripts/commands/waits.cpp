@@ -32,21 +32,21 @@ void waitfortextbox(Args args) {
 }
 
 template <Suspend Activity>
-void suspend(Args /*args*/) {
+void suspend(Args) {
     set_suspended(Activity, true);
 }
 
 template <Suspend Activity>
-void resume(Args /*args*/) {
+void resume(Args) {
     set_suspended(Activity, false);
 }
 
-void resumecaterpillar(Args /*args*/) {
+void resumecaterpillar(Args) {
     set_suspended(Suspend::Caterpillar, false);
     interpolatecat();
 }
 
-void resumerandomenemies(Args /*args*/) {
+void resumerandomenemies(Args) {
     set_suspended(Suspend::RandomEnemies, false);
     restart_random_battle_countdown();
 }

@@ -122,8 +122,9 @@ void setheroposition(Args args) {
     const int rank = args[0];
     if (!is_active_slot(rank)) return;
     const XYPair pixel = cropposition({args[1], args[2]}, 1) * TileSize;
-    for (int entry = trail_entry(rank); entry < small(trail_entry(rank + 1), TrailLength); ++entry)
+    for (int entry = trail_entry(rank); entry < small(trail_entry(rank + 1), TrailLength); ++entry) {
         set_trail_pos(entry, pixel);
+    }
 }
 
 void setheroz(Args args) {

@@ -1,0 +1,27 @@
+#include "scripts/commands/library.h"
+
+#include <gmock/gmock.h>
+
+#include <vector>
+
+#include "support/testfiles.h"
+
+namespace zyr {
+namespace {
+
+// A command without a handler silently gives 0, so nothing else would show that one is missing.
+TEST(CommandLibrary, EveryIdInUseHasExactlyOneHandler) {
+    register_script_commands();
+    EXPECT_EQ(log_text(), "");
+
+    std::vector<int> unused;
+    for (int id = 0; id < CommandIdLimit; ++id) {
+        if (!command_exists(id)) unused.push_back(id);
+    }
+    EXPECT_THAT(unused, testing::ElementsAre(14, 36, 149, 156, 471, 484, 485, 486));
+    EXPECT_EQ(CommandIdLimit - unused.size(), 513);
+    EXPECT_FALSE(command_exists(-1) || command_exists(CommandIdLimit));
+}
+
+}  // namespace
+}  // namespace zyr

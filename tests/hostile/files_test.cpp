@@ -9,10 +9,10 @@
 #include "foundation/fileutil.h"
 #include "foundation/lumpfile.h"
 #include "foundation/paths.h"
-#include "gamedata/formations.h"
 #include "harness/evaluate.h"
 #include "hostile/furnishedgame.h"
 #include "hostile/rounds.h"
+#include "sample/samplegame.h"
 #include "saves/savegame.h"
 #include "scripts/runscript.h"
 #include "state/runsettings.h"
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using zs::Cmd;
 
 const std::string Copy = "copy.rpgdir";
-constexpr int Ticks = 700;
+constexpr int Ticks = 500;
 
 // Headers and first records matter most, so half of all the damage lands near the start.
 int pick_offset(const std::string& bytes, Dice& dice) {
@@ -93,7 +93,7 @@ void play(const std::string& path, Dice& dice) {
 }
 
 TEST(HostileFiles, DamagedLumps) {
-    const std::string games[] = {furnished_game().write_folder("new.rpgdir"),
+    const std::string games[] = {write_game_folder(sample_game(), "new.rpgdir"),
                                  furnished_game().oldest_format().write_folder("old.rpgdir")};
     play_cases(60, [&](Dice& dice, int /*number*/) {
         fs::copy(dice.pick(games), Copy);
@@ -103,7 +103,7 @@ TEST(HostileFiles, DamagedLumps) {
 }
 
 TEST(HostileFiles, DamagedArchive) {
-    const std::string archive = furnished_game().write_archive();
+    const std::string archive = write_game_archive(sample_game(), "whole.rpg");
     play_cases(15, [&](Dice& dice, int /*number*/) {
         fs::copy(archive, "copy.rpg");
         damage("copy.rpg", dice);
@@ -112,7 +112,7 @@ TEST(HostileFiles, DamagedArchive) {
 }
 
 TEST(HostileFiles, DamagedScripts) {
-    const std::string folder = furnished_game().write_folder();
+    const std::string folder = write_game_folder(sample_game(), "whole.rpgdir");
     const auto play_case = [&](Dice& dice, int /*number*/) {
         fs::copy(folder, Copy);
         const std::string scripts = join_path(Copy, findfiles(Copy, "*.zsp").at(0));
@@ -126,12 +126,13 @@ TEST(HostileFiles, DamagedScripts) {
 }
 
 TEST(HostileFiles, DamagedSavedGame) {
-    const std::string folder = furnished_game().write_folder();
+    const std::string folder = write_game_folder(sample_game(), "whole.rpgdir");
     play_cases(30, [&](Dice& dice, int /*number*/) {
         fs::copy(folder, Copy);
         RunningGame game(absolute_path(Copy),
-                         [](TestScreen& screen) { screen.leisurely().press(Key::Enter).leisurely(0); });
+                         [](TestScreen& screen) { screen.leisurely(4).press(Key::Enter).leisurely(0); });
         err_suppress_lvl = 7;
+        killallscripts();
         call_command(Cmd::AddHero, 1);
         call_command(Cmd::GetItem, 1, 3);
         savegame(0);

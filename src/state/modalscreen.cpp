@@ -1,5 +1,7 @@
 #include "state/modalscreen.h"
 
+#include <utility>
+
 #include "foundation/rounding.h"
 #include "graphics/allmodex.h"
 #include "graphics/input/keyboard.h"
@@ -33,9 +35,9 @@ bool ModalScreen::next_frame() {
     return true;
 }
 
-void ModalScreen::show() const {
+void ModalScreen::show() {
     setvispage(vpage);
-    restore_backdrop();
+    frame_shown_ = true;
 }
 
 void ModalScreen::restore_backdrop() const {
@@ -46,6 +48,8 @@ void ModalScreen::begin_frame() {
     setwait(speedcontrol);
     setkeys();
     if (options_.play_clock) playtimer();
+    // Not before: the two calls above take screenshots and checkpoints of the page.
+    if (std::exchange(frame_shown_, false)) restore_backdrop();
     control(options_.calibration);
     ++frames_;
     frame_pending_ = true;

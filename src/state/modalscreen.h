@@ -39,8 +39,8 @@ public:
     void drop_frame() { frame_pending_ = false; }
 
     // The steps of next_frame(), for a screen that must do something between them.
-    void show() const;  // Also puts the backdrop back.
-    void begin_frame();
+    void show();
+    void begin_frame();  // Puts the backdrop back after a frame that was shown.
 
     // Wipes what has been drawn in this frame, as by a screen that was opened on top.
     void restore_backdrop() const;
@@ -58,6 +58,7 @@ private:
     Options options_;
     int frames_ = 0;
     bool frame_pending_ = false;
+    bool frame_shown_ = false;
 };
 
 }  // namespace zyr

@@ -84,8 +84,7 @@ Drawing title_picture() {
         return glitter ? tone(Gold, 6 - at.y / 14) : 0;
     });
     paint_headland(picture, false);
-    picture.draw(great_moth(), {14, 88});
-    ball(picture, {54, 162}, {5, 5}, Gold, 4, 7);
+    picture.draw(great_moth(), {14, 86}).draw(flame(), {48, 126});
 
     draw_centred(picture, gilded(enlarged(lettering("The Moth", White))), {124, 19});
     draw_centred(picture, outlined(lettering("and the", tone(Rose, 7))), {124, 37});

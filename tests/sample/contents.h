@@ -12,7 +12,7 @@ struct Item { enum Id { Pole, Wand, Boathook, Oilskin, SeaGlass, Tea, Salts }; }
 struct Foe { enum Id { Bat, Crab, Glowcap, Moth }; };
 struct Battle { enum Id { Bats, CrabAndBat, Glowcaps, Moth }; };
 struct Shop { enum Id { Stall, Inn }; };
-struct Script { enum Id { None, Opening, MoorBoat, Finale }; };
+struct Script { enum Id { None, Opening, MoorBoat, Stall, Inn, Finale }; };
 struct Tag { enum Id { Nervous = 2, ChestOpen, Aboard }; };
 
 // The heroes come first among walkers and portraits, so that a hero's number is also that of the pictures.

@@ -10,17 +10,17 @@ namespace {
 
 // clang-format off
 // Left halves.
-const Rows Bat =       {".....v..",
-                        "V....vv.",
-                        "VV...vpv",
-                        "VPV..vvv",
-                        "VPPVvyyv",
-                        "VPPVvy#v",
-                        "VPPPVvvv",
-                        "VPPPVvw#",
-                        "VP.PVVvv",
-                        "V...PVvv",
-                        "......Vv",
+const Rows Bat =       {".....o..",
+                        "O....oo.",
+                        "OO...opo",
+                        "OPO..ooo",
+                        "OPPOowwo",
+                        "OPPOow#o",
+                        "OPPPOooo",
+                        "OPPPOow#",
+                        "OP.POOoo",
+                        "O...POoo",
+                        "......Oo",
                         "......y.",
                         "........",
                         "........"};
@@ -244,8 +244,8 @@ void draw_slash(Drawing& picture, int frame) {
 }
 
 void draw_fire(Drawing& picture, int frame) {
-    const Drawing flame = frame == 0 ? sketch(Flame) : enlarged(sketch(Flame));
-    picture.draw(frame == 2 ? flame.mirrored() : flame, XYPair{25, 25} - flame.size() / 2);
+    const Drawing fire = frame == 0 ? sketch(Flame) : enlarged(sketch(Flame));
+    picture.draw(frame == 2 ? fire.mirrored() : fire, XYPair{25, 25} - fire.size() / 2);
     for (int ember = 0; ember < 5 * frame; ++ember) {
         oval(picture, {8 + noise({ember, 0}, frame) / 3, 4 + noise({ember, 1}, frame) / 3}, {1, 1}, tone(Gold, 5));
     }
@@ -265,12 +265,12 @@ void draw_dust(Drawing& picture, int frame) {
 
 void add_map_sprites(GameBuilder& game) {
     const Drawing moth = outlined(symmetric(sketch(MothAloft)));
-    const Drawing flame = lifted(outlined(sketch(Flame), tone(Red, 2)), 4);
+    const Drawing hovering = lifted(flame(), 4);
     const std::pair<Walker::Id, std::vector<Drawing>> sets[] = {
         {Walker::Cat, cat()},
         {Walker::Boat, boat()},
         {Walker::Moth, {moth, lifted(moth, 2)}},
-        {Walker::Flame, {flame, flame.mirrored()}},
+        {Walker::Flame, {hovering, hovering.mirrored()}},
         {Walker::Chest, {chest(ChestLid)}},
         {Walker::OpenChest, {chest(RaisedLid)}},
         {Walker::Unseen, {Drawing()}},
@@ -279,6 +279,10 @@ void add_map_sprites(GameBuilder& game) {
 }
 
 }  // namespace
+
+Drawing flame() {
+    return outlined(sketch(Flame), tone(Red, 2));
+}
 
 Drawing great_moth() {
     Drawing half(XYPair{40, 80});

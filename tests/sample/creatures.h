@@ -1,4 +1,4 @@
-// The one creature that also appears in the large pictures.
+// The sprites that also appear in the large pictures.
 #pragma once
 
 #include "gamekit/drawing.h"
@@ -6,5 +6,6 @@
 namespace zyr::sample {
 
 Drawing great_moth();
+Drawing flame();
 
 }  // namespace zyr::sample

@@ -264,7 +264,7 @@ void add_figures(GameBuilder& game) {
         {Walker::Bram, BramsCostume},
         {Walker::Nan, NansCostume},
         {Walker::Trader, {{Rock, 3}, {Red, 4}, {Cream, 7}, {}}},
-        {Walker::Host, {{Wood, 4}, {Leaf, 5}, {Cream, 7}, Bun}},
+        {Walker::Host, {{Wood, 4}, {Leaf, 5}, {Red, 5}, Bun}},
         {Walker::Child, {{Gold, 5}, {Rose, 5}, {Blue, 6}, Ribbon}},
         {Walker::Sailor, {{Stone, 5}, {Sea, 3}, {Red, 4}, Cap}},
     };

@@ -201,6 +201,8 @@ void add_battles(GameBuilder& game) {
 
 void add_names(GameBuilder& game) {
     game.text(TextSlot::Money, "Pearls").word(Gen::NumElements, 1).text(element_name_slot(Fire), "Fire");
+    game.text(TextSlot::Atk, "Attack").text(TextSlot::Def, "Defence").text(TextSlot::Dodge, "Dodge");
+    game.text(TextSlot::Mag, "Magic").text(TextSlot::Will, "Will").text(TextSlot::ExtraHits, "Extra hits");
     int slot = to_int(TextSlot::ArmorSlots);
     for (const char* name : {"Coat", "Charm", "Hat", "Boots"}) game.text(static_cast<TextSlot>(slot++), name);
 }

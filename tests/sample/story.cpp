@@ -34,10 +34,10 @@ Rows wrapped(const std::string& text) {
     return lines;
 }
 
-Edit<TextBox> opens_shop(Shop::Id shop) {
+Edit<TextBox> then_runs(Script::Id script) {
     return [=](TextBox& box) {
-        box.shop_tag = AlwaysTag;
-        box.shop = shop + 1;
+        box.after_tag = AlwaysTag;
+        box.after = -script;
     };
 }
 
@@ -48,6 +48,11 @@ Edit<TextBox> asks(const std::string& first, const std::string& second, Tag::Id 
         box.choice = {first, second};
         box.choice_tag = {-tag, tag};
     };
+}
+
+// A text box can open a shop itself, but would stay on the screen behind it. The wait wipes it from both pages.
+Block trade(Shop::Id shop) {
+    return {cmd(Cmd::Wait, 1), cmd(Cmd::UseShop, shop)};
 }
 
 Node walk_npc(int npc, DirectionCode direction, int steps) {
@@ -74,6 +79,7 @@ public:
             .script(Script::MoorBoat, {moor_boat()}, "moor boat")
             .script(Script::Finale, {cmd(Cmd::SuspendPlayer), quarrel(), truce(), homecoming()}, "finale")
             .word(Gen::NewGameScript, Script::Opening);
+        game_.script(Script::Stall, trade(Shop::Stall), "stall").script(Script::Inn, trade(Shop::Inn), "inn");
         game_.content.maps.at(Map::Harbour).record[GMap::AutorunScript] = Script::MoorBoat;
     }
 
@@ -114,7 +120,7 @@ private:
               box(Nan, "Forty years I've kept that light, and it never went out till today. Off you go, my ducks."));
         place(Map::Harbour, Villager::Trader, Walker::Trader, {5, 11},
               box(NoPortrait, "MARLO: Moth trouble? You want a boathook. Do equip it, mind. It's no use in the bag.",
-                  opens_shop(Shop::Stall)));
+                  then_runs(Script::Stall)));
         place(Map::Harbour, Villager::Sailor, Walker::Sailor, {16, 13},
               box(NoPortrait,
                   "OLD FINN: Gull Rock lies north-east. Face the shore and press Enter to land. "
@@ -139,7 +145,7 @@ private:
     void people_the_inn() {
         place(Map::Inn, InnGuest::Host, Walker::Host, {5, 4},
               box(NoPortrait, "MRS PUDDING: Come in, dears! Nobody ever beat a moth without a nap first.",
-                  opens_shop(Shop::Inn)));
+                  then_runs(Script::Inn)));
         place(Map::Inn, InnGuest::Sailor, Walker::Sailor, {11, 6},
               box(NoPortrait,
                   "BOSUN: I dropped my lucky seaglass in that cave, past the big pool. "

@@ -111,7 +111,7 @@ public:
 
 private:
     static constexpr int PatienceTicks = 5000;
-    static constexpr int TicksBetweenPresses = 4;
+    static constexpr int TicksBetweenPresses = 6;
     static constexpr int TicksToRead = 8;
 
     struct Step {
@@ -141,8 +141,8 @@ private:
     }
 
     void read_or_fight() {
-        if (in_battle()) return fight();
-        if (state::txt.fully_shown) queue_presses({Key::Enter}, TicksToRead);
+        if (state::presentsong == Song::Battle) return fight();
+        if (state::presentsong == Song::Victory || state::txt.fully_shown) queue_presses({Key::Enter}, TicksToRead);
     }
 
     // Bram opens the fight with the moth by casting his first spell. All else is plain blows.
@@ -217,8 +217,13 @@ void save_quit_and_load(Player& player) {
 }
 
 void meet_the_moth(Player& player) {
+    constexpr int TicksOfMapName = 30;
     constexpr int TicksOfCredits = 30;
-    player.step_on(LairThreshold).await("T H E   E N D").hold({}, TicksOfCredits).press({Key::Enter});
+    player.hold({}, TicksOfMapName)
+        .step_on(LairThreshold)
+        .await("T H E   E N D")
+        .hold({}, TicksOfCredits)
+        .press({Key::Enter});
     player.await("Press Enter").press({Key::Esc});
 }
 

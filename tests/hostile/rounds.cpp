@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,8 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr auto Patience = 60s;
-constexpr auto PatienceWithLoops = 5s;
+constexpr int PatienceSeconds = 30;
+constexpr int PatienceSecondsWithLoops = 3;
 constexpr long MostKilobytes = 1'500'000;  // The sanitizers hold on to a few hundred megabytes of freed memory.
 constexpr std::string_view TookTooLong = "took too long";
 
@@ -62,18 +63,22 @@ Range chosen_cases(int short_round) {
     end_case();
 }
 
+// Counts the processor's time, so that a busy machine fails no case.
+void limit_seconds(rlim_t seconds) {
+    const rlimit limit{seconds, seconds + 1};
+    setrlimit(RLIMIT_CPU, &limit);
+}
+
 // What went wrong, or "".
-std::string watch(int process, std::chrono::seconds patience) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    std::string verdict;
+std::string watch(int process) {
     int status = 0;
     while (waitpid(process, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) verdict = TookTooLong;
-        if (peak_kilobytes(process) > MostKilobytes) verdict = "took too much memory";
-        if (!verdict.empty()) kill(process, SIGKILL);
-        std::this_thread::sleep_for(5ms);
+        if (peak_kilobytes(process) > MostKilobytes) kill(process, SIGKILL);
+        std::this_thread::sleep_for(10ms);
     }
-    return verdict.empty() && status != 0 ? fmt::format("ended with status {}", status) : verdict;
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return "took too much memory";
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) return std::string(TookTooLong);
+    return status == 0 ? "" : fmt::format("ended with status {}", status);
 }
 
 }  // namespace
@@ -87,9 +92,12 @@ void play_cases(int short_round, const std::function<void(Dice& dice, int number
         Dice dice(number);
         std::fflush(nullptr);
         const int process = fork();
-        if (process == 0) become_case(sandbox, [&] { play(dice, number); });
+        if (process == 0) {
+            limit_seconds(may_loop ? PatienceSecondsWithLoops : PatienceSeconds);
+            become_case(sandbox, [&] { play(dice, number); });
+        }
 
-        const std::string verdict = watch(process, may_loop ? PatienceWithLoops : Patience);
+        const std::string verdict = watch(process);
         EXPECT_TRUE(verdict.empty() || (may_loop && verdict == TookTooLong))
             << "case " << number << ' ' << verdict << '\n'
             << contents_of("output.txt");

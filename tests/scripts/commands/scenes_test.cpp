@@ -169,11 +169,25 @@ TEST(Requests, TheSaveMenuSavesOnlyWhenAskedTo) {
     }
 }
 
-TEST(Requests, GameOverEndsTheGameInTheSameFrame) {
-    auto game = TestGame().script(1, {cmd(Cmd::GameOver), set(global(1), 1)}).start();
-    start_script(1, triggers::Npc);
-    EXPECT_TRUE(game.wait().over());
-    EXPECT_EQ(state::global[1], 0);
+TEST(Requests, LeavingTheLoadMenuQuitsOnlyWhenItWasToLoad) {
+    auto game = TestGame().start();
+    call_command(Cmd::SaveInSlot, 1);
+    for (const int really_load : {0, 1}) {
+        game.screen.leisurely().press(Key::Esc);
+        EXPECT_EQ(call_command(Cmd::LoadMenu, really_load), really_load ? 0 : -1)
+            << "one that quits never gets a result";
+        EXPECT_EQ(state::abortg, really_load ? Abort::QuitFromLoadMenu : Abort::No);
+    }
+}
+
+TEST(Requests, GameOverAndResetEndTheGameInTheSameFrame) {
+    auto game = TestGame().start();
+    for (const Cmd ending : {Cmd::GameOver, Cmd::ResetGame}) {
+        run_script_now({{cmd(ending), set(global(1), 1)}});
+        EXPECT_TRUE(game.wait().over());
+        EXPECT_EQ(state::global[1], 0);
+        EXPECT_FALSE(game.restart().over() || script_running());
+    }
 }
 
 }  // namespace

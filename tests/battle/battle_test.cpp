@@ -95,6 +95,25 @@ TEST_F(Battle, TheBackdropCyclesThroughItsFrames) {
     EXPECT_THAT(colors, ElementsAre(42, 43, 41, 42));
 }
 
+TEST_F(Battle, ImpossibleNumbersLeaveTheBackdropStillAndShowTheFirstFrame) {
+    built.formation(0, {0}, [](Formation& formation) { formation.extra_backdrop_frames = 2; });
+    std::vector<std::uint8_t> before;
+    start().then([&] {
+        bat.formdata.backdrop_ticks = -1;
+        bat.curbg = 0;
+        bat.bslot[0].stat.cur[Stat::Spd] = 0;
+    });
+    screen().idle().then([&] {
+        before = screen().shown().pixels;
+        bat.formdata.backdrop_ticks = 0;
+        state::gen[Gen::NumBackdrops] = 0;
+        bat.bslot[0].frame = -3;
+    });
+    screen().idle().then([&] { EXPECT_TRUE(screen().shown().pixels == before); });
+    play();
+    EXPECT_EQ(bat.curbg, 0);
+}
+
 TEST_F(Battle, ACaptionWaitsItsDelayAndOutlastsTheAttack) {
     built.enemy(0, [](EnemyDef& enemy) { enemy.stat[Stat::Hp] = 99; }).attack(0, [](AttackData& attack) {
         attack.caption = "Take that";

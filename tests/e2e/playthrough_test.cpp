@@ -7,6 +7,7 @@
 
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
+#include "foundation/paths.h"
 #include "harness/program.h"
 #include "sample/walkthrough.h"
 
@@ -35,7 +36,9 @@ std::string install(const std::string& folder) {
 
 Outcome replay(const KeyRecording& keys, const std::string& folder) {
     const std::string game = install(folder);
-    const ProgramRun run = autotest(keys, {"-autosnap", "5", game});
+    make_file("leaks.txt", "leak:libSDL_mixer\n");  // It leaks a block with every MIDI song: see support/main.cpp.
+    const ProgramSetting setting{.environment = {{"LSAN_OPTIONS", "suppressions=" + absolute_path("leaks.txt")}}};
+    const ProgramRun run = autotest(keys, {"-autosnap", "5", game}, setting);
     EXPECT_EQ(run.exit_code, 0) << run.output;
     EXPECT_THAT(temporary_leftovers(), IsEmpty());
     EXPECT_TRUE(contents_of(game) == contents_of(built_sample_game()));

@@ -119,8 +119,8 @@ void add_water(GameBuilder& game, GameMap& map, XYPair size, int shade) {
     using enum TileAnimOp;
     constexpr TileAnimStep Pause{Wait, 4};
     constexpr TileAnimStep Next{Right, 1};
-    std::vector<Drawing> frames;
-    for (int frame = 0; frame < WaterFrames; ++frame) frames.push_back(water_tile(frame, shade));
+    std::vector<Drawing> frames(WaterFrames);
+    for (int frame = 0; frame < WaterFrames; ++frame) frames[frame] = water_tile(frame, shade);
 
     const int tileset = next_tileset(game);
     game.tileset(tileset, frames)

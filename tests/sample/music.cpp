@@ -87,21 +87,21 @@ std::string well_done() {
 
 struct Jingle {
     Sound::Id id;
-    std::string_view name;
     int beat_milliseconds;
+    std::string_view name;
     std::string_view notes;
 };
 
 constexpr Jingle Jingles[] = {
-    {Sound::Cursor, "Cursor", 30, "A5"},
-    {Sound::Accept, "Accept", 45, "F5 C6"},
-    {Sound::Cancel, "Cancel", 45, "C5 F4"},
-    {Sound::Coins, "Pearls", 50, "G6 D6 G6 A6 - -"},
-    {Sound::Hit, "Hit", 14, "A4 D3 F4 Bb2 C#3 E2 - - -"},
-    {Sound::Spark, "Spark", 22, "C4 F#4 D4 A4 F4 C#5 A4 F5 C5 A5 - -"},
-    {Sound::Heal, "Heal", 60, "F5 A5 C6 G6 F6 - - -"},
-    {Sound::Flutter, "Flutter", 40, "D3 A3 E3 B3 F3 C4 G3 D4 A3 E4 -"},
-    {Sound::Vanish, "Vanish", 30, "A5 F5 D5 Bb4 G4 Eb4 C4 - -"},
+    {Sound::Cursor, 30, "Cursor", "A5"},
+    {Sound::Accept, 45, "Accept", "F5 C6"},
+    {Sound::Cancel, 45, "Cancel", "C5 F4"},
+    {Sound::Coins, 50, "Pearls", "G6 D6 G6 A6 - -"},
+    {Sound::Hit, 14, "Hit", "A4 D3 F4 Bb2 C#3 E2 - - -"},
+    {Sound::Spark, 22, "Spark", "C4 F#4 D4 A4 F4 C#5 A4 F5 C5 A5 - -"},
+    {Sound::Heal, 60, "Heal", "F5 A5 C6 G6 F6 - - -"},
+    {Sound::Flutter, 40, "Flutter", "D3 A3 E3 B3 F3 C4 G3 D4 A3 E4 -"},
+    {Sound::Vanish, 30, "Vanish", "A5 F5 D5 Bb4 G4 Eb4 C4 - -"},
 };
 
 constexpr std::pair<Gen, Sound::Id> MenuSounds[] = {

@@ -18,7 +18,6 @@
 namespace zyr {
 namespace {
 
-constexpr int FixedPages = 4;
 constexpr int LongCaption = 20;
 constexpr int StatusPhases = 2000;
 
@@ -63,7 +62,7 @@ void battle_cleanup(BattleState& bat) {
 
 void fade_to_blank_pages(int brightness) {
     fadeout(brightness, brightness, brightness);
-    for (int page = 0; page < FixedPages; ++page) clearpage(page);
+    for (int page = 0; page < FixedPageCount; ++page) clearpage(page);
 }
 
 void writestats(const BattleState& bat) {

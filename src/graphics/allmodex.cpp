@@ -20,7 +20,6 @@
 namespace zyr {
 namespace {
 
-constexpr int InitialPageCount = 4;
 constexpr XYPair FpsPosition{255, 190};
 constexpr double FpsPeriodSeconds = 1;
 constexpr XYPair ResizeStep{10, 10};
@@ -74,7 +73,7 @@ void toggle_variable_resolution() {
 
 void modex_init() {
     vpages.clear();
-    for (int page = 0; page < InitialPageCount; ++page) vpages.push_back(frame_new(ScreenWidth, ScreenHeight));
+    for (int page = 0; page < FixedPageCount; ++page) vpages.push_back(frame_new(ScreenWidth, ScreenHeight));
     setclip(0, 0, FarEdge, FarEdge, 0);
 }
 

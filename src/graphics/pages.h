@@ -13,6 +13,7 @@ struct Palette16;
 
 constexpr int ScreenWidth = 320;
 constexpr int ScreenHeight = 200;
+constexpr int FixedPageCount = 4;  // The first pages, which exist for as long as the graphics run.
 
 extern std::vector<FrameRef> vpages;  // By page number; a free slot is empty.
 extern int vpage;                     // The page on show.

@@ -138,6 +138,7 @@ bool game_usemenu(MenuState& cursor) {
     return row != before.pt || cursor.top != before.top;
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the menu may be freed on the way.
 bool activate_menu_item(MenuDefItem item, int slot, ChosenBy chooser) {
     if (does_nothing(item)) return false;
     const int menu_handle = state::menus[slot].handle;

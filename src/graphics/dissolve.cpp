@@ -192,7 +192,7 @@ void blink(const Dissolve& d) {
     int charge = 0;
     for (std::int64_t tick = 0; tick <= d.tick; ++tick) {
         const double progress = static_cast<double>(tick) / d.length;
-        const int interval = round_to_int((1 - progress) * 60 + progress * 25);
+        const int interval = std::max(round_to_int((1 - progress) * 60 + progress * 25), 1);
         charge += round_to_int(60.0 * static_cast<double>(tick) / d.length);
         if (charge <= interval) continue;
         tick += charge / interval;

@@ -44,8 +44,8 @@ bool dowait() {
     ++tickcount;
     if (!use_speed_control) return true;
 
-    for (double now = timer(); now <= waittime; now = timer()) {
-        sleep_ms(bound(round_to_int((waittime - now) * 1000), ShortestSleepMs, LongestSleepMs));
+    while (timer() <= waittime) {
+        sleep_ms(bound(round_to_int((waittime - timer()) * 1000), ShortestSleepMs, LongestSleepMs));
         backend.io_waitprocessing();
     }
     if (!std::exchange(waitset, false)) debug("dowait called without setwait");

@@ -72,7 +72,7 @@ std::string_view switch_part(const ScriptInst& instance) {
 // A node up to the argument that is being evaluated. The earlier statements of a block are left out.
 std::string enclosing_text(const ScriptInst& instance) {
     const ScriptCommand node = instance.cur;
-    const std::string opening = node_name(node, *instance.scr) + "(";
+    std::string opening = node_name(node, *instance.scr) + "(";
     if (instance.curargn == 0 || node.is(Flow::Do) || node.is(Flow::Then) || node.is(Flow::Else)) return opening;
     if (node.is(Flow::Switch)) {
         return fmt::format("{}{}){}", opening, argument_text(instance, 0), switch_part(instance));

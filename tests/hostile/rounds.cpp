@@ -52,6 +52,7 @@ Range chosen_cases(int short_round) {
     setenv("TMPDIR", (sandbox / "tmp").c_str(), 1);
     tmpdir.clear();
     fs::current_path(sandbox / "work");
+    std::atexit(end_case);  // A fatal error on the error screen exits directly. The sanitizers never come this way.
     try {
         play();
     } catch (const ProgramExit&) {

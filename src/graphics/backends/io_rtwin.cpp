@@ -53,7 +53,7 @@ void process_events() {
         }
     }
     while (const auto code = rtwindow::next_typed_code()) {
-        if (code == rtwindow::CloseButtonCode || code == rtwindow::CloseRequestCode) post_terminate_signal();
+        if (*code == rtwindow::CloseButtonCode || *code == rtwindow::CloseRequestCode) post_terminate_signal();
     }
     if (rtwindow::key_down(Key::Alt) && rtwindow::key_down(Key::F4)) post_terminate_signal();
 }

@@ -239,7 +239,8 @@ void ellipse(Frame& dest, double x, double y, double radius, int color, int fill
     for (int row = std::max(center_row - reach, clip.clipt - 1); row <= last_row; ++row) {
         std::optional<Span> span = conic.span_at(center_row - row + std::fmod(center_y, 1.0) - 0.5, center_x);
         if (!above) {
-            if (!span || span->right < span->left) continue;
+            if (!span) continue;
+            // Even a tip too thin to hold a pixel's centre starts the outline: the next row closes it.
             fill_span(dest, row, *span, color);
         } else {
             // A sliver too thin to hold a pixel's centre still gets a pixel, which keeps the outline unbroken.

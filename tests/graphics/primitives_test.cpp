@@ -84,6 +84,12 @@ TEST(Ellipses, TurnAnticlockwise) {
     EXPECT_EQ(readpixel(canvas.frame(), 5, 5), 0);
 }
 
+TEST(Ellipses, ASliverKeepsTheTipWhereItStarts) {
+    const Canvas canvas(5, 5);
+    ellipse(canvas.frame(), 1.3, 2, 0, 1, NoFill, 2, 6 * std::numbers::pi / 16);
+    EXPECT_EQ(canvas.rows(), (Rows{".....", "1....", ".11..", "...1.", "....."}));
+}
+
 TEST(Ellipses, AbsurdSizesAreSafeAndQuick) {
     const Canvas canvas(3, 2);
     for (const double radius : {-0.5, -7.0, std::nan("")}) ellipse(canvas.frame(), 1e300, 1, radius, 1, 2);

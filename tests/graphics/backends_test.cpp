@@ -150,6 +150,14 @@ TEST_F(SdlBackend, OptionsTakeOnlyNumbersAndWaitForTheStart) {
     EXPECT_EQ(readjoy(8), std::nullopt);
 }
 
+TEST_F(SdlBackend, TakesOverWhenAChoiceThatCannotLoadComesAfterAnotherOption) {
+    start_with({"-f", "-gfx", "directx", "-zoom", "3"});
+    EXPECT_THAT(gfx_choices, ElementsAre(&directx_stuff, &sdl_stuff, &rtwin_stuff));
+    EXPECT_EQ(gfxbackend, "sdl");
+    EXPECT_EQ(window_size(), (XYPair{960, 600}));
+    EXPECT_TRUE(is_full_screen());
+}
+
 TEST_F(SdlBackend, ReportsHeldKeysTapsClicksAndAClosedWindow) {
     start_with({});
     send_key(SDLK_RCTRL, true);

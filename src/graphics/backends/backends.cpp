@@ -53,7 +53,10 @@ void choose_backend(std::string_view name) {
     if (choice == gfx_choices.end()) give_up(fmt::format("\"{}\" is not a valid graphics backend", name));
 
     prefer_backend(**choice);
-    if (!load_backend(*gfx_choices.front())) give_up(fmt::format("gfx_{} could not be loaded!", name));
+    GfxBackendStuff* earlier = currentgfxbackend;
+    if (load_backend(*gfx_choices.front())) return;
+    // An earlier option loaded another back end: it keeps the options, and the start falls back to it.
+    if (!earlier || !load_backend(*earlier)) give_up(fmt::format("gfx_{} could not be loaded!", name));
 }
 
 bool start_loaded_backend(void (*terminate_signal_handler)(), const char* windowicon) {

@@ -25,24 +25,25 @@ NamedScript parse_script_record(const ScriptRecord& record) {
 }
 
 // "commands.bin" begins with the offset of its table, its version and the table's length. The table holds the offset of
-// each command's record: a word that is not ours, the length of the name, and the name.
-std::string games_command_name(int id) {
+// each command's record: a word that is not ours, the length of the name, and the name. A game may name a command
+// with nothing at all.
+std::optional<std::string> games_command_name(int id) {
     constexpr int LongestName = 50;
     File file = open_file(tmpdir + "commands.bin");
     const int table = file.read_le<std::uint16_t>();
     const int version = file.read_le<std::int16_t>();
     const int count = file.read_le<std::int16_t>();
-    if (version > 0 || id < 0 || id >= count) return "";
+    if (version > 0 || id < 0 || id >= count) return std::nullopt;
 
     file.seek(table + id * BytesPerWord);
     const int record = file.read_le<std::uint16_t>();
-    if (record == 0) return "";
+    if (record == 0) return std::nullopt;
     file.seek(record + BytesPerWord);
     return file.read_string(bound<int>(file.read_le<std::int16_t>(), 0, LongestName));
 }
 
 std::string look_up_command(int id) {
-    if (std::string name = games_command_name(id); !name.empty()) return name;
+    if (std::optional<std::string> name = games_command_name(id)) return *name;
     const std::string_view name = builtin_command_name(id);
     return name.empty() ? fmt::format("cmd{}", id) : std::string(name);
 }

@@ -102,6 +102,7 @@ TEST_F(ScriptLoading, TriggersAndNames) {
         .trigger(16384, 5, "chest")
         .trigger(16385, 0, "lost")
         .command_name(CommandId::SetVertSpeed, "setslicevelocityy")
+        .command_name(CommandId::ChildCount, "")
         .install();
     EXPECT_EQ(run(16384), Notes{5});
     EXPECT_EQ(runscript(16385, triggers::Npc), ScriptStart::Nothing);
@@ -110,8 +111,9 @@ TEST_F(ScriptLoading, TriggersAndNames) {
     EXPECT_THAT((std::array{scriptname(0), scriptname(5), scriptname(123), scriptname(16384, 1), scriptname(16385, 1),
                             scriptname(16386, 1)}),
                 testing::ElementsAre("[none]", "open chest", "[id 123]", "chest", "[lost]", "16386"));
-    EXPECT_THAT((std::array{commandname(437), commandname(92), commandname(500), commandname(501), commandname(-1)}),
-                testing::ElementsAre("lookupslice", "cmd92", "cmd500", "setslicevelocityy", "cmd-1"));
+    EXPECT_THAT((std::array{commandname(437), commandname(92), commandname(500), commandname(501), commandname(436),
+                            commandname(-1)}),
+                testing::ElementsAre("lookupslice", "cmd92", "cmd500", "setslicevelocityy", "", "cmd-1"));
 }
 
 TEST_F(ScriptLoading, StringLiteralsStayInsideTheirTable) {

@@ -8,8 +8,8 @@
 
 namespace zyr {
 
-FrameLoop::FrameLoop(Paging paging, int frame_ms) : paging_(paging), frame_ms_(frame_ms) {
-    setkeys();
+FrameLoop::FrameLoop(Paging paging, int frame_ms, OpeningKeys opening) : paging_(paging), frame_ms_(frame_ms) {
+    if (opening == OpeningKeys::Discard) setkeys();
 }
 
 void FrameLoop::begin_frame() const {

@@ -10,11 +10,17 @@ enum class Paging {
     InPlace,  // Draw on the shown page and leave the draw page alone.
 };
 
+enum class OpeningKeys {
+    Discard,  // Read once before the first frame, so that the key which opened the screen does not act in it.
+    Keep,     // Left to the first frame: a screen opened from a list whose keys have been read this frame already.
+};
+
 //     FrameLoop().run([&] { return update(picker); }, [&](int page) { draw(picker, page); });
 class FrameLoop {
 public:
-    // Reads the keys once, so that the key which opened the screen does not act in it.
-    explicit FrameLoop(Paging paging = Paging::Flip, int frame_ms = DefaultFrameLength);
+    explicit FrameLoop(Paging paging = Paging::Flip, int frame_ms = DefaultFrameLength,
+                       OpeningKeys opening = OpeningKeys::Discard);
+    explicit FrameLoop(OpeningKeys opening) : FrameLoop(Paging::Flip, DefaultFrameLength, opening) {}
 
     // Runs frames until `update` returns false. `draw` gets the page as the last frame left it.
     template <typename Update, typename Draw>

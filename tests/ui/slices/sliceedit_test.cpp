@@ -1,6 +1,7 @@
 #include "ui/slices/editor/sliceedit.h"
 
 #include <climits>
+#include <functional>
 
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
@@ -188,6 +189,24 @@ TEST_F(SliceEditor, TheMoverFollowsHeldArrows) {
     screen.hold({Key::Shift, Key::Right}, 3).hold(Key::Up, 2).press(Key::Enter);
     slice_editor_xy(slice.width, slice.height, slice, *root);
     EXPECT_EQ(slice.size(), (XYPair{30, -2}));
+}
+
+TEST_F(SliceEditor, ThePropertyScreensActOnTheKeysOfTheirFirstFrame) {
+    Slice& slice = *add(SliceType::Container, root);
+    SliceEditState ses;
+    const std::function<void()> screens[] = {
+        [&] { slice_edit_detail(&slice, ses, *root, names); },
+        [&] { slice_editor_xy(slice.x, slice.y, slice, *root); },
+        [&] { EXPECT_EQ(slice_edit_detail_browse_slicetype(SliceType::Text), std::nullopt); },
+        [&] { EXPECT_EQ(edit_slice_lookup_codes(names, 0), 0); },
+    };
+    screen.leisurely(0).set_patience(3);
+    for (const auto& open : screens) {
+        const int before = screen.ticks_played();
+        screen.press(Key::Esc);
+        EXPECT_NO_THROW(open());
+        EXPECT_EQ(screen.ticks_played(), before + 1);
+    }
 }
 
 TEST_F(SliceEditor, NamesAreNotWrittenIntoTheEditorsFolder) {

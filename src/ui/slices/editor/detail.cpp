@@ -133,7 +133,7 @@ bool nudge(int& x, int& y) {
 void slice_edit_detail(Slice* slice, SliceEditState& ses, Slice& root, LookupNames& slicelookup) {
     if (!slice) return;
     DetailScreen screen{*slice, ses, root, slicelookup};
-    const FrameLoop loop;
+    const FrameLoop loop(OpeningKeys::Keep);
     for (loop.begin_frame(); update(screen); loop.begin_frame()) {
         draw_slice_preview(root, slice, loop.page());
         if (!ses.hide_menu) standardmenu(screen.rows.captions, screen.list, 0, 0, loop.page(), OverlaidList);
@@ -157,7 +157,7 @@ void slice_editor_xy(int& x, int& y, const Slice& focus, Slice& root) {
         draw_slice_preview(root, &focus, page);
         draw_slice_editor_hint("Arrow keys to edit, SHIFT for speed", page);
     };
-    FrameLoop().run([&] { return nudge(x, y); }, draw);
+    FrameLoop(OpeningKeys::Keep).run([&] { return nudge(x, y); }, draw);
 }
 
 std::optional<SliceType> slice_edit_detail_browse_slicetype(SliceType current) {
@@ -179,7 +179,7 @@ std::optional<SliceType> slice_edit_detail_browse_slicetype(SliceType current) {
         clearpage(page);
         standardmenu(names, list, 0, 0, page);
     };
-    FrameLoop().run(choose, draw);
+    FrameLoop(OpeningKeys::Keep).run(choose, draw);
     return picked;
 }
 

@@ -91,7 +91,7 @@ int edit_slice_lookup_codes(LookupNames& slicelookup, int start_at_code) {
     slicelookup.front() = "Previous Menu...";
     slicelookup.emplace_back();
     NamesScreen screen{slicelookup, initial_cursor(slicelookup, start_at_code), start_at_code};
-    FrameLoop().run([&] { return update(screen); }, [&](int page) { draw(screen, page); });
+    FrameLoop(OpeningKeys::Keep).run([&] { return update(screen); }, [&](int page) { draw(screen, page); });
 
     while (is_blank(slicelookup.back())) slicelookup.pop_back();
     slicelookup.front().clear();

@@ -161,6 +161,23 @@ TEST_F(SliceEditor, ARefusedCollectionIsLeftAsItIs) {
     EXPECT_EQ(contents_of("slicetree_0_32767.reld"), "damaged");
 }
 
+TEST_F(SliceEditor, AnUnreadableFirstCollectionOpensEmptyAndIsKept) {
+    make_file("slicetree_0_0.reld", "damaged");
+    save_collection("slicetree_0_1.reld", SliceType::Grid);
+    expect_text("Couldn't read");
+    screen.press(Key::Esc);
+    expect_text("Slice Collection 0 ");
+    screen.press(Key::Down).press(Key::Right);
+    expect_text("Grid 0,0");
+    screen.press(Key::Left);
+    expect_text("Couldn't read");
+    screen.press(Key::Esc, 2);
+    slice_editor();
+    EXPECT_TRUE(screen.script_finished());
+    EXPECT_EQ(contents_of("slicetree_0_0.reld"), "damaged");
+    EXPECT_TRUE(isfile("slicetree_0_1.reld"));
+}
+
 TEST_F(SliceEditor, TheRowsFollowTheSlice) {
     Slice& slice = *add(SliceType::Container, root);
     slice.alignvert = SliceEdge{-7};

@@ -21,11 +21,16 @@ constexpr std::string_view SpecialSlicesNotice =
     "back to your previous slice collection. Try removing the special slices and exporting the collection; you'll "
     "then be able to import normally.";
 
-// Null when the file is there but cannot be read. It must not pass for an empty one, which saving would delete.
-OwnedSlice read_collection(const std::string& filename) {
+OwnedSlice new_collection_root() {
     OwnedSlice root = new_detached_slice(SliceType::Container);
     root->attach = AttachType::Screen;
     root->fill = true;
+    return root;
+}
+
+// Null when the file is there but cannot be read. It must not pass for an empty one, which saving would delete.
+OwnedSlice read_collection(const std::string& filename) {
+    OwnedSlice root = new_collection_root();
     if (!isfile(filename) || sliceloadfromfile(root.get(), filename)) return root;
     visible_debug("Couldn't read the slice collection " + trimpath(filename));
     return nullptr;
@@ -53,9 +58,14 @@ bool slice_editor_forbidden_search(Slice* slice) {
 OwnedSlice open_first_collection(SliceEditState& ses) {
     const std::string filename = slice_editor_filename(ses);
     const std::string older_filename = join_path(workingdir, "slicetree_0.reld");
-    if (isfile(filename) || !isfile(older_filename)) return read_collection(filename);
-    ses.superseded_file = older_filename;
-    return read_collection(older_filename);
+    const bool takes_over_older = !isfile(filename) && isfile(older_filename);
+    OwnedSlice collection = read_collection(takes_over_older ? older_filename : filename);
+    if (!collection) {
+        ses.unread_file = true;
+        return new_collection_root();
+    }
+    if (takes_over_older) ses.superseded_file = older_filename;
+    return collection;
 }
 
 bool slice_editor_load(Slice*& edslice, const std::string& filename) {
@@ -78,7 +88,10 @@ bool slice_editor_save(Slice& edslice, const std::string& filename) {
 }
 
 bool save_current_collection(SliceEditState& ses, Slice& edslice) {
+    // Saving an empty collection would delete the file, which may yet be mended.
+    if (ses.unread_file && !edslice.firstchild) return true;
     if (!slice_editor_save(edslice, slice_editor_filename(ses))) return false;
+    ses.unread_file = false;
     if (!ses.superseded_file.empty()) safekill(std::exchange(ses.superseded_file, {}));
     return true;
 }
@@ -87,6 +100,7 @@ void switch_collection(SliceEditState& ses, Slice*& edslice, int number) {
     if (save_current_collection(ses, *edslice) &&
         slice_editor_load(edslice, slice_collection_filename(ses.collection_group_number, number))) {
         ses.collection_number = number;
+        ses.unread_file = false;
     }
 }
 

@@ -13,7 +13,7 @@ std::string slice_editor_filename(const SliceEditState& ses);
 // Is the slice, a later sibling of it or a descendant of any of these special?
 bool slice_editor_forbidden_search(Slice* slice);
 
-// The collection that the editor starts on, or null after telling the user that it cannot be read.
+// The collection that the editor starts on. One that cannot be read is shown as empty, after telling the user.
 OwnedSlice open_first_collection(SliceEditState& ses);
 // Replaces the tree by that of the file, or by an empty one when there is no file. A file that is damaged or holds
 // special slices is refused with a notice.

@@ -15,6 +15,7 @@ struct SliceEditState {
     int collection_number = 0;
     int collection_group_number = 0;
     std::string superseded_file;  // A file of the older naming, to be deleted once its collection has been saved.
+    bool unread_file = false;     // The current collection's file could not be read, so an empty tree keeps it.
     bool use_index = false;       // Collection mode: the list has a row that steps through the collections.
     int last_non_slice = 0;       // The last row before those of the slices.
     XYPair saved_pos;             // The editor borrows the position and size of the edited root.

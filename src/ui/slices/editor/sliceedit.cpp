@@ -202,7 +202,6 @@ void slice_editor(Slice* edslice) {
 void slice_editor() {
     SliceEditState ses;
     Slice* collection = open_first_collection(ses).release();
-    if (!collection) return;
     slice_editor(ses, collection, true);
     save_current_collection(ses, *collection);
     deleteslice(collection);

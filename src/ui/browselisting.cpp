@@ -119,11 +119,13 @@ void add_row(BrowseMenuState& br, BrowseMenuEntry entry) {
     br.tree.push_back(std::move(entry));
 }
 
-// Keeps the drives of the last listing unless they are wanted anew.
+// Keeps the drives of the last listing unless they are wanted anew, or one of them was left out.
 void list_drives(BrowseMenuState& br) {
+    const std::vector<std::string> drives = drivelist();
+    if (br.drivesshown != std::ssize(drives)) br.drivesshown = 0;
     br.tree.resize(br.drivesshown);
     if (br.drivesshown == 0) {
-        for (const std::string& root : drivelist()) {
+        for (const std::string& root : drives) {
             add_row(br, {Kind::Drive, root, br.getdrivenames ? root + ' ' + drivelabel(root) : root});
             draw_browse_meter(br);
         }
@@ -159,6 +161,16 @@ void list_path_folder(BrowseMenuState& br, const std::string& folder) {
     add_row(br, std::move(entry));
 }
 
+// The row of the path's root stands for its drive. Else "/", the only drive there is, would be listed twice.
+void leave_out_drive_of_path(BrowseMenuState& br) {
+    if (br.treesize() < br.drivesshown || br.tree[br.drivesshown].kind != Kind::Root) return;
+    const auto root = br.tree.begin() + br.drivesshown;
+    const auto drive = std::ranges::find(br.tree.begin(), root, root->filename, &BrowseMenuEntry::filename);
+    if (drive == root) return;
+    br.tree.erase(drive);
+    --br.drivesshown;
+}
+
 // False when the path's drive cannot be read.
 bool list_path(BrowseMenuState& br) {
     std::string_view rest = br.nowdir;
@@ -166,6 +178,7 @@ bool list_path(BrowseMenuState& br) {
     if (!hasmedia(root)) return false;
     list_root(br, root);
     while (!rest.empty()) list_path_folder(br, take_folder(rest));
+    leave_out_drive_of_path(br);
     return true;
 }
 

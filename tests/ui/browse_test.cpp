@@ -109,6 +109,23 @@ TEST_F(Browser, NamesTreeDocumentsByTheirRoot) {
                             "!d.editor: Has no RELOAD file header."));
 }
 
+TEST_F(Browser, ListsTheRootOnceAboveThePathAndAloneWithoutOne) {
+    const auto rows_of = [](const std::string& folder) {
+        BrowseMenuState br{.nowdir = folder, .special = BrowseKind::Any, .fmask = "*"};
+        build_listing(br);
+        std::vector<std::pair<BrowseEntryKind, std::string>> rows;
+        for (const BrowseMenuEntry& row : br.tree) rows.emplace_back(row.kind, row.caption);
+        return rows;
+    };
+    using Row = std::pair<BrowseEntryKind, std::string>;
+    const auto files_rows = rows_of(files);
+    ASSERT_GE(files_rows.size(), 2U);
+    EXPECT_EQ(files_rows.front(), (Row{BrowseEntryKind::Root, "/"}));
+    EXPECT_EQ(std::ranges::count(files_rows, "/", &Row::second), 1);
+    EXPECT_EQ(rows_of("/").front(), (Row{BrowseEntryKind::Root, "/"}));
+    EXPECT_THAT(rows_of("no/such/"), ElementsAre(Row{BrowseEntryKind::Drive, "/"}));
+}
+
 TEST_F(Browser, WalksFoldersAndJumpsToAnInitial) {
     make_file("files/My Documents/deep/a.rpg");
     GameBuilder().title("Quest", "All about it").write_archive("files/My Documents/deep/q.rpg");

@@ -148,7 +148,6 @@ void set_up_scripts() {
 void open_game() {
     prefsdir = join_path(user_data_folder(), "ZYRKANTE/" + trimextension(trimpath(sourcerpg)));
     move_to_writable_folder();
-    init_save_system();
     show_loading_banner();
 
     const std::string archinym = read_general_data();
@@ -170,6 +169,8 @@ void open_game() {
     setupgameslices();
     state::resetg = false;
     reset_game_state();
+    // Only now is it known to be a game, worth a folder for its saves.
+    init_save_system();
 }
 
 // The slices go first, since they point into the map data and hold pictures.

@@ -130,6 +130,7 @@ TEST(WholeRun, AFileThatIsNoWholeGameEndsInAMessage) {
         EXPECT_EQ(run.exit_code, 1) << run.output;
         EXPECT_THAT(run.output, HasSubstr("missing"));
         EXPECT_THAT(temporary_leftovers(), IsEmpty());
+        EXPECT_FALSE(isdir("odd.saves"));
     }
 }
 

@@ -22,9 +22,9 @@ inline constexpr std::string_view NoticeLines[] = {
     "It comes with no warranty of any kind.",
 };
 
-inline constexpr std::string_view ErrorReportAddress = "errors@zyrkante.invalid";
-// Named by the warning about a game that is newer than the player.
-inline constexpr std::string_view WebAddress = "https://zyrkante.invalid/";
+// Set when the program is configured; while one is empty, the sentence that would name it is left out.
+extern const std::string_view ErrorReportAddress;  // Error screens ask the player to write here.
+extern const std::string_view WebAddress;          // Where a newer player can be had, for a game newer than this one.
 // Named by the warning about a saved game that is newer than the player, unless it is empty.
 inline constexpr std::string_view DownloadAddress;
 

@@ -33,8 +33,11 @@ std::string error_screen_text(std::string_view message, bool isfatal) {
     const std::string_view choice =
         isfatal ? "Press any key to quit."
                 : "Press ESC to cleanly quit, or any other key to ignore the error and try to continue.";
-    return fmt::format("{}\n\nAn error has occurred! {}\nIf this error is unexpected, please send an e-mail to {}",
-                       message, choice, build::ErrorReportAddress);
+    std::string text = fmt::format("{}\n\nAn error has occurred! {}", message, choice);
+    if (!build::ErrorReportAddress.empty()) {
+        text += fmt::format("\nIf this error is unexpected, please send an e-mail to {}", build::ErrorReportAddress);
+    }
+    return text;
 }
 
 // The game's own colours may be faded out, or be the very thing that is broken.

@@ -93,12 +93,13 @@ void future_rpg_warning() {
     warned_about = sourcerpg;
 
     debug("Unsupported RPG file!");
+    const std::string download =
+        build::WebAddress.empty() ? "" : fmt::format(" Download the latest version at {}", build::WebAddress);
     const std::string warning = fmt::format(
         "${{K{}}}Unsupported RPG File ${{K-1}}\n\n"
-        "This game has features that are not supported in this version of the ZYRKANTE. "
-        "Download the latest version at {}\n"
+        "This game has features that are not supported in this version of {}.{}\n"
         "Press any key to continue, but be aware that some things might not work right...",
-        uilook[UiColor::Text], build::WebAddress);
+        uilook[UiColor::Text], build::Product, download);
     constexpr int Page = 0;
     clearpage(Page);
     basic_textbox(warning, uilook[UiColor::MenuItem], Page);

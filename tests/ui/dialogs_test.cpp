@@ -145,6 +145,7 @@ TEST_F(ErrorScreen, ShowsInTheBuiltInColoursAndThenRestoresTheGames) {
     screen.idle().then([&] {
         EXPECT_TRUE(screen.shows("The bridge is out"));
         EXPECT_TRUE(screen.shows("An error has occurred! Press ESC to"));
+        EXPECT_FALSE(screen.shows("If this error is unexpected")) << "no address to write to was set";
         EXPECT_EQ(screen.shown().rgb(0, 0), 0U);
     });
     screen.press(Key::Space);

@@ -76,7 +76,12 @@ TEST_F(Repairs, ANewerGameIsWarnedAboutOnceAndAMissingLumpIsShown) {
     setbinsize(BinsizeId::Item, 500);
     state::gen[Gen::NumElements] = 65;
     safekill(game + ".e00");
-    screen.idle(3).then([&] { EXPECT_TRUE(screen.shows("Unsupported RPG File")); }).press(Key::Shift);
+    screen.idle(3).then([&] {
+        EXPECT_TRUE(screen.shows("Unsupported RPG File"));
+        EXPECT_FALSE(screen.shows("version of the"));
+        EXPECT_FALSE(screen.shows("Download")) << "no web address was set";
+    });
+    screen.press(Key::Shift);
 
     rpg_sanity_checks();
     EXPECT_EQ(log_text(),

@@ -120,6 +120,36 @@ void load_one(Slice& slice, Node* node) {
     if (const auto load = slice_operations(slice.slicetype).load) load(slice, node);
 }
 
+// Reads the children of a node of a file that is read as it goes. False when some of them are damaged.
+bool read_children(Node* node) {
+    return !node || reload::loadnode(node);
+}
+
+// Each slice after its parent. False when a part of the tree could not be read; the slices hold what could.
+bool load_tree(Slice* slice, Node* node) {
+    bool intact = true;
+    std::vector<Node*> unread;  // For each slice on the way down, the node of its next child.
+    while (true) {
+        intact = read_children(node) && intact;
+        load_one(*slice, node);
+        Node* children = reload::getchildbyname(node, "children");
+        intact = read_children(children) && intact;
+        unread.push_back(reload::firstchild(children));
+        for (; !unread.empty() && !unread.back(); unread.pop_back()) slice = slice->parent;
+        if (unread.empty()) return intact;
+        node = unread.back();
+        unread.back() = reload::nextsibling(node);
+        slice = newslice(slice);
+    }
+}
+
+bool load_into(Slice* slice, Node* node) {
+    if (logged_if_null(slice, "SliceLoadFromNode null slice ptr")) return false;
+    if (logged_if_null(node, "SliceLoadFromNode null node ptr")) return false;
+    if (slice->firstchild) debug("SliceLoadFromNode slice already has {} children", slice->numchildren);
+    return load_tree(slice, node);
+}
+
 }  // namespace
 
 OwnedSlice cloneslicetree(Slice* slice) {
@@ -159,28 +189,13 @@ bool slicesavetofile(Slice* slice, const std::string& filename) {
 }
 
 void sliceloadfromnode(Slice* slice, Node* node) {
-    if (logged_if_null(slice, "SliceLoadFromNode null slice ptr")) return;
-    if (logged_if_null(node, "SliceLoadFromNode null node ptr")) return;
-    if (slice->firstchild) debug("SliceLoadFromNode slice already has {} children", slice->numchildren);
-
-    std::vector<Node*> unread;  // For each slice on the way down, the node of its next child.
-    while (true) {
-        load_one(*slice, node);
-        unread.push_back(reload::firstchild(reload::getchildbyname(node, "children")));
-        for (; !unread.empty() && !unread.back(); unread.pop_back()) slice = slice->parent;
-        if (unread.empty()) return;
-        node = unread.back();
-        unread.back() = reload::nextsibling(node);
-        slice = newslice(slice);
-    }
+    load_into(slice, node);
 }
 
 bool sliceloadfromfile(Slice* slice, const std::string& filename) {
-    // All of it is needed anyway, and reading it first keeps a damaged file from loading as a part of its tree.
-    const reload::DocPtr document = reload::loaddocument(filename, reload::LoadOptions::OptNoDelay);
+    const reload::DocPtr document = reload::loaddocument(filename, reload::LoadOptions::OptNone);
     if (logged_if_null(document.get(), "Reload.LoadDocument failed in SliceLoadFromFile")) return false;
-    sliceloadfromnode(slice, reload::documentroot(*document));
-    return slice != nullptr;
+    return load_into(slice, reload::documentroot(*document));
 }
 
 }  // namespace zyr

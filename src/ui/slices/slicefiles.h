@@ -19,7 +19,8 @@ bool slicesavetofile(Slice* slice, const std::string& filename);
 
 // The slice takes the stored type and properties, and the stored children after any that it has.
 void sliceloadfromnode(Slice* slice, reload::Node* node);
-// A file that cannot be read leaves the slice as it was.
+// The file is read as the tree is built. False when it cannot be read, which leaves the slice as it was, or when a part
+// of it is damaged: the slice then holds what could be read, and is best thrown away.
 bool sliceloadfromfile(Slice* slice, const std::string& filename);
 
 }  // namespace zyr

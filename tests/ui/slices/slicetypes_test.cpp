@@ -283,5 +283,23 @@ TEST_F(SliceTypes, AnOddFileLoadsSafely) {
     EXPECT_EQ(root->numchildren, 4);
 }
 
+TEST_F(SliceTypes, ADamagedBranchFailsTheLoadButNotTheSlicesReadBeforeIt) {
+    const OwnedSlice saved = new_detached_slice(SliceType::Container);
+    add_named('a', saved.get());
+    changetextslice(newsliceoftype(SliceType::Text, saved.get(), 'b'), {.s = "MARKER"});
+    ASSERT_TRUE(slicesavetofile(saved.get(), "tree.slice"));
+    std::string bytes = contents_of("tree.slice");
+    const std::size_t text = bytes.find("MARKER");
+    ASSERT_NE(text, std::string::npos);
+    bytes[text - 2] = 9;  // The type of the text's node, before the length of the text.
+    make_file("tree.slice", bytes);
+
+    const OwnedSlice loaded = new_detached_slice(SliceType::Container);
+    EXPECT_FALSE(sliceloadfromfile(loaded.get(), "tree.slice"));
+    ASSERT_EQ(shape_of(*loaded), "ab");
+    EXPECT_EQ(loaded->lastchild->slicetype, SliceType::Text);
+    EXPECT_THAT(log_text(), HasSubstr("unknown node type 9"));
+}
+
 }  // namespace
 }  // namespace zyr

@@ -270,6 +270,20 @@ TEST_F(BattleMenus, AHeroWhoseItemWasUsedUpByAnotherCanStillAttackLater) {
     EXPECT_EQ(bat.bslot[Foe].hp(), 69);
 }
 
+TEST_F(BattleMenus, AnItemUsedUpByAnotherIsNotTakenFromWhatFillsItsSlotNext) {
+    built.item(2);
+    start_with(SpellListType::Mp, 0);
+    addhero(1, 1);
+    getitem(2);
+    open_items().press(Key::Enter, 2);
+    open_items().press(Key::Enter, 2);
+    screen().idle_until([] { return !state::inventory[0].used; }).then([] { getitem(3); });  // Stolen, say.
+    await_attack_end().idle(20);
+    play();
+    EXPECT_EQ(countitem(3), 1);
+    EXPECT_EQ(bat.bslot[Foe].hp(), 89);
+}
+
 TEST_F(BattleMenus, CancelPassesTheTurnToTheNextHero) {
     start_with(SpellListType::Mp, 0);
     addhero(1, 1);

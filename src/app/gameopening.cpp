@@ -77,7 +77,8 @@ void show_loading_banner() {
         edgeboxstyle(4, 3, 312, 14, 0, vpage);
     }
     constexpr std::string_view Banner = "Loading...";
-    edgeprint(Banner, xstring(Banner, ScreenWidth / 2), 6, uilook[UiColor::Text], vpage);
+    textcolor(uilook[UiColor::Text], 0);
+    printstr(Banner, xstring(Banner, ScreenWidth / 2), 6, vpage);
     setvispage(vpage);
 }
 

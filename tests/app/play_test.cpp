@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <optional>
+#include <set>
+
 #include "app/game.h"
 #include "app/title.h"
 #include "gamedata/tagstore.h"
 #include "graphics/pacing.h"
+#include "graphics/text.h"
 #include "harness/testgame.h"
 #include "party/roster.h"
 #include "saves/savegame.h"
@@ -36,6 +40,27 @@ TEST(NewGame, StartsWhereTheGeneralDataSaysWithTheFirstHerosTagsInForce) {
     EXPECT_TRUE(state::npc[0].visible());
     EXPECT_EQ(game.screen.title(), "Test Quest");
     EXPECT_THAT(game.log(), testing::HasSubstr("there is no map 9"));
+}
+
+// A game chosen in the browser opens on a box, on which an outline would show.
+TEST(NewGame, LoadingIsPrintedWithoutAnOutline) {
+    TestGame().write_folder();
+    std::optional<Picture> banner;
+    RunningGame game("", [&](TestScreen& screen) {
+        screen.leisurely().press(Key::End).press(Key::Enter);
+        screen.on_show([&](const Picture& shown) {
+            if (!banner && shown.find_text("Loading...")) banner = shown;
+        });
+    });
+    ASSERT_TRUE(banner);
+    const FoundText text = banner->find_text("Loading...").value();
+    const int box = banner->pixel(text.position.x - 2, text.position.y);
+    std::set<int> colours;
+    for (int y = text.position.y - 1; y <= text.position.y + GlyphSize; ++y) {
+        for (int x = text.position.x - 1; x <= text.position.x + 10 * GlyphSize; ++x)
+            colours.insert(banner->pixel(x, y));
+    }
+    EXPECT_EQ(colours, (std::set<int>{text.colour, box}));
 }
 
 TEST(NewGame, NothingOfTheLastOneIsLeft) {

@@ -5,6 +5,8 @@
 
 #include "app/game.h"
 #include "app/title.h"
+#include "foundation/fileutil.h"
+#include "foundation/paths.h"
 #include "gamedata/tagstore.h"
 #include "graphics/pacing.h"
 #include "graphics/text.h"
@@ -61,6 +63,23 @@ TEST(NewGame, LoadingIsPrintedWithoutAnOutline) {
             colours.insert(banner->pixel(x, y));
     }
     EXPECT_EQ(colours, (std::set<int>{text.colour, box}));
+}
+
+TEST(NewGame, AGameFileThatIsCutOffIsNamedAsSuch) {
+    const std::string archive = TestGame().write_archive();
+    make_file(archive, contents_of(archive).substr(0, file_length(archive) / 2));
+    bool told = false;
+    const auto open = [&] {
+        const RunningGame game(archive, [&](TestScreen& screen) {
+            screen.idle_until([&] { return screen.shows("An error has occurred!"); }).then([&] {
+                told = screen.shows("is cut off or damaged") && !screen.shows("missing");
+            });
+            screen.idle().press(Key::Esc);
+        });
+    };
+    EXPECT_THROW(open(), ProgramExit);
+    EXPECT_TRUE(told);
+    EXPECT_THAT(log_text(), testing::HasSubstr("cut off or damaged: " + absolute_path(archive)));
 }
 
 TEST(NewGame, NothingOfTheLastOneIsLeft) {

@@ -88,7 +88,7 @@ void use_up_means(BattleState& bat) {
     const bool still_there = chosen_item_is_in_its_slot(attacker);
     const int slot = std::exchange(attacker.consume_item, NoInventorySlot);
     if (still_there && !consumeitem(slot)) return;
-    if (state::inventory[slot].used) return;  // The attack's own costs may have emptied the slot, and filled it again.
+    if (state::inventory[slot].used) return;  // Another item has taken the slot since.
     bat.iuse[slot] = false;
     evalitemtags();
 }

@@ -187,7 +187,7 @@ void hero_state_from_reload(Node* entry, HeroState& hero) {
     hero_numbers_from_reload(entry, hero);
 }
 
-// Looks up only the stats there are, and so warns of nothing: loading the game does that.
+// Looks up each stat by its number, and so warns of nothing: loading the game does that.
 void hero_preview_from_reload(Node* entry, HeroState& hero) {
     for (int stat = 0; stat < StatCount; ++stat) {
         if (Node* values = nodebypath(entry, fmt::format("/stats/stat[{}]", stat)))

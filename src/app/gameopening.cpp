@@ -1,5 +1,7 @@
 #include "app/gameopening.h"
 
+#include <fmt/core.h>
+
 #include <array>
 
 #include "app/gamechoice.h"
@@ -77,7 +79,8 @@ void show_loading_banner() {
         edgeboxstyle(4, 3, 312, 14, 0, vpage);
     }
     constexpr std::string_view Banner = "Loading...";
-    edgeprint(Banner, xstring(Banner, ScreenWidth / 2), 6, uilook[UiColor::Text], vpage);
+    textcolor(uilook[UiColor::Text], 0);
+    printstr(Banner, xstring(Banner, ScreenWidth / 2), 6, vpage);
     setvispage(vpage);
 }
 
@@ -100,7 +103,12 @@ bool is_newer_than_player() {
 
 // A folder is played, and so upgraded, in place, unless that is impossible or might harm it.
 void make_working_copy(bool newer) {
-    if (!usepreunlump) return unlump(sourcerpg, workingdir);
+    if (!usepreunlump) {
+        // Else only the lumps that are missing would be complained of, if any.
+        if (!unlump(sourcerpg, workingdir))
+            showerror(fmt::format("This game file is cut off or damaged: {}", sourcerpg));
+        return;
+    }
     if (running_as_slave) return;
 
     const bool writable = diriswriteable(workingdir);

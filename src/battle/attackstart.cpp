@@ -25,9 +25,8 @@ void drop_attack(BattleState& bat) {
     forget_unpaid_costs(bat, bat.acting);
 }
 
-// Another hero may have used the last one since it was chosen.
 bool item_is_gone(const BattleSprite& attacker) {
-    return attacker.consume_item != NoInventorySlot && !state::inventory[attacker.consume_item].used;
+    return attacker.consume_item != NoInventorySlot && !chosen_item_is_in_its_slot(attacker);
 }
 
 // Loads the attack, or what replaces it. False when there is none to animate in this frame.

@@ -188,7 +188,9 @@ void move_item_cursor(MenuState& view) {
 void choose_item(BattleState& bat) {
     menusound(Gen::AcceptSound);
     const ItemData item = loaditemdata(state::inventory[bat.item.pt].id);
-    choosing_hero(bat).consume_item = item.use_mode == ItemUseMode::Consumed ? bat.item.pt : NoInventorySlot;
+    BattleSprite& hero = choosing_hero(bat);
+    hero.consume_item = item.use_mode == ItemUseMode::Consumed ? bat.item.pt : NoInventorySlot;
+    hero.consume_item_id = state::inventory[bat.item.pt].id;
     aim_attack(bat, item.battle_attack - 1);
 }
 

@@ -175,7 +175,8 @@ struct BattleSprite {
     int menu_size = 0;                   // The last command.
     int attack = 0;                      // Attack + 1 while the hero is picking its targets.
     int consume_lmp = 0;                 // Spell level + 1, to be spent when the chosen attack lands,
-    int consume_item = NoInventorySlot;  // and likewise the item to be used up.
+    int consume_item = NoInventorySlot;  // and likewise the inventory slot of the item to be used up,
+    int consume_item_id = 0;             // and the item that the slot held then.
 
     // What it remembers of earlier attacks.
     bool attack_succeeded = false;

@@ -84,9 +84,11 @@ void use_up_means(BattleState& bat) {
     BattleSprite& attacker = bat.bslot[bat.acting];
     if (const int level = std::exchange(attacker.consume_lmp, 0); level > 0) --state::lmp[bat.acting][level - 1];
 
+    if (attacker.consume_item == NoInventorySlot) return;
+    const bool still_there = chosen_item_is_in_its_slot(attacker);
     const int slot = std::exchange(attacker.consume_item, NoInventorySlot);
-    if (slot == NoInventorySlot) return;
-    if (state::inventory[slot].used && !consumeitem(slot)) return;  // The attack's own costs may have emptied it.
+    if (still_there && !consumeitem(slot)) return;
+    if (state::inventory[slot].used) return;  // Another item has taken the slot since.
     bat.iuse[slot] = false;
     evalitemtags();
 }
@@ -96,6 +98,11 @@ bool party_lacks(const AttackDataItem& cost) {
 }
 
 }  // namespace
+
+bool chosen_item_is_in_its_slot(const BattleSprite& hero) {
+    const InventSlot& stack = state::inventory[hero.consume_item];
+    return stack.used && stack.id == hero.consume_item_id;
+}
 
 // A miss still spawns, provokes and costs.
 void battle_attack_do_inflict(BattleState& bat, int targ, int tcount, const AttackData& attack) {

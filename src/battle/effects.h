@@ -17,6 +17,9 @@ bool atkallowed(const BattleState& bat, const AttackData& attack, int attacker,
 // Sets the tag if `check` is its occasion and its own tag condition holds.
 void checktagcond(const AttackDataTag& tagset, AttackTagCondition check);
 
+// Another hero may have used the last of it since the hero chose it, and a theft may have filled the slot again.
+bool chosen_item_is_in_its_slot(const BattleSprite& hero);
+
 // True if an item was stolen. A caption tells how the attempt went.
 bool trytheft(BattleState& bat, int who, int targ, const AttackData& attack);
 

@@ -59,8 +59,9 @@ bool battle_run_away(BattleState& bat) {
 }
 
 void battle_crappy_run_handler(BattleState& bat) {
-    // The key that turns the pages of the victory is also the one that runs.
-    if (bat.in_victory()) {
+    // The key that turns the pages of the victory is also the one that runs. And once the last enemy has fallen the
+    // battle is won, even while that enemy still dissolves.
+    if (bat.in_victory() || bat.death_mode == DeathMode::EnemiesGone) {
         if (bat.flee > 0) stop_running(bat);
         return;
     }

@@ -31,6 +31,24 @@ const char* extract(File& archive, const LumpEntry& entry, const std::string& de
     return copy_bytes(archive, file, entry.size) && file.close() ? nullptr : "could not be written in full";
 }
 
+// False when the archive cannot be read or is damaged.
+bool extract_matching(const std::string& archive, std::string_view mask, const std::string& folder) {
+    File file = open_archive(archive);
+    if (!file) return false;
+    const std::string lower_case_mask = to_lower(mask);
+    const bool exact = !mask.empty() && mask.find_first_of("*?") == std::string_view::npos;
+    LumpReader reader(file, archive);
+    while (const std::optional<LumpEntry> entry = next_match(reader, lower_case_mask)) {
+        const std::string destination = join_path(folder, entry->name);
+        if (const char* fault = extract(file, *entry, destination)) {
+            debug("unlumpfile({}): {} {}", archive, destination, fault);
+            return true;
+        }
+        if (exact) return true;
+    }
+    return !reader.damaged();
+}
+
 bool matches_one(char character, char pattern) {
     return pattern == '?' || pattern == character;
 }
@@ -61,23 +79,12 @@ void swap_into_place(std::vector<std::string>& names, std::string_view wanted, s
 
 }  // namespace
 
-void unlump(const std::string& archive, const std::string& folder) {
-    unlumpfile(archive, "", folder);
+bool unlump(const std::string& archive, const std::string& folder) {
+    return extract_matching(archive, "", folder);
 }
 
 void unlumpfile(const std::string& archive, std::string_view mask, const std::string& folder) {
-    File file = open_archive(archive);
-    if (!file) return;
-    const std::string lower_case_mask = to_lower(mask);
-    const bool exact = !mask.empty() && mask.find_first_of("*?") == std::string_view::npos;
-    LumpReader reader(file, archive);
-    while (const std::optional<LumpEntry> entry = next_match(reader, lower_case_mask)) {
-        const std::string destination = join_path(folder, entry->name);
-        if (const char* fault = extract(file, *entry, destination)) {
-            return debug("unlumpfile({}): {} {}", archive, destination, fault);
-        }
-        if (exact) return;
-    }
+    extract_matching(archive, mask, folder);
 }
 
 void copylump(const std::string& package, const std::string& lump, const std::string& folder, bool ignore_missing) {

@@ -53,6 +53,7 @@ std::optional<std::string> LumpReader::read_name() {
     }
     name = to_lower(name);
     if (is_lump_name(name)) return name;
+    damaged_ = true;
     if (name.size() > LongestName) {
         debug("corrupt lump file {} : lump name too long", name_);
     } else {
@@ -66,9 +67,13 @@ std::optional<std::int64_t> LumpReader::read_size(std::string_view lump) {
     const std::int64_t size = std::rotl(archive_.read_le<std::uint32_t>(), 16);
     if (size_is_whole && size > size_) {
         debug("{}: corrupt lump size {} exceeds source size {}", name_, size, size_);
+        damaged_ = true;
         return std::nullopt;
     }
-    if (!size_is_whole || size > bytes_left()) debug("corrupt lump file {} : lump '{}' is cut off", name_, lump);
+    if (!size_is_whole || size > bytes_left()) {
+        debug("corrupt lump file {} : lump '{}' is cut off", name_, lump);
+        damaged_ = true;
+    }
     if (!size_is_whole) return std::nullopt;
     return std::min(size, bytes_left());
 }

@@ -32,6 +32,8 @@ public:
     std::optional<LumpEntry> next();
     // Whether the walk has stopped because the archive ends with a name.
     bool ended_after_name() const { return ended_after_name_; }
+    // Whether it has met an entry that is corrupt or cut off, or has stopped after a name.
+    bool damaged() const { return damaged_ || ended_after_name_; }
 
 private:
     std::int64_t bytes_left() const { return size_ - archive_.tell(); }
@@ -43,6 +45,7 @@ private:
     std::int64_t size_;
     std::int64_t next_entry_ = 0;
     bool ended_after_name_ = false;
+    bool damaged_ = false;
 };
 
 }  // namespace zyr

@@ -33,6 +33,7 @@ constexpr int PlainBox = 15;  // Box styles, as centerbox() counts them.
 
 struct SlotCard {
     bool used = false;
+    bool damaged = false;  // Holds no game, but there is something to lose by saving over it.
     std::array<std::string, 4> lines;
     std::array<GraphicPair, ActivePartySlots> heroes;
 };
@@ -55,6 +56,7 @@ struct SlotChooser {
 
 SlotCard card_of(int slot) {
     const SaveSlotPreview preview = get_save_slot_preview(slot);
+    if (!preview.valid && preview.damaged) return {.damaged = true, .lines = {"Damaged Data"}};
     if (!preview.valid) return {};
     const std::string level = fmt::format("{} {}", readglobalstring(TextSlot::Level, "Level"), preview.leader_lev);
     SlotCard card{.used = true, .lines = {preview.leader_name, level, preview.playtime, getmapname(preview.cur_map)}};
@@ -118,8 +120,10 @@ std::optional<int> update_slots(SlotChooser& chooser) {
     if (!pressed(ControlSlot::Use)) return std::nullopt;
     if (chooser.cursor < 0) return accept(chooser.cursor);
 
-    const bool used = chooser.cards[chooser.cursor].used;
-    if (chooser.loading ? used && save_slot_loadable(chooser.cursor) : !used) return accept(chooser.cursor);
+    const SlotCard& card = chooser.cards[chooser.cursor];
+    if (chooser.loading ? card.used && save_slot_loadable(chooser.cursor) : !card.used && !card.damaged) {
+        return accept(chooser.cursor);
+    }
     menusound(chooser.loading ? Gen::CancelSound : Gen::AcceptSound);
     if (!chooser.loading) chooser.question.emplace();
     return std::nullopt;

@@ -166,12 +166,15 @@ int new_count_used_save_slots() {
 
 SaveSlotPreview get_save_slot_preview(int slot) {
     const SlotInUse in_use(slot);
-    if (const DocPtr document = read_slot(slot); holds_game(document)) {
+    const DocPtr document = read_slot(slot);
+    if (holds_game(document)) {
         debuginfo("use nifty new save slot preview for slot {}", slot);
         return new_get_save_slot_preview(documentroot(*document));
     }
     debuginfo("fall back to boring old save slot preview for {}", slot);
-    return old_get_save_slot_preview(slot);
+    SaveSlotPreview preview = old_get_save_slot_preview(slot);
+    preview.damaged = !document && isfile(slot_file(slot));
+    return preview;
 }
 
 void erase_save_slot(int slot) {

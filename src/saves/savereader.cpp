@@ -165,17 +165,35 @@ void gamestate_tags_from_reload(Node* root, const TagRange& tags) {
     for (int bit = 0; bit < count && bit < tags.count; ++bit) settag(tags.first + bit, getbitset(data, bit));
 }
 
-void hero_state_from_reload(Node* entry, HeroState& hero) {
-    for (const auto& [stat, values] : entries(getchildbyname(entry, "stats"), "stat", StatCount, "stat id")) {
-        hero.stat.cur[stat] = number(values, "cur");
-        hero.stat.max[stat] = number(values, "max");
-    }
+void hero_stat_from_reload(Node* values, HeroState& hero, int stat) {
+    hero.stat.cur[stat] = number(values, "cur");
+    hero.stat.max[stat] = number(values, "max");
+}
+
+// All but the stats.
+void hero_numbers_from_reload(Node* entry, HeroState& hero) {
     for (const auto& [name, field] : HeroNumbers) hero.*field = number(entry, name);
     for (const HeroPicture& picture : HeroPictures) {
         hero.*picture.pic = number(getchildbyname(entry, picture.name), "pic");
         hero.*picture.pal = number(getchildbyname(entry, picture.name), "pal");
     }
     hero.rename_on_status = getchildnodeexists(entry, "rename_on_status");
+}
+
+void hero_state_from_reload(Node* entry, HeroState& hero) {
+    for (const auto& [stat, values] : entries(getchildbyname(entry, "stats"), "stat", StatCount, "stat id")) {
+        hero_stat_from_reload(values, hero, stat);
+    }
+    hero_numbers_from_reload(entry, hero);
+}
+
+// Looks up each stat by its number, and so warns of nothing: loading the game does that.
+void hero_preview_from_reload(Node* entry, HeroState& hero) {
+    for (int stat = 0; stat < StatCount; ++stat) {
+        if (Node* values = nodebypath(entry, fmt::format("/stats/stat[{}]", stat)))
+            hero_stat_from_reload(values, hero, stat);
+    }
+    hero_numbers_from_reload(entry, hero);
 }
 
 // The definition gives the factors of the elements that the game has gained since the save.
@@ -308,7 +326,7 @@ SaveSlotPreview new_get_save_slot_preview(Node* root) {
         Node* entry = nodebypath(root, fmt::format("/party/slot[{}]", slot));
         if (!getchildnodeexists(entry, "id")) continue;
         preview.hero_id[slot] = number(entry, "id") + 1;
-        hero_state_from_reload(entry, preview.hero[slot]);
+        hero_preview_from_reload(entry, preview.hero[slot]);
         preview.leader_name = getchildnodestr(entry, "name");
         preview.leader_lev = preview.hero[slot].lev;
     }

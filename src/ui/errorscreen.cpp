@@ -76,7 +76,11 @@ void basic_textbox(std::string_view message, int col, int page) {
 void notification(std::string_view message) {
     basic_textbox(message, uilook[UiColor::Text], vpage);
     setvispage(vpage);
+    // A game fades in only after its first frame, and a script may have something to tell before that.
+    const bool was_faded_out = !fadestate;
+    if (was_faded_out) fadein();
     waitforanykey(true);
+    if (was_faded_out) fadeout(0, 0, 0);
 }
 
 void visible_debug(std::string_view message) {

@@ -8,7 +8,7 @@ namespace zyr {
 // Draws the wrapped message; neither shows the page nor waits.
 void basic_textbox(std::string_view message, int col, int page);
 
-// Shows the message over the current screen and waits for a key.
+// Shows the message over the current screen and waits for a key, fading the screen in for it if need be.
 void notification(std::string_view message);
 
 // A notification that also goes to the log.

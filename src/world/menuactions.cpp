@@ -28,8 +28,9 @@
 namespace zyr {
 namespace {
 
-void for_picked_hero(TextSlot question, std::string_view fallback, void (*screen)(int slot)) {
-    if (const int slot = onwho(readglobalstring(question, fallback, 20)); slot >= 0) screen(slot);
+template <auto Screen>
+void for_picked_hero(TextSlot question, std::string_view fallback) {
+    if (int slot = onwho(readglobalstring(question, fallback, 20)); slot >= 0) Screen(slot);
 }
 
 void pick_slot_and_load() {
@@ -44,9 +45,9 @@ int open_special_screen(SpecialMenuType screen) {
     using enum SpecialMenuType;
     switch (screen) {
         case Items: return items_menu();
-        case Spells: for_picked_hero(TextSlot::WhoseSpells, "Whose Spells?", spells_menu); break;
-        case Status: for_picked_hero(TextSlot::WhoseStatus, "Whose Status?", status); break;
-        case Equip: for_picked_hero(TextSlot::EquipWhom, "Equip Whom?", equip); break;
+        case Spells: for_picked_hero<spells_menu>(TextSlot::WhoseSpells, "Whose Spells?"); break;
+        case Status: for_picked_hero<status>(TextSlot::WhoseStatus, "Whose Status?"); break;
+        case Equip: for_picked_hero<equip>(TextSlot::EquipWhom, "Equip Whom?"); break;
         case Order: hero_swap_menu(false); break;
         case Team: hero_swap_menu(true); break;
         case OrderOrTeam: hero_swap_menu(option(GameOption::TeamMenu)); break;

@@ -1,9 +1,15 @@
 #include <gmock/gmock.h>
 
+#include <optional>
+#include <set>
+
 #include "app/game.h"
 #include "app/title.h"
+#include "foundation/fileutil.h"
+#include "foundation/paths.h"
 #include "gamedata/tagstore.h"
 #include "graphics/pacing.h"
+#include "graphics/text.h"
 #include "harness/testgame.h"
 #include "party/roster.h"
 #include "saves/savegame.h"
@@ -36,6 +42,44 @@ TEST(NewGame, StartsWhereTheGeneralDataSaysWithTheFirstHerosTagsInForce) {
     EXPECT_TRUE(state::npc[0].visible());
     EXPECT_EQ(game.screen.title(), "Test Quest");
     EXPECT_THAT(game.log(), testing::HasSubstr("there is no map 9"));
+}
+
+// A game chosen in the browser opens on a box, on which an outline would show.
+TEST(NewGame, LoadingIsPrintedWithoutAnOutline) {
+    TestGame().write_folder();
+    std::optional<Picture> banner;
+    RunningGame game("", [&](TestScreen& screen) {
+        screen.leisurely().press(Key::End).press(Key::Enter);
+        screen.on_show([&](const Picture& shown) {
+            if (!banner && shown.find_text("Loading...")) banner = shown;
+        });
+    });
+    ASSERT_TRUE(banner);
+    const FoundText text = banner->find_text("Loading...").value();
+    const int box = banner->pixel(text.position.x - 2, text.position.y);
+    std::set<int> colours;
+    for (int y = text.position.y - 1; y <= text.position.y + GlyphSize; ++y) {
+        for (int x = text.position.x - 1; x <= text.position.x + 10 * GlyphSize; ++x)
+            colours.insert(banner->pixel(x, y));
+    }
+    EXPECT_EQ(colours, (std::set<int>{text.colour, box}));
+}
+
+TEST(NewGame, AGameFileThatIsCutOffIsNamedAsSuch) {
+    const std::string archive = TestGame().write_archive();
+    make_file(archive, contents_of(archive).substr(0, file_length(archive) / 2));
+    bool told = false;
+    const auto open = [&] {
+        const RunningGame game(archive, [&](TestScreen& screen) {
+            screen.idle_until([&] { return screen.shows("An error has occurred!"); }).then([&] {
+                told = screen.shows("is cut off or damaged") && !screen.shows("missing");
+            });
+            screen.idle().press(Key::Esc);
+        });
+    };
+    EXPECT_THROW(open(), ProgramExit);
+    EXPECT_TRUE(told);
+    EXPECT_THAT(log_text(), testing::HasSubstr("cut off or damaged: " + absolute_path(archive)));
 }
 
 TEST(NewGame, NothingOfTheLastOneIsLeft) {

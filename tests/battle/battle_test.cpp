@@ -57,6 +57,16 @@ TEST_F(Battle, RunningAwayIsNoDefeat) {
     EXPECT_GT(bat.bslot[0].x, 290);
 }
 
+TEST_F(Battle, RunningDuringTheLastEnemysDissolveIsTooLate) {
+    built.enemy(0, [](EnemyDef& enemy) { enemy.reward.gold = 15; });
+    start();
+    const auto nearly_dissolved = [&] { return bat.bslot[Foe].dissolve > 0 && bat.bslot[Foe].dissolve <= 5; };
+    attack().idle_until(nearly_dissolved).then([&] { bat.flee = 1000000; });  // Sure to escape.
+    screen().hold(Key::Esc, 40).idle_until([&] { return bat.in_victory(); }).press(Key::Enter, 4);
+    EXPECT_TRUE(fight());
+    EXPECT_EQ(state::gold, 15);
+}
+
 TEST_F(Battle, ADeadPartyLoses) {
     built.hero(0, [](HeroDef& hero) { hero.alive_tag = 5; }).enemy(0, [](EnemyDef& enemy) {
         enemy.regular_ai = {1};
@@ -258,6 +268,20 @@ TEST_F(BattleMenus, AHeroWhoseItemWasUsedUpByAnotherCanStillAttackLater) {
     play();
     EXPECT_EQ(countitem(2), 0);
     EXPECT_EQ(bat.bslot[Foe].hp(), 69);
+}
+
+TEST_F(BattleMenus, AnItemUsedUpByAnotherIsNotTakenFromWhatFillsItsSlotNext) {
+    built.item(2);
+    start_with(SpellListType::Mp, 0);
+    addhero(1, 1);
+    getitem(2);
+    open_items().press(Key::Enter, 2);
+    open_items().press(Key::Enter, 2);
+    screen().idle_until([] { return !state::inventory[0].used; }).then([] { getitem(3); });  // Stolen, say.
+    await_attack_end().idle(20);
+    play();
+    EXPECT_EQ(countitem(3), 1);
+    EXPECT_EQ(bat.bslot[Foe].hp(), 89);
 }
 
 TEST_F(BattleMenus, CancelPassesTheTurnToTheNextHero) {

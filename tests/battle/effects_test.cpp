@@ -43,6 +43,7 @@ TEST_F(AttackEffects, ItemsAreNeededAndUsedUp) {
     getitem(2, 2);
     EXPECT_TRUE(atkallowed(bat, trade, 0));
     hero.consume_item = 0;
+    hero.consume_item_id = 1;
     bat.iuse[0] = true;
     strike(0, Foe, trade);
     EXPECT_EQ(countitem(2), 0);

@@ -124,11 +124,16 @@ TEST(WholeRun, AGameOffAnOldDiscPlaysWithoutSoundAndSavesAtHome) {
 
 TEST(WholeRun, AFileThatIsNoWholeGameEndsInAMessage) {
     const std::string whole = contents_of(GameBuilder().write_archive());
-    for (const std::string& bytes : {std::string(), std::string("Dear diary"), whole.substr(0, whole.size() / 4)}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "missing"},
+        {"Dear diary", "missing"},
+        {whole.substr(0, whole.size() / 4), "cut off or damaged"},
+    };
+    for (const auto& [bytes, message] : cases) {
         make_file("odd.rpg", bytes);
         const ProgramRun run = autotest(KeyRecording().press(Key::Esc, 20).quit(), {"odd.rpg"});
         EXPECT_EQ(run.exit_code, 1) << run.output;
-        EXPECT_THAT(run.output, HasSubstr("missing"));
+        EXPECT_THAT(run.output, HasSubstr(message));
         EXPECT_THAT(temporary_leftovers(), IsEmpty());
         EXPECT_FALSE(isdir("odd.saves"));
     }

@@ -72,6 +72,23 @@ TEST(Archive, OneThatIsCutOffGivesOnlyWhatIsThere) {
     EXPECT_EQ(read_file("out/b"), "1234");
 }
 
+TEST(Archive, UnlumpingTellsWhetherTheWholeArchiveWasThere) {
+    const std::string whole = entry("a", "") + entry("b", "123456");
+    const std::pair<std::string, bool> cases[] = {
+        {whole, true},
+        {"", true},
+        {whole.substr(0, whole.size() - 2), false},
+        {whole + "name\0"s, false},
+        {entry("A B", ""), false},
+    };
+    makedir("out");
+    for (const auto& [archive, whole_archive] : cases) {
+        write_file("game.rpg", archive);
+        EXPECT_EQ(unlump("game.rpg", "out"), whole_archive) << archive;
+    }
+    EXPECT_FALSE(unlump("missing.rpg", "out"));
+}
+
 TEST(Archive, Masks) {
     struct Case {
         const char* name;

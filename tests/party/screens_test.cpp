@@ -104,8 +104,10 @@ TEST(StatusScreen, TurnsItsPagesAndEndsWithACancelledRenaming) {
     keys_show(game, "!", {"Name the Hero"});
     game.screen.type("zz");
     keys(game, "x");
-    status(0);
+    int slot = 0;
+    status(slot);
     EXPECT_EQ(state::names[3], "Hero1");
+    EXPECT_EQ(slot, 3);  // The hero last shown.
 }
 
 TEST(TeamScreen, ALockedHeroChangesPlacesButCannotLeave) {

@@ -48,6 +48,20 @@ TEST(SlotChooser, ShowsWhatEachSlotHolds) {
     EXPECT_EQ(picture.find_text("Replace Old Data?").value().position, (XYPair{65, 54}));
 }
 
+TEST(SlotChooser, ShowsADamagedSlotAndAsksBeforeSavingOverIt) {
+    using enum Key;
+    auto game = two_map_game().start();
+    make_file(slot_path(1), "not a saved game");
+    Picture picture;
+    game.screen.leisurely().press(Down).press(Down).press(Enter).idle(2);
+    game.screen.then([&] { picture = game.screen.shown(); }).press(Esc).press(Esc);
+    EXPECT_EQ(picksave(PickMode::Save), PickedNewGame);
+    EXPECT_TRUE(picture.find_text("Damaged Data"));
+    EXPECT_TRUE(picture.find_text("Replace Old Data?"));
+    EXPECT_EQ(pick(game, PickMode::Save, {Down, Down, Enter, Down, Enter}), 1);
+    EXPECT_EQ(picksave(PickMode::Load), PickedNewGame);  // There is no game in it to load.
+}
+
 TEST(SlotChooser, StandsInForTheTitleScreen) {
     auto game = two_map_game().option(GameOption::SkipLoadMenu, false).start();
     game.walk(Key::Right);

@@ -67,6 +67,22 @@ TEST(Saving, AFullDiskKeepsTheOldSaveAndThePlayerIsTold) {
     EXPECT_THAT(findfiles("quest.saves"), ElementsAre("32.rsav"));
 }
 
+// Before the game has faded in.
+TEST(Saving, AFailureInTheFirstFrameIsToldOnAScreenThatCanBeSeen) {
+    const std::string path =
+        two_map_game().script(1, {zs::cmd(zs::Cmd::SaveInSlot, 1)}).word(Gen::NewGameScript, 1).write_folder();
+    make_file("quest.saves");  // Where the folder of saves should be.
+    bool seen = false;
+    const RunningGame game(path, [&](TestScreen& screen) {
+        screen.idle_until([&] { return screen.shows("could not"); }).then([&] {
+            const Picture& shown = screen.shown();
+            seen = shown.palette.at(shown.find_text("could not")->colour) != 0;
+        });
+        screen.idle().press(Key::Enter);
+    });
+    EXPECT_TRUE(seen);
+}
+
 TEST(Loading, OnlyASoundSaveReplacesTheRunningGame) {
     auto game = two_map_game().start();
     const std::string path = slot_path(QuickSaveSlot);

@@ -7,6 +7,7 @@ namespace zyr {
 namespace {
 
 using namespace reload;
+using testing::Not;
 
 // Makes the nodes of a path such as "party/slot=2/id=7". A step that is there already, value and all, is reused.
 void add_path(Node* node, const std::string& path) {
@@ -60,6 +61,17 @@ TEST(SavedTree, BadEntriesAreWarnedOf) {
         load_tree({path});
         EXPECT_THAT(game.log(), HasSubstr("Save slot 3: " + warning));
     }
+}
+
+// The load tells of them.
+TEST(SavedTree, APreviewWarnsOfNothing) {
+    auto game = two_map_game().start();
+    load_tree({"ver=1", "party/slot=0/id=0", "party/slot=0/stats/stat=3/cur=40", "party/slot=0/stats/stat=12",
+               "party/slot=0/stats/x"});
+    EXPECT_THAT(game.log(), HasSubstr("Save slot 3: invalid stat id 12"));
+    const SaveSlotPreview preview = get_save_slot_preview(3);
+    EXPECT_EQ(preview.hero[0].stat.cur[3], 40);
+    EXPECT_THAT(game.log(), Not(HasSubstr("Save slot 3")));
 }
 
 TEST(SavedTree, WhatIsMissingOrTooLargeGetsASoundValue) {

@@ -177,7 +177,7 @@ std::string hero_elemental_resist_msg(std::string_view element, float factor) {
     return message;
 }
 
-void status(int slot) {
+void status(int& slot) {
     StatusState view{.slot = slot};
     refresh_hero(view);
     menusound(Gen::AcceptSound);
@@ -191,6 +191,7 @@ void status(int slot) {
     }
     menusound(Gen::CancelSound);
     clear_use_and_cancel();
+    slot = view.slot;
 }
 
 }  // namespace zyr

@@ -78,9 +78,10 @@ void roominactiveparty(Args) {
 
 // Screens. Each returns when the player leaves it.
 
-template <void (*Screen)(int slot)>
+template <auto Screen>
 void open_for_hero(Args args) {
-    if (is_active_slot(args[0]) && slot_occupied(args[0])) Screen(args[0]);
+    int slot = args[0];
+    if (is_active_slot(slot) && slot_occupied(slot)) Screen(slot);
 }
 
 void equipmenu(Args args) {

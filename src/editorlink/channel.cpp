@@ -23,7 +23,7 @@ constexpr std::size_t LongestLine = 64 * 1024;
 
 struct NamedPipeInfo {
     int descriptor = -1;
-    std::string received;  // What has arrived but has not been handed out.
+    std::string received;     // What has arrived but has not been handed out.
     std::size_t scanned = 0;  // The bytes at the start of `received` that hold no line feed.
     bool dropping = false;    // The beginning of an overlong line was dropped, and so is the rest of it.
 };
@@ -80,7 +80,7 @@ std::optional<std::string> take_line(NamedPipeInfo& info) {
 
 // Takes in what is waiting, without blocking. False when nothing was, or when the channel has been closed.
 bool receive(Channel& channel) {
-    std::array<char, 4096> bytes;
+    std::array<char, 64 * 1024> bytes;
     ssize_t count = 0;
     do {
         count = recv(channel->descriptor, bytes.data(), bytes.size(), MSG_DONTWAIT);

@@ -17,7 +17,7 @@ using state::menus;
 
 // Far more than a screen can show.
 constexpr int MostOpenMenus = 1000;
-constexpr int MostMenuItems = 10'000;
+constexpr int MostMenuItems = 20'000;  // In all the open menus together.
 
 // False, after reporting, when a script may open no more menus.
 bool room_for_menu() {
@@ -121,12 +121,14 @@ void writemenuint(Args args) {
 void addmenuitem(Args args) {
     const auto slot = valid_menu(args[0]);
     if (!slot) return;
-    MenuDef& menu = changed_menu(*slot);
-    if (std::ssize(menu.itemlist) >= MostMenuItems) {
-        command_error(fmt::format("menu has {} items already, the most there may be", menu.itemlist.size()),
+    std::ptrdiff_t items = 0;
+    for (const MenuDef& open : menus) items += std::ssize(open.itemlist);
+    if (items >= MostMenuItems) {
+        command_error(fmt::format("the open menus have {} items already, the most there may be", items),
                       ErrorLevel::BadOperation);
         return;
     }
+    MenuDef& menu = changed_menu(*slot);
     const int position = append_menu_item(menu, "");
     state::scriptret = assign_menu_item_handle(*menu.itemlist[position]);
 }

@@ -66,11 +66,11 @@ TEST(Budgets, MenusAndTheirItemsHaveTheirMost) {
     auto game = TestGame().start();
     run_script_now({{for_(local(0), 1, 1000 - std::ssize(state::menus), {cmd(Cmd::CreateMenu)})}});
     const int menu = call_command(Cmd::TopMenu);
-    run_script_now({{for_(local(0), 1, 10'000, {cmd(Cmd::AddMenuItem, menu)})}});
+    run_script_now({{for_(local(0), 1, 20'000, {cmd(Cmd::AddMenuItem, menu)})}});
     expect_steps({
         {cmd(Cmd::CreateMenu), 0, "createmenu: 1000 menus are open already, the most there may be"},
         {cmd(Cmd::OpenMenu, 0, 1), 0, "1000 menus are open already"},
-        {cmd(Cmd::AddMenuItem, menu), 0, "addmenuitem: menu has 10000 items already, the most there may be"},
+        {cmd(Cmd::AddMenuItem, menu), 0, "addmenuitem: the open menus have 20000 items already, the most there may be"},
     });
 }
 

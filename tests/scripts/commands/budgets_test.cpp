@@ -5,6 +5,7 @@
 #include "harness/commandsteps.h"
 #include "scripts/plotslices.h"
 #include "state/scriptvalues.h"
+#include "support/testfiles.h"
 #include "ui/slices/slice.h"
 #include "world/gamemenus.h"
 
@@ -15,6 +16,7 @@ using namespace zs;
 using state::plotstr;
 
 TEST(Budgets, APlotStringGrowsNoLongerThanTheLongest) {
+    const ScopedValue strings(plotstr, {});
     auto game = TestGame().start();
     plotstr[0].s = std::string(LongestPlotString - 1, 'a');
     plotstr[1].s = "${S0}${S0}";
@@ -42,6 +44,7 @@ void fill_with_slices() {
 }
 
 TEST(Budgets, NoCommandMakesASliceBeyondTheMost) {
+    const ScopedValue handles(state::plotslices, state::plotslices);  // Given back once the game's slices are gone.
     auto game = TestGame().hero(0).start();
     const int sprite = call_command(Cmd::LoadHeroSprite, 0, -1);
     fill_with_slices();
@@ -72,6 +75,7 @@ TEST(Budgets, MenusAndTheirItemsHaveTheirMost) {
         {cmd(Cmd::OpenMenu, 0, 1), 0, "1000 menus are open already"},
         {cmd(Cmd::AddMenuItem, menu), 0, "addmenuitem: the open menus have 20000 items already, the most there may be"},
     });
+    remove_all_menus();
 }
 
 }  // namespace

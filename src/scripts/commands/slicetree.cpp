@@ -30,8 +30,8 @@ void load_slice_collection(Args args) {
         return;
     }
     if (live_slice_count() > MostSlices) {
-        collection.reset();
-        room_for_script_slices();
+        command_error(fmt::format("slice collection {} would make more than {} slices", args[0], MostSlices),
+                      ErrorLevel::BadOperation);
         return;
     }
     state::scriptret = create_plotslice_handle(collection.get());

@@ -6,7 +6,9 @@
 #include "scripts/plotslices.h"
 #include "state/scriptvalues.h"
 #include "support/testfiles.h"
+#include "ui/slices/editor/collections.h"
 #include "ui/slices/slice.h"
+#include "ui/slices/slicefiles.h"
 #include "world/gamemenus.h"
 
 namespace zyr {
@@ -36,17 +38,24 @@ TEST(Budgets, APlotStringGrowsNoLongerThanTheLongest) {
     EXPECT_EQ(plotstr[2].s, plotstr[0].s);
 }
 
-// The most slices there may be are made by a loop, for one call per slice would take too long.
-void fill_with_slices() {
-    const int room = MostSlices - live_slice_count();
-    run_script_now({{for_(local(0), 1, room, {cmd(Cmd::CreateContainer, 1, 1)})}});
-    ASSERT_EQ(live_slice_count(), MostSlices);
+// Slices up to the most there may be, less `room`, are made by a loop, for one call each would take too long.
+void fill_with_slices(int room = 0) {
+    const int count = MostSlices - room - live_slice_count();
+    run_script_now({{for_(local(0), 1, count, {cmd(Cmd::CreateContainer, 1, 1)})}});
+    ASSERT_EQ(live_slice_count(), MostSlices - room);
 }
 
 TEST(Budgets, NoCommandMakesASliceBeyondTheMost) {
     const ScopedValue handles(state::plotslices, state::plotslices);  // Given back once the game's slices are gone.
     auto game = TestGame().hero(0).start();
     const int sprite = call_command(Cmd::LoadHeroSprite, 0, -1);
+    const OwnedSlice collection = new_detached_slice(SliceType::Container);
+    for (int ellipse = 0; ellipse < 3; ++ellipse) newsliceoftype(SliceType::Ellipse, collection.get());
+    slicesavetofile(collection.get(), slice_collection_filename(0, 1));
+
+    fill_with_slices(/*room=*/3);
+    expect_steps({{cmd(Cmd::LoadSliceCollection, 1), 0, "slice collection 1 would make more than 100000 slices"}});
+    EXPECT_EQ(live_slice_count(), MostSlices - 3);
     fill_with_slices();
     const std::string Full = "there are 100000 slices already, the most there may be";
     expect_steps({

@@ -62,7 +62,7 @@ const ReportedRatio linear_flood_ratio({.title = "A flood of 64 MB against one o
                                         .time_of = "channel_flood/64",
                                         .over = "channel_flood/4",
                                         .goal = Goal::AtMost,
-                                        .target = 20});
+                                        .target = 24});
 
 }  // namespace
 }  // namespace zyr

@@ -14,9 +14,18 @@
 
 namespace zyr {
 
+namespace {
+
+// Far longer than any message of the editor, whose longest lines carry a path.
+constexpr std::size_t LongestLine = 64 * 1024;
+
+}  // namespace
+
 struct NamedPipeInfo {
     int descriptor = -1;
-    std::string received;  // What has arrived but has not been handed out.
+    std::string received;     // What has arrived but has not been handed out.
+    std::size_t scanned = 0;  // The bytes at the start of `received` that hold no line feed.
+    bool dropping = false;    // The beginning of an overlong line was dropped, and so is the rest of it.
 };
 
 namespace {
@@ -32,24 +41,53 @@ int connect_to(NamedPipeInfo& info, std::string_view path) {
     return connect(info.descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ? 0 : errno;
 }
 
-std::optional<std::string> take_line(std::string& received) {
-    const std::size_t end = received.find('\n');
-    if (end == std::string::npos) return std::nullopt;
-    std::string line = received.substr(0, end);
-    received.erase(0, end + 1);
-    return line;
+void report_dropped_line() {
+    debuginfo("Dropped a message from Dravik longer than {} bytes", LongestLine);
+}
+
+// Takes in bytes that have just arrived. What is left of a dropped line is passed over.
+void take_in(NamedPipeInfo& info, std::string_view bytes) {
+    if (info.dropping) {
+        const std::size_t end = bytes.find('\n');
+        if (end == std::string_view::npos) return;
+        info.dropping = false;
+        bytes.remove_prefix(end + 1);
+    }
+    info.received.append(bytes);
+}
+
+// Only the bytes that have not been searched yet are searched, so a line that comes in many pieces costs no more
+// than one that comes whole.
+std::optional<std::string> take_line(NamedPipeInfo& info) {
+    while (true) {
+        const std::size_t end = info.received.find('\n', info.scanned);
+        if (end == std::string::npos) {
+            info.scanned = info.received.size();
+            if (info.scanned <= LongestLine) return std::nullopt;
+            report_dropped_line();
+            info.received.clear();
+            info.scanned = 0;
+            info.dropping = true;
+            return std::nullopt;
+        }
+        std::string line = info.received.substr(0, end);
+        info.received.erase(0, end + 1);
+        info.scanned = 0;
+        if (line.size() <= LongestLine) return line;
+        report_dropped_line();
+    }
 }
 
 // Takes in what is waiting, without blocking. False when nothing was, or when the channel has been closed.
 bool receive(Channel& channel) {
-    std::array<char, 4096> bytes;
+    std::array<char, 64 * 1024> bytes;
     ssize_t count = 0;
     do {
         count = recv(channel->descriptor, bytes.data(), bytes.size(), MSG_DONTWAIT);
     } while (count < 0 && errno == EINTR);
 
     if (count > 0) {
-        channel->received.append(bytes.data(), count);
+        take_in(*channel, {bytes.data(), static_cast<std::size_t>(count)});
     } else if (count == 0 || errno != EAGAIN) {
         debuginfo("pipe read error (closing): {}", get_windows_error(count == 0 ? EPIPE : errno));
         channel_close(channel);
@@ -110,7 +148,7 @@ bool channel_write_line(Channel& channel, std::string_view text) {
 std::optional<std::string> channel_input_line(Channel& channel, int wait_ms) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
     while (channel) {
-        if (auto line = take_line(channel->received)) return line;
+        if (auto line = take_line(*channel)) return line;
         if (receive(channel)) continue;
         if (!channel || !wait_for_bytes(*channel, deadline)) break;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "foundation/debuglog.h"
@@ -19,6 +20,10 @@ void (*show_wrong_spawned_version_error)() = [] {};
 namespace {
 
 enum class ErrorKind { None, Ignorable, Fatal };
+
+// Enough for the error screen and the shutdown. It is only address space until it is used.
+constexpr std::size_t ReserveBytes = 8 * 1024 * 1024;
+std::unique_ptr<char[]> reserve = std::make_unique_for_overwrite<char[]>(ReserveBytes);
 
 ErrorKind error_in_progress = ErrorKind::None;
 
@@ -52,6 +57,11 @@ void fatalerror(std::string_view message) {
     const ErrorScope scope(ErrorKind::Fatal);
     slots::showerror(message, true);
     exitprogram(false, EXIT_FAILURE);
+}
+
+void out_of_memory() {
+    reserve.reset();
+    fatalerror("The player has run out of memory.");
 }
 
 void show_wrong_spawned_version_error() {

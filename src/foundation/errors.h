@@ -13,6 +13,10 @@ void showerror(std::string_view message, bool isfatal = false);
 // The fatal error of a player that was started by an editor of another version.
 [[noreturn]] void show_wrong_spawned_version_error();
 
+// The fatal error of a player that has run out of memory. A reserve that was kept for this is given back first, so
+// that the error can still be shown and the temporary files removed.
+[[noreturn]] void out_of_memory();
+
 // Cleans up and ends the program. During a fatal error the exit code is 1, whatever is asked for.
 [[noreturn]] void exitprogram(bool needfade, int errorout);
 

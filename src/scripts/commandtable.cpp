@@ -1,6 +1,9 @@
 #include "scripts/commandtable.h"
 
+#include <new>
+
 #include "foundation/debuglog.h"
+#include "foundation/errors.h"
 
 namespace zyr {
 namespace {
@@ -23,7 +26,13 @@ bool command_exists(int id) {
 
 void sfunctions(int id, int argc) {
     state::scriptret = 0;
-    if (command_exists(id)) handlers[id](Args(argc));
+    if (!command_exists(id)) return;
+    // Whatever the command held is lost, so the player cannot go on.
+    try {
+        handlers[id](Args(argc));
+    } catch (const std::bad_alloc&) {
+        out_of_memory();
+    }
 }
 
 void script_wait(int waitarg, int waitarg2) {

@@ -125,7 +125,15 @@ std::optional<SlicePair> valid_plotslice_pair(int handle, int other_handle) {
     return SlicePair{slice, other};
 }
 
+bool room_for_script_slices() {
+    if (live_slice_count() < MostSlices) return true;
+    command_error(fmt::format("there are {} slices already, the most there may be", live_slice_count()),
+                  ErrorLevel::BadOperation);
+    return false;
+}
+
 Slice* new_script_slice(SliceType type, XYPair size) {
+    if (!room_for_script_slices()) return nullptr;
     Slice* slice = newsliceoftype(type, state::slicetable.scriptsprite);
     slice->set_size(size);
     return slice;
@@ -134,6 +142,7 @@ Slice* new_script_slice(SliceType type, XYPair size) {
 int load_sprite_plotslice(SpriteKind kind, int record, std::optional<int> palette) {
     if (!valid_sprite_record(kind, record)) return 0;
     Slice* sprite = new_script_slice(SliceType::Sprite);
+    if (!sprite) return 0;
     changespriteslice(sprite, {.spritetype = kind, .record = record, .pal = palette});
     return create_plotslice_handle(sprite);
 }

@@ -12,6 +12,7 @@
 namespace zyr {
 
 constexpr int InitialSliceHandles = 64;
+constexpr int MostSlices = 100'000;  // Alive at once, the game's own included. Only scripts are refused more.
 
 namespace state {
 
@@ -48,7 +49,10 @@ struct SlicePair {
 
 std::optional<SlicePair> valid_plotslice_pair(int handle, int other_handle);
 
-// A new last child of the script layer, as yet without a handle.
+// False, after reporting, when a script may make no more slices.
+bool room_for_script_slices();
+
+// A new last child of the script layer, as yet without a handle; null, after reporting, when there is no room.
 Slice* new_script_slice(SliceType type, XYPair size = {});
 
 // The new sprite's handle, or 0 when the game has no such record.

@@ -9,6 +9,8 @@
 #include "foundation/paths.h"
 #include "foundation/util.h"
 #include "scripts/scripterr.h"
+#include "scripts/scriptnames.h"
+#include "scripts/scripttree.h"
 
 namespace zyr {
 namespace {
@@ -94,13 +96,21 @@ std::optional<ScriptData> read_script(File& file, int id) {
                       .checksum = std::hash<std::string>{}(bytes) + header.word_bytes()};
 }
 
+// A node that contains itself would nest without end as it runs.
+std::optional<ScriptData> refuse_unless_tree(std::optional<ScriptData> script) {
+    if (!script) return script;
+    const std::optional<int> loop = node_inside_itself(script->code);
+    if (!loop) return script;
+    return refuse(fmt::format("script {} corrupt: node {} lies inside itself", scriptname(script->id), *loop));
+}
+
 }  // namespace
 
 std::optional<ScriptData> read_script_file(int id) {
     File file = open_script_file(id);
     if (!file) return refuse(fmt::format("script id {} does not exist", id));
     try {
-        return read_script(file, id);
+        return refuse_unless_tree(read_script(file, id));
     } catch (const std::bad_alloc&) {
         return refuse("Could not allocate memory to load script");
     }

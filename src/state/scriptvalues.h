@@ -9,6 +9,7 @@ namespace zyr {
 
 constexpr int GlobalCount = 4096;
 constexpr int PlotStringCount = 32;
+constexpr int LongestPlotString = 1024 * 1024;  // In bytes: a thousand screens of text.
 constexpr int DefaultTimerCount = 16;
 
 struct PlotString {

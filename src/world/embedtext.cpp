@@ -43,7 +43,10 @@ void embedtext(std::string& text, int limit) {
     constexpr std::size_t LetterAt = 2;
     constexpr std::size_t NumberAt = 3;
 
-    for (std::size_t start = text.find("${"); start != std::string::npos; start = text.find("${", start)) {
+    // Codes past the limit would be cut off anyway, and each may bring in a whole string.
+    const auto within_limit = [&](std::size_t start) { return limit <= 0 || start < static_cast<std::size_t>(limit); };
+    for (std::size_t start = text.find("${"); start != std::string::npos && within_limit(start);
+         start = text.find("${", start)) {
         const std::size_t end = text.find('}', start + NumberAt + 1);
         if (end == std::string::npos) break;
         const std::size_t length = end + 1 - start;

@@ -112,7 +112,6 @@ TEST_F(Interpreter, DamagedCodeStopsAllScripts) {
         {script_file({1, 0, 0}), "(6): Root script command not flow, but 1"},
         {script_file({2, 0, 1, 40}), "(6): The statement at 40 lies outside"},
         {script_file({2, 0, 1, 4, 5, 6, -1}), "(6): The statement at 4 lies outside"},
-        {script_file({2, 0, 1, 0}), "(6): Script stack overflow"},
         {with({NodeKind::Noop, 0}), "(6): Illegal statement type 0"},
         {with({NodeKind{9}, 3}), "(6): illegal kind 9 3 in stnext"},
         {with(global(4096)), "(5): Illegal global variable id 4096"},

@@ -1,5 +1,7 @@
 // Commands for the author's menus that are open over the map, and for their items. Both are named by handles.
 
+#include <fmt/core.h>
+
 #include "gamedata/general.h"
 #include "scripts/commands/library.h"
 #include "scripts/scriptchecks.h"
@@ -12,6 +14,18 @@ namespace zyr {
 namespace {
 
 using state::menus;
+
+// Far more than a screen can show.
+constexpr int MostOpenMenus = 1000;
+constexpr int MostMenuItems = 20'000;  // In all the open menus together.
+
+// False, after reporting, when a script may open no more menus.
+bool room_for_menu() {
+    if (std::ssize(menus) < MostOpenMenus) return true;
+    command_error(fmt::format("{} menus are open already, the most there may be", menus.size()),
+                  ErrorLevel::BadOperation);
+    return false;
+}
 
 std::optional<int> valid_menu(int handle) {
     const int slot = find_menu_handle(handle);
@@ -48,14 +62,15 @@ MenuDefItem& changed_item(MenuItemPlace place) {
 // The stack of menus.
 
 void mainmenu(Args) {
-    add_menu(MainMenuRecord);
+    if (room_for_menu()) add_menu(MainMenuRecord);
 }
 
 void openmenu(Args args) {
-    if (valid_menu_id(args[0])) state::scriptret = add_menu(args[0], args[1] != 0);
+    if (valid_menu_id(args[0]) && room_for_menu()) state::scriptret = add_menu(args[0], args[1] != 0);
 }
 
 void createmenu(Args) {
+    if (!room_for_menu()) return;
     state::scriptret = add_menu(BlankMenuRecord);
     menus.back().allow_gameplay = true;
 }
@@ -106,6 +121,13 @@ void writemenuint(Args args) {
 void addmenuitem(Args args) {
     const auto slot = valid_menu(args[0]);
     if (!slot) return;
+    std::ptrdiff_t items = 0;
+    for (const MenuDef& open : menus) items += std::ssize(open.itemlist);
+    if (items >= MostMenuItems) {
+        command_error(fmt::format("the open menus have {} items already, the most there may be", items),
+                      ErrorLevel::BadOperation);
+        return;
+    }
     MenuDef& menu = changed_menu(*slot);
     const int position = append_menu_item(menu, "");
     state::scriptret = assign_menu_item_handle(*menu.itemlist[position]);

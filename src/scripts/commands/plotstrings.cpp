@@ -1,5 +1,7 @@
 // Commands that edit, examine, fill and show the plot strings. Positions in a string count from 1.
 
+#include <fmt/core.h>
+
 #include "foundation/util.h"
 #include "gamedata/general.h"
 #include "gamedata/globaltext.h"
@@ -40,6 +42,24 @@ bool is_character_code(int code) {
     return in_bound(code, 0, UINT8_MAX);
 }
 
+// False, after reporting, when the string would grow too long. `statement` names a command that has no name.
+bool has_room(const std::string& text, std::size_t added, std::string_view statement = "") {
+    if (text.size() + added <= LongestPlotString) return true;
+    const std::string message = fmt::format("string would be longer than {} bytes, the most", LongestPlotString);
+    if (statement.empty()) {
+        command_error(message, ErrorLevel::BadOperation);
+    } else {
+        scripterr(fmt::format("{}: {}", statement, message), ErrorLevel::BadOperation);
+    }
+    return false;
+}
+
+void append(std::string& text, std::string_view added) {
+    if (!has_room(text, added.size())) return;
+    text += added;
+    state::scriptret = length_of(text);
+}
+
 // Editing.
 
 void clearstring(Args args) {
@@ -48,11 +68,11 @@ void clearstring(Args args) {
 
 void appendascii(Args args) {
     std::string* text = plot_text(args[0]);
-    if (text && is_character_code(args[1])) state::scriptret = length_of(*text += static_cast<char>(args[1]));
+    if (text && is_character_code(args[1])) append(*text, std::string(1, static_cast<char>(args[1])));
 }
 
 void appendnumber(Args args) {
-    if (std::string* text = plot_text(args[0])) state::scriptret = length_of(*text += std::to_string(args[1]));
+    if (std::string* text = plot_text(args[0])) append(*text, std::to_string(args[1]));
 }
 
 void copystring(Args args) {
@@ -62,7 +82,7 @@ void copystring(Args args) {
 
 void concatenatestrings(Args args) {
     std::string* text = plot_text(args[0]);
-    if (text && valid_plotstr(args[1])) state::scriptret = length_of(*text += state::plotstr[args[1]].s);
+    if (text && valid_plotstr(args[1])) append(*text, std::string(state::plotstr[args[1]].s));  // It may be itself.
 }
 
 void deletechar(Args args) {
@@ -91,8 +111,13 @@ void trimstring(Args args) {
     }
 }
 
+// Each code may bring in a whole string, so the text is expanded apart and kept only if it fits.
 void expandstring(Args args) {
-    if (std::string* text = plot_text(args[0])) embedtext(*text);
+    std::string* text = plot_text(args[0]);
+    if (!text) return;
+    std::string expanded = *text;
+    embedtext(expanded, LongestPlotString + 1);
+    if (has_room(expanded, 0)) *text = std::move(expanded);
 }
 
 // Examining.
@@ -133,11 +158,16 @@ std::optional<std::string> literal_for_string(Args args, std::string_view statem
 }
 
 void setstringfromtable(Args args) {
-    if (auto literal = literal_for_string(args, R"($# = "...")")) state::plotstr[args[0]].s = std::move(*literal);
+    constexpr std::string_view Statement = R"($# = "...")";
+    auto literal = literal_for_string(args, Statement);
+    if (literal && has_room("", literal->size(), Statement)) state::plotstr[args[0]].s = std::move(*literal);
 }
 
 void appendstringfromtable(Args args) {
-    if (const auto literal = literal_for_string(args, R"($# + "...")")) state::plotstr[args[0]].s += *literal;
+    constexpr std::string_view Statement = R"($# + "...")";
+    const auto literal = literal_for_string(args, Statement);
+    std::string* text = literal ? &state::plotstr[args[0]].s : nullptr;
+    if (text && has_room(*text, literal->size(), Statement)) *text += *literal;
 }
 
 void deliver(std::string& text, std::string value) {

@@ -27,6 +27,7 @@ bool valid_style(int style) {
 
 void createrect(Args args) {
     Slice* rectangle = new_script_slice(SliceType::Rectangle, {args[0], args[1]});
+    if (!rectangle) return;
     if (valid_style(args[2])) changerectangleslice(rectangle, {.style = args[2]});
     state::scriptret = create_plotslice_handle(rectangle);
 }
@@ -65,6 +66,7 @@ void color_fill(Slice* ellipse, int color) {
 
 void create_ellipse(Args args) {
     Slice* ellipse = new_script_slice(SliceType::Ellipse, {args[0], args[1]});
+    if (!ellipse) return;
     if (args[2] != NoColor) color_border(ellipse, args[2]);
     if (args[3] != NoColor) color_fill(ellipse, args[3]);
     state::scriptret = create_plotslice_handle(ellipse);
@@ -82,6 +84,7 @@ void set_ellipse_fill_color(Args args) {
 
 void create_grid(Args args) {
     Slice* grid = new_script_slice(SliceType::Grid, {args[0], args[1]});
+    if (!grid) return;
     changegridslice(grid, {.rows = args[2], .cols = args[3]});
     state::scriptret = create_plotslice_handle(grid);
 }
@@ -101,7 +104,7 @@ void show_grid(Args args) {
 // Text.
 
 void createtext(Args) {
-    state::scriptret = create_plotslice_handle(new_script_slice(SliceType::Text));
+    if (Slice* text = new_script_slice(SliceType::Text)) state::scriptret = create_plotslice_handle(text);
 }
 
 void setslicetext(Args args) {

@@ -17,14 +17,21 @@ namespace zyr {
 namespace {
 
 void createcontainer(Args args) {
-    state::scriptret = create_plotslice_handle(new_script_slice(SliceType::Container, {args[0], args[1]}));
+    Slice* container = new_script_slice(SliceType::Container, {args[0], args[1]});
+    if (container) state::scriptret = create_plotslice_handle(container);
 }
 
 void load_slice_collection(Args args) {
     const std::string filename = slice_collection_filename(0, args[0]);
+    if (!room_for_script_slices()) return;
     OwnedSlice collection = new_detached_slice(SliceType::Container);
     if (!isfile(filename) || !sliceloadfromfile(collection.get(), filename)) {
         command_error(fmt::format("invalid slice collection id {}", args[0]), ErrorLevel::BadOperation);
+        return;
+    }
+    if (live_slice_count() > MostSlices) {
+        command_error(fmt::format("slice collection {} would make more than {} slices", args[0], MostSlices),
+                      ErrorLevel::BadOperation);
         return;
     }
     state::scriptret = create_plotslice_handle(collection.get());

@@ -32,6 +32,7 @@ void clonesprite(Args args) {
     const Slice* sprite = valid_plotsprite(args[0]);
     if (!sprite) return;
     Slice* copy = new_script_slice(SliceType::Sprite);
+    if (!copy) return;
     clone_slice_data(*sprite, *copy);
     state::scriptret = create_plotslice_handle(copy);
 }

@@ -11,6 +11,8 @@
 namespace zyr {
 namespace {
 
+int live_slices = 0;
+
 // Links an orphan in before `next`, or at the end when that is null.
 void link_child(Slice& parent, Slice& child, Slice* next) {
     Slice* previous = next ? next->prevsibling : parent.lastchild;
@@ -39,6 +41,7 @@ void free_tree(Slice* slice) {
         const std::unique_ptr<Slice> leaf(std::exchange(slice, slice->parent));
         orphanslice(leaf.get());
         slicedebugforget(leaf.get());
+        --live_slices;
     }
 }
 
@@ -63,8 +66,13 @@ void release_slice_handle(const Slice& slice, std::span<Slice*> plotslices) {
     }
 }
 
+int live_slice_count() {
+    return live_slices;
+}
+
 Slice* newslice(Slice* parent) {
     OwnedSlice slice(new Slice);
+    ++live_slices;
     slicedebugremember(slice.get());
     setsliceparent(slice.get(), parent);
     return slice.release();

@@ -175,6 +175,9 @@ extern void (*slice_deleted)(const Slice& slice);
 // For the owner of the script handle table: empties the entry of a dying slice, or reports that it is not the slice's.
 void release_slice_handle(const Slice& slice, std::span<Slice*> plotslices);
 
+// The slices that exist, in trees and out of them.
+int live_slice_count();
+
 // A new slice becomes the last child of `parent`. Without a parent the caller owns it.
 Slice* newslice(Slice* parent = nullptr);
 Slice* newsliceoftype(SliceType type, Slice* parent, int lookup_code = 0);

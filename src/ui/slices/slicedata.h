@@ -1,8 +1,10 @@
 // What each type of slice holds besides its place in the tree. Colours are indices into the master palette.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "gamedata/spritepalettes.h"
@@ -39,13 +41,38 @@ struct TextSliceData {
     int line_count = 0;  // As of the last wrap.
 };
 
+// The pixels of all the pictures that ellipses hold. Scripts can make and size ellipses at will, so they share a
+// budget.
+inline std::int64_t ellipse_pixels = 0;
+
+// An ellipse's picture, which counts itself in `ellipse_pixels` for as long as it is held.
+class EllipsePicture {
+public:
+    EllipsePicture() = default;
+    explicit EllipsePicture(FrameRef frame) : frame_(std::move(frame)) { ellipse_pixels += pixels(); }
+    EllipsePicture(EllipsePicture&& other) noexcept : frame_(std::move(other.frame_)) {}
+    EllipsePicture& operator=(EllipsePicture&& other) noexcept {
+        std::swap(frame_, other.frame_);
+        return *this;
+    }
+    ~EllipsePicture() { ellipse_pixels -= pixels(); }
+
+    explicit operator bool() const { return static_cast<bool>(frame_); }
+    Frame* get() const { return frame_.get(); }
+
+private:
+    std::int64_t pixels() const { return frame_ ? std::int64_t{frame_->w} * frame_->h : 0; }
+
+    FrameRef frame_;
+};
+
 struct EllipseSliceData {
     int bordercol = 0;  // Colour 0 is transparent in both.
     int fillcol = 0;
     XYPair last_draw_size;
     int last_draw_bordercol = 0;
     int last_draw_fillcol = 0;
-    FrameRef frame;  // The picture for that size and those colours.
+    EllipsePicture frame;  // The picture for that size and those colours; none when it was refused.
 };
 
 struct SpriteSliceData {

@@ -111,8 +111,25 @@ TEST_F(SliceTypes, AnEllipseFollowsItsSizeAndRefusesAnImpossibleOne) {
     for (int size : {40'000, INT_MIN}) {
         shape->set_size({size, size});
         draw();
-        EXPECT_THAT(std::exchange(reports, {}), ElementsAre(HasSubstr("7 null frame ptr for ellipse slice ")));
+        draw();
+        EXPECT_THAT(std::exchange(reports, {}), ElementsAre(HasSubstr("5 an ellipse of"))) << "reported once";
     }
+}
+
+TEST_F(SliceTypes, AllTheEllipsesShareOneBudgetOfPixels) {
+    constexpr int MoreThanHalf = 6000;
+    Slice* first = add(SliceType::Ellipse, root, {0, 0, MoreThanHalf, MoreThanHalf});
+    Slice* second = add(SliceType::Ellipse, root, {0, 0, MoreThanHalf, MoreThanHalf});
+    draw();
+    EXPECT_THAT(std::exchange(reports, {}),
+                ElementsAre(HasSubstr("5 an ellipse of 6000x6000 would take the pictures of ellipses beyond")));
+
+    deleteslice(first);
+    second->width = MoreThanHalf - 1;
+    draw();
+    EXPECT_THAT(reports, testing::IsEmpty()) << "the first one's pixels are free again";
+    deleteslice(second);
+    EXPECT_EQ(ellipse_pixels, 0);
 }
 
 TEST_F(SliceTypes, ASpriteIsMirroredOnACopyAndRefusesWhatItsKindLacks) {

@@ -1,0 +1,68 @@
+// An editor that floods the link with a line that never ends should cost the player no more than reading as much.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "editorlink/channel.h"
+#include "foundation/file.h"
+#include "foundation/fileutil.h"
+#include "foundation/locations.h"
+#include "harness/fakeeditor.h"
+#include "ratios.h"
+
+namespace zyr {
+namespace {
+
+constexpr std::int64_t Megabyte = 1024 * 1024;
+constexpr int PatienceMs = 60'000;
+
+std::string flood(const benchmark::State& state) {
+    return std::string(state.range(0) * Megabyte, 'x');
+}
+
+// Sends the flood, and a message after it that must still be answered.
+void channel_flood(benchmark::State& state) {
+    const std::string bytes = flood(state) + "\nping\n";
+    FakeEditor editor;
+    Channel channel;
+    channel_open_client(channel, editor.socket_path());
+    editor.accept();
+    for (auto _ : state) {
+        std::jthread sender([&] { editor.send_bytes(bytes); });
+        while (channel_input_line(channel, PatienceMs) != "ping") {
+            if (!channel) state.SkipWithError("the channel closed");
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0) * Megabyte);
+}
+
+void file_of_flood_size(benchmark::State& state) {
+    const std::string folder = acquiretempdir();
+    const std::string file = folder + "flood";
+    write_file(file, flood(state));
+    for (auto _ : state) benchmark::DoNotOptimize(read_file(file));
+    state.SetBytesProcessed(state.iterations() * state.range(0) * Megabyte);
+    std::filesystem::remove_all(folder);
+}
+
+BENCHMARK(channel_flood)->Arg(4)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(file_of_flood_size)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Most of the time goes into the socket, which the kernel copies through twice.
+const ReportedRatio flood_ratio({.title = "A 64 MB line without end on the editor channel against reading a file",
+                                 .time_of = "channel_flood/64",
+                                 .over = "file_of_flood_size/64",
+                                 .goal = Goal::AtMost,
+                                 .target = 20});
+
+const ReportedRatio linear_flood_ratio({.title = "A flood of 64 MB against one of 4 MB (16 when the cost is linear)",
+                                        .time_of = "channel_flood/64",
+                                        .over = "channel_flood/4",
+                                        .goal = Goal::AtMost,
+                                        .target = 24});
+
+}  // namespace
+}  // namespace zyr

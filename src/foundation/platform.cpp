@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -60,12 +62,18 @@ bool copy_file_replacing(std::string_view source, std::string_view destination) 
         return false;
     }
 
+    // A file that grows while it is copied is copied to the length it had.
     File to = open_file(destination, OpenMode::Write);
-    while (!from.at_end()) {
-        const std::string block = from.read_string(BlockSize);
+    for (std::int64_t left = from.size(); left > 0;) {
+        const std::string block = from.read_string(std::min(left, BlockSize));
         if (block.empty() || !to.write(block)) return false;
+        left -= std::ssize(block);
     }
     return to.close();
+}
+
+void ignore_file_size_signal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int get_file_handle(const File& file) {

@@ -63,6 +63,12 @@ std::string_view kind_of_file(mode_t type) {
     return "not a regular file";
 }
 
+// A pipe without a reader, or a socket, is refused by the open itself.
+std::string_view kind_of_file_named(const std::string& name) {
+    struct stat status {};
+    return stat(existing_spelling(name).c_str(), &status) == 0 ? kind_of_file(status.st_mode) : "not a regular file";
+}
+
 // The log is itself a file, so a refusal to open the log is not logged again.
 void report_refusal(std::string_view name, std::string_view why) {
     static bool reporting = false;
@@ -102,8 +108,9 @@ File open_file(std::string_view name, OpenMode mode, LetterCase letter_case) {
     file.name_ = name;
     file.descriptor_ = open_descriptor(file.name_, mode, letter_case);
     if (!file) {
-        if (errno == ELOOP && mode != OpenMode::Read) report_refusal(name, "it is a symbolic link, and nothing is written through one");
-        if (errno == ENXIO) report_refusal(name, "not a regular file");
+        if (errno == ELOOP && mode != OpenMode::Read)
+            report_refusal(name, "it is a symbolic link, and nothing is written through one");
+        if (errno == ENXIO) report_refusal(name, kind_of_file_named(file.name_));
         return file;
     }
     if (!is_regular_file(file.descriptor_, name) || !clear_nonblocking(file.descriptor_)) {

@@ -82,6 +82,7 @@ void safekill(std::string_view filename) {
 }
 
 File open_replacement(std::string_view name) {
+    slots::open_hook(name, true);  // Where the editor forbids writing, replacing is writing too.
     const std::string temporary = replacement_name(name);
     constexpr int Attempts = 2;  // Once more if the file was removed as abandoned before it was locked.
     for (int attempt = 0; attempt < Attempts; ++attempt) {
@@ -97,7 +98,10 @@ File open_replacement(std::string_view name) {
 bool finish_replacement(File& replacement, std::string_view name) {
     const std::string temporary = replacement.name();
     const bool written = replacement.sync() && replacement.close();
-    if (written && rename_file(temporary, name)) return true;
+    if (written && rename_file(temporary, name)) {
+        send_lump_modified_msg(name);
+        return true;
+    }
     debug("Could not write {}: {}; it is unchanged", name, get_sys_err_string());
     replacement.close();
     safekill(temporary);

@@ -26,7 +26,8 @@ void extendfile(File& file, std::int64_t length);
 void safekill(std::string_view filename);
 
 // A file that is replaced whole is written beside itself and renamed over: a crash leaves the old bytes or the new,
-// and a link in its place is replaced, never written through. A failure is logged and leaves the file as it was.
+// and a link in its place is replaced, never written through. The editor link sees it as a write to `name`. A failure
+// is logged and leaves the file as it was.
 bool replace_file(std::string_view name, std::string_view bytes);
 // The same in steps: an empty file beside `name`, locked while this process has it open ...
 File open_replacement(std::string_view name);

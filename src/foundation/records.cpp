@@ -287,7 +287,7 @@ bool xbsave(std::string_view filename, std::span<const int> words, int byte_coun
         append_le<std::uint8_t>(image, words.empty() ? 0 : front(words, word_count + 1).back());
     }
 
-    const bool written = write_file(filename, image);
+    const bool written = replace_file(filename, image);
     if (!written) debug("xbsave: could not write {}", filename);
     return written;
 }

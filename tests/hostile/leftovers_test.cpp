@@ -24,10 +24,17 @@ std::vector<std::string> start_arguments(const std::string& game) {
     return {"-replayinput", "keys", game};
 }
 
+// The players' working folders, without the file by which a starting player finds out that it may write there.
+std::vector<std::string> working_folders() {
+    std::vector<std::string> names = temporary_leftovers();
+    std::erase_if(names, [](const std::string& name) { return !name.starts_with("zyrkante"); });
+    return names;
+}
+
 // Waits until a player that has just started has its working folder, and no other is there.
 void wait_for_working_folder(const std::vector<std::string>& others_before) {
     EXPECT_TRUE(wait_until([&] {
-        const std::vector<std::string> now = temporary_leftovers();
+        const std::vector<std::string> now = working_folders();
         return now.size() == 1 && now != others_before;
     }));
 }
@@ -40,12 +47,12 @@ TEST(HostileLeftovers, AStartRemovesAKilledPlayersFolderAndLeavesARunningOnesAlo
         kill(killed.id(), SIGKILL);
         EXPECT_EQ(killed.exit_code(), Program::FirstSignalCode + SIGKILL);
     }
-    const std::vector<std::string> left = temporary_leftovers();
+    const std::vector<std::string> left = working_folders();
     ASSERT_EQ(left.size(), 1U);
 
     Program running(start_arguments(game));
     wait_for_working_folder(left);  // It has removed what the killed one left.
-    const std::vector<std::string> its_folder = temporary_leftovers();
+    const std::vector<std::string> its_folder = working_folders();
     kill(running.id(), SIGSTOP);  // It holds its folder, but cannot finish before the next one has started.
 
     KeyRecording().idle(3).quit().write("quick");

@@ -46,9 +46,9 @@ bool hasmedia(std::string_view drive) {
 void setwriteable(std::string_view filename) {
     const std::string path = existing_spelling(filename);
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0) {
+    if (lstat(path.c_str(), &status) != 0) {
         debug("GetFileAttributes({}) failed: {}", filename, get_sys_err_string());
-    } else if (!(status.st_mode & S_IWUSR) && chmod(path.c_str(), status.st_mode | S_IWUSR) != 0) {
+    } else if (S_ISREG(status.st_mode) && !(status.st_mode & S_IWUSR) && chmod(path.c_str(), status.st_mode | S_IWUSR) != 0) {
         debug("SetFileAttributes({}) failed: {}", filename, get_sys_err_string());
     }
 }

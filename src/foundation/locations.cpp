@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -65,8 +66,18 @@ std::optional<std::string> make_private_folder_in(std::string_view base) {
     return std::nullopt;
 }
 
+bool all_digits(std::string_view text) {
+    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Only a name that temporary_folder_name() could have given, so that nobody else's folder is taken for one.
 bool is_temporary_folder_name(std::string_view name) {
-    return name.starts_with(TemporaryFolderPrefix) && name.ends_with(TemporaryFolderSuffix);
+    constexpr std::size_t TimeDigits = 14;
+    if (!name.starts_with(TemporaryFolderPrefix) || !name.ends_with(TemporaryFolderSuffix)) return false;
+    name.remove_prefix(TemporaryFolderPrefix.size());
+    name.remove_suffix(TemporaryFolderSuffix.size());
+    return name.size() > TimeDigits + 1 && all_digits(name.substr(0, TimeDigits)) && name[TimeDigits] == '.' &&
+           all_digits(name.substr(TimeDigits + 1));
 }
 
 // Removes the working folders that players who died left in `base`: those of this user that nobody holds locked.

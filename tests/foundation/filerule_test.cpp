@@ -206,14 +206,15 @@ TEST(Leftovers, AStartRemovesTheFoldersOfDeadPlayersOnly) {
     make_file("outside/kept");
     fs::create_symlink(fs::absolute("outside"), temporary + "/zyrkante20000101000000.1.tmp");
     makedir(temporary + "/someone-else");
-    EXPECT_EQ(folder_entries(temporary).size(), 3U);
+    makedir(temporary + "/zyrkante-notes.tmp");
+    EXPECT_EQ(folder_entries(temporary).size(), 4U);
     const RunningPlayer running = start_player();
     ASSERT_FALSE(running.folder.empty());
 
     const std::string mine = acquiretempdir();
     EXPECT_THAT(folder_entries(temporary),
                 UnorderedElementsAre(trimpath(rtrim(running.folder, "/")), trimpath(rtrim(mine, "/")),
-                                     "zyrkante20000101000000.1.tmp", "someone-else"));
+                                     "zyrkante20000101000000.1.tmp", "someone-else", "zyrkante-notes.tmp"));
     EXPECT_TRUE(isfile("outside/kept"));
 
     close(running.stop);

@@ -1,7 +1,7 @@
 // Game folders whose lumps are links to files elsewhere, or pipes, devices and sockets, played and saved.
 
 #include <fmt/core.h>
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -13,11 +13,13 @@
 
 #include "foundation/fileutil.h"
 #include "foundation/paths.h"
+#include "harness/program.h"
 #include "hostile/furnishedgame.h"
 #include "hostile/rounds.h"
 #include "sample/samplegame.h"
 #include "saves/savegame.h"
 #include "state/runsettings.h"
+#include "support/testfiles.h"
 
 namespace zyr {
 namespace {
@@ -116,6 +118,19 @@ TEST(HostileSpecialFiles, InALumpsPlaceOrBesideTheLumps) {
         }
         play_and_save(dice);
     });
+}
+
+TEST(HostileSpecialFiles, TheProgramNamesThemAndLeavesNothingBehind) {
+    const std::string game = furnished_game().write_folder("quest.rpgdir");
+    ASSERT_TRUE(fs::remove(game + "/quest.fnt"));
+    make_fifo(game + "/quest.fnt");
+    make_fifo(game + "/notes.txt");
+    KeyRecording().idle(10).quit().write("keys");
+    const ProgramRun run = run_program({"-replayinput", "keys", game});
+    EXPECT_EQ(run.exit_code, 1) << run.output;  // A game cannot be played without its font.
+    EXPECT_THAT(run.output, testing::HasSubstr("font missing"));
+    EXPECT_THAT(log_text() + run.output, testing::HasSubstr("quest.fnt: a named pipe"));
+    EXPECT_THAT(temporary_leftovers(), testing::IsEmpty());
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ void setwriteable(std::string_view filename) {
     struct stat status {};
     if (lstat(path.c_str(), &status) != 0) {
         debug("GetFileAttributes({}) failed: {}", filename, get_sys_err_string());
-    } else if (S_ISREG(status.st_mode) && !(status.st_mode & S_IWUSR) && chmod(path.c_str(), status.st_mode | S_IWUSR) != 0) {
+    } else if (S_ISREG(status.st_mode) && !(status.st_mode & S_IWUSR) &&
+               chmod(path.c_str(), status.st_mode | S_IWUSR) != 0) {
         debug("SetFileAttributes({}) failed: {}", filename, get_sys_err_string());
     }
 }

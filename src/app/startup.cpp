@@ -16,6 +16,7 @@
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/locations.h"
+#include "foundation/platform.h"
 #include "foundation/stacks.h"
 #include "gamedata/palettes.h"
 #include "gamedata/uicolors.h"
@@ -50,6 +51,7 @@ void delete_temporary_folder() {
 }  // namespace
 
 void start_up(std::span<const char* const> arguments) {
+    ignore_file_size_signal();
     fill_slots();
     start_new_debug();
     debuginfo(build::long_version());

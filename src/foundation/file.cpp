@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "foundation/debuglog.h"
 #include "foundation/util.h"
 
 namespace zyr {
@@ -39,8 +40,14 @@ int open_flags(OpenMode mode) {
     return O_RDONLY;
 }
 
+// A special file never blocks the open, and a link in the place of a file that is written is refused there.
+int open_flags_for(OpenMode mode) {
+    const int flags = open_flags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    return mode == OpenMode::Read ? flags : flags | O_NOFOLLOW;
+}
+
 int open_descriptor(const std::string& name, OpenMode mode, LetterCase letter_case) {
-    const int flags = open_flags(mode) | O_CLOEXEC;
+    const int flags = open_flags_for(mode);
     if (letter_case == LetterCase::Exact) return open(name.c_str(), flags, NewFilePermissions);
 
     const int existing = open(name.c_str(), flags & ~O_CREAT);
@@ -48,9 +55,42 @@ int open_descriptor(const std::string& name, OpenMode mode, LetterCase letter_ca
     return open(existing_spelling(name).c_str(), flags, NewFilePermissions);
 }
 
-bool is_folder(int descriptor) {
+std::string_view kind_of_file(mode_t type) {
+    if (S_ISDIR(type)) return "a folder";
+    if (S_ISFIFO(type)) return "a named pipe";
+    if (S_ISSOCK(type)) return "a socket";
+    if (S_ISCHR(type) || S_ISBLK(type)) return "a device";
+    return "not a regular file";
+}
+
+// A pipe without a reader, or a socket, is refused by the open itself.
+std::string_view kind_of_file_named(const std::string& name) {
     struct stat status {};
-    return fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+    return stat(existing_spelling(name).c_str(), &status) == 0 ? kind_of_file(status.st_mode) : "not a regular file";
+}
+
+// The log is itself a file, so a refusal to open the log is not logged again.
+void report_refusal(std::string_view name, std::string_view why) {
+    static bool reporting = false;
+    if (std::exchange(reporting, true)) return;
+    debug("Refused to open {}: {}", name, why);
+    reporting = false;
+}
+
+// Whether the descriptor is a regular file. Anything else is refused with a message, except that a folder, which
+// callers often try by name, is only told by errno.
+bool is_regular_file(int descriptor, std::string_view name) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) return false;
+    if (S_ISREG(status.st_mode)) return true;
+    if (!S_ISDIR(status.st_mode)) report_refusal(name, kind_of_file(status.st_mode));
+    errno = S_ISDIR(status.st_mode) ? EISDIR : ENXIO;
+    return false;
+}
+
+bool clear_nonblocking(int descriptor) {
+    const int flags = fcntl(descriptor, F_GETFL);
+    return flags >= 0 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 // Returns the number of bytes read: 0 at the end of the file and on any error.
@@ -67,10 +107,16 @@ File open_file(std::string_view name, OpenMode mode, LetterCase letter_case) {
     File file;
     file.name_ = name;
     file.descriptor_ = open_descriptor(file.name_, mode, letter_case);
-    if (!file) return file;
-    if (mode == OpenMode::Read && is_folder(file.descriptor_)) {
-        file.close();
-        errno = EISDIR;
+    if (!file) {
+        if (errno == ELOOP && mode != OpenMode::Read)
+            report_refusal(name, "it is a symbolic link, and nothing is written through one");
+        if (errno == ENXIO) report_refusal(name, kind_of_file_named(file.name_));
+        return file;
+    }
+    if (!is_regular_file(file.descriptor_, name) || !clear_nonblocking(file.descriptor_)) {
+        const int error = errno;
+        ::close(std::exchange(file.descriptor_, -1));
+        errno = error;
         return file;
     }
 

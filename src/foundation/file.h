@@ -25,7 +25,9 @@ enum class LetterCase { Any, Exact };
 
 class File;
 
-// Gives a closed File, with errno set and nothing logged, when the name cannot be opened or is a folder.
+// Only regular files are opened, and nothing is written through a symbolic link (docs/files.md). Gives a closed File,
+// with errno set, when the name cannot be opened: nothing is logged for a missing file or a folder, but a link in the
+// place of a file to be written, or a pipe, device or socket, is refused with a message that names it.
 File open_file(std::string_view name, OpenMode mode = OpenMode::Read, LetterCase letter_case = LetterCase::Any);
 
 // A file of raw bytes with a position, counted from 0. Small reads are buffered; each write is one system call, so

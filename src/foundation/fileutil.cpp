@@ -1,6 +1,7 @@
 #include "foundation/fileutil.h"
 
 #include <fnmatch.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,10 +72,61 @@ void extendfile(File& file, std::int64_t length) {
     file.seek(position);
 }
 
+// A link, a pipe or a dangling link is removed as well as a regular file; a folder never.
 void safekill(std::string_view filename) {
-    if (isfile(filename) && unlink(existing_spelling(filename).c_str()) != 0) {
-        debug("Could not remove({}): {}", filename, get_sys_err_string());
+    if (filename.empty()) return;
+    const std::string path = existing_spelling(filename);
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return;
+    if (unlink(path.c_str()) != 0) debug("Could not remove({}): {}", filename, get_sys_err_string());
+}
+
+File open_replacement(std::string_view name) {
+    slots::open_hook(name, true);  // Where the editor forbids writing, replacing is writing too.
+    const std::string temporary = replacement_name(name);
+    constexpr int Attempts = 2;  // Once more if the file was removed as abandoned before it was locked.
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        safekill(temporary);
+        File file = open_file(temporary, OpenMode::Write);
+        if (!file || !lock_file_for_write(file, 0)) return {};
+        struct stat status {};
+        if (fstat(file.descriptor(), &status) == 0 && status.st_nlink > 0) return file;
     }
+    return {};
+}
+
+bool finish_replacement(File& replacement, std::string_view name) {
+    const std::string temporary = replacement.name();
+    const bool written = replacement.sync() && replacement.close();
+    if (written && rename_file(temporary, name)) {
+        send_lump_modified_msg(name);
+        return true;
+    }
+    debug("Could not write {}: {}; it is unchanged", name, get_sys_err_string());
+    replacement.close();
+    safekill(temporary);
+    return false;
+}
+
+bool replace_file(std::string_view name, std::string_view bytes) {
+    File file = open_replacement(name);
+    if (!file) {
+        debug("Could not write {}: {}; it is unchanged", name, get_sys_err_string());
+        return false;
+    }
+    file.write(bytes);
+    return finish_replacement(file, name);
+}
+
+std::string replacement_name(std::string_view name) {
+    return existing_spelling(name) + ".tmp";
+}
+
+bool remove_if_abandoned(std::string_view filename) {
+    const File file = open_file(filename);
+    if (!file || flock(file.descriptor(), LOCK_EX | LOCK_NB) != 0) return false;
+    safekill(filename);
+    return true;
 }
 
 bool rename_file(std::string_view from, std::string_view to) {
@@ -127,6 +179,15 @@ void killdir(std::string_view directory) {
     const std::string folder = folder_spelling(directory);
     for (const std::string& name : findfiles(folder, "", FileType::Plain, true)) safekill(join_path(folder, name));
     if (rmdir(folder.c_str()) != 0) debug("Could not rmdir({}): {}", directory, get_sys_err_string());
+}
+
+void remove_tree(std::string_view folder) {
+    const std::string path(folder);
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0) return;
+    if (!S_ISDIR(status.st_mode)) return safekill(path);
+    for (const std::string& name : folder_entries(path)) remove_tree(join_path(path, name));
+    if (rmdir(path.c_str()) != 0) debug("Could not rmdir({}): {}", folder, get_sys_err_string());
 }
 
 bool diriswriteable(std::string_view directory) {

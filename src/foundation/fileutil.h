@@ -22,8 +22,21 @@ std::int64_t file_length(std::string_view filename);
 void touchfile(std::string_view filename);
 // Pads a shorter file with zeros. The position stays.
 void extendfile(File& file, std::int64_t length);
-// Deletes the file if it exists, and logs a failure.
+// Deletes the file if it exists, and logs a failure. A link is removed itself, never what it leads to.
 void safekill(std::string_view filename);
+
+// A file that is replaced whole is written beside itself and renamed over: a crash leaves the old bytes or the new,
+// and a link in its place is replaced, never written through. The editor link sees it as a write to `name`. A failure
+// is logged and leaves the file as it was.
+bool replace_file(std::string_view name, std::string_view bytes);
+// The same in steps: an empty file beside `name`, locked while this process has it open ...
+File open_replacement(std::string_view name);
+// ... then synced, closed and renamed over `name`; or, on any failure, removed.
+bool finish_replacement(File& replacement, std::string_view name);
+// "NAME.tmp", where a replacement is written.
+std::string replacement_name(std::string_view name);
+// Deletes a replacement left by a process that died before it finished, but not one that is still being written.
+bool remove_if_abandoned(std::string_view filename);
 // Replaces any file called `to` in one step. A failure is the caller's to report.
 bool rename_file(std::string_view from, std::string_view to);
 
@@ -39,6 +52,8 @@ bool isdir(std::string_view path);
 int makedir(std::string_view directory);
 // Deletes the folder and its plain files, but no subfolder. Does nothing for "".
 void killdir(std::string_view directory);
+// Deletes the folder with all that it holds. A link in it is removed, and what it leads to is left alone.
+void remove_tree(std::string_view folder);
 // False also for an unlumped game whose "archinym.lmp" is read-only.
 bool diriswriteable(std::string_view directory);
 

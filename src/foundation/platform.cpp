@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <thread>
 
@@ -44,9 +46,10 @@ bool hasmedia(std::string_view drive) {
 void setwriteable(std::string_view filename) {
     const std::string path = existing_spelling(filename);
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0) {
+    if (lstat(path.c_str(), &status) != 0) {
         debug("GetFileAttributes({}) failed: {}", filename, get_sys_err_string());
-    } else if (!(status.st_mode & S_IWUSR) && chmod(path.c_str(), status.st_mode | S_IWUSR) != 0) {
+    } else if (S_ISREG(status.st_mode) && !(status.st_mode & S_IWUSR) &&
+               chmod(path.c_str(), status.st_mode | S_IWUSR) != 0) {
         debug("SetFileAttributes({}) failed: {}", filename, get_sys_err_string());
     }
 }
@@ -60,12 +63,18 @@ bool copy_file_replacing(std::string_view source, std::string_view destination) 
         return false;
     }
 
+    // A file that grows while it is copied is copied to the length it had.
     File to = open_file(destination, OpenMode::Write);
-    while (!from.at_end()) {
-        const std::string block = from.read_string(BlockSize);
+    for (std::int64_t left = from.size(); left > 0;) {
+        const std::string block = from.read_string(std::min(left, BlockSize));
         if (block.empty() || !to.write(block)) return false;
+        left -= std::ssize(block);
     }
     return to.close();
+}
+
+void ignore_file_size_signal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int get_file_handle(const File& file) {

@@ -5,6 +5,7 @@
 #include "foundation/debuglog.h"
 #include "foundation/enumarray.h"
 #include "foundation/errors.h"
+#include "foundation/fileutil.h"
 #include "foundation/rounding.h"
 #include "foundation/util.h"
 
@@ -133,7 +134,10 @@ bool storerecord(std::span<const int> buffer, File& file, int recordsize, int re
 
 bool storerecord(std::span<const int> buffer, std::string_view filename, int recordsize, int record) {
     File file = open_file(filename, OpenMode::ReadWrite);
-    return storerecord(buffer, file, recordsize, record);
+    if (!storerecord(buffer, file, recordsize, record)) return false;
+    if (file.close()) return true;
+    debug("storerecord: could not write to {}: {}", filename, get_sys_err_string());
+    return false;
 }
 
 std::optional<std::vector<RecordDifference>> compare_files_by_record(std::string_view leftfile,
@@ -283,7 +287,7 @@ bool xbsave(std::string_view filename, std::span<const int> words, int byte_coun
         append_le<std::uint8_t>(image, words.empty() ? 0 : front(words, word_count + 1).back());
     }
 
-    const bool written = write_file(filename, image);
+    const bool written = replace_file(filename, image);
     if (!written) debug("xbsave: could not write {}", filename);
     return written;
 }

@@ -6,6 +6,7 @@
 #include "foundation/debuglog.h"
 #include "foundation/fileutil.h"
 #include "foundation/littleendian.h"
+#include "foundation/platform.h"
 #include "foundation/reloadfile.h"
 #include "foundation/reloadformat.h"
 #include "foundation/vli.h"
@@ -127,7 +128,8 @@ bool serializebin(const std::string& filename, Doc& doc) {
     const std::string temporary = filename + ".tmp";
     safekill(temporary);
     std::optional<BufferedFile> file = buffered_open(temporary);
-    if (!file) {
+    // The lock tells a later start that the file is still being written, and not left by a player that died.
+    if (!file || !lock_file_for_write(file->fh, 0)) {
         debug("SerializeBin: Unable to open {}", temporary);
         return false;
     }

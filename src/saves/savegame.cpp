@@ -53,6 +53,13 @@ bool game_is_in_old_file(int slot) {
            (!new_save_slot_used(slot) && old_slot_holds_game(slot));
 }
 
+// A player that died while it saved left its unfinished file beside the slot; one that is saving holds it locked.
+void remove_abandoned_saves() {
+    for (const std::string& name : findfiles(savedir, "*.rsav.tmp", FileType::Plain, true)) {
+        if (remove_if_abandoned(join_path(savedir, name))) debuginfo("Removed {}, an unfinished save", name);
+    }
+}
+
 void make_folder_and_parents(const std::string& folder) {
     if (folder.empty() || isdir(folder)) return;
     make_folder_and_parents(trimfilename(folder));
@@ -68,6 +75,7 @@ void init_save_system() {
     savedir =
         diriswriteable(folder.empty() ? "/" : folder) ? trimextension(path) + ".saves" : join_path(prefsdir, "saves");
     make_folder_and_parents(savedir);
+    remove_abandoned_saves();
 }
 
 bool savegame(int slot) {

@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -160,6 +162,17 @@ TEST_F(Audio, BadEffectsPlayNothing) {
     sound_play(SoundSlotCount, false, SoundBy::Slot);
     EXPECT_EQ(Mix_Playing(-1), 0);
     EXPECT_THAT(log_text(), HasSubstr("Could not load sound ./sfx0.ogg : "));
+}
+
+TEST_F(Audio, ASongOrEffectThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo("song3.ogg", 0666), 0);
+    ASSERT_EQ(symlink("/dev/zero", "sfx4.wav"), 0);
+    playsongnum(3);
+    playsfx(4);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_THAT(log_text(), HasSubstr("Refused to open ./song3.ogg: a named pipe"));
+    EXPECT_THAT(log_text(), HasSubstr("Refused to open ./sfx4.wav: a device"));
 }
 
 TEST_F(Audio, TheMixerCanReadALumpThroughAStream) {

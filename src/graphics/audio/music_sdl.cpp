@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "foundation/debuglog.h"
@@ -36,6 +37,7 @@ std::optional<int> orig_vol;  // The mixer's music volume before we first change
 
 Mix_Music* music_song = nullptr;
 SDL_RWops* music_song_rw = nullptr;
+std::string music_song_bytes;  // What music_song_rw reads from.
 
 // The MIDI files made from BAM songs, each with the hash of the song that it was made from.
 std::map<std::string, std::uint32_t> converted_songs;
@@ -86,10 +88,17 @@ std::string converted_to_midi(const std::string& bam_file) {
     return midi_file;
 }
 
+// The song is read through the file layer, which takes regular files only, and the mixer streams it from memory.
 bool load_song(const std::string& songname) {
-    SDL_RWops* stream = SDL_RWFromFile(existing_spelling(songname).c_str(), "rb");
+    std::optional<std::string> bytes = read_file(songname);
+    if (!bytes) {
+        debug("Could not load song {}: {}", songname, get_sys_err_string());
+        return false;
+    }
+    music_song_bytes = std::move(*bytes);
+    SDL_RWops* stream = SDL_RWFromConstMem(music_song_bytes.data(), static_cast<int>(music_song_bytes.size()));
     if (stream == nullptr) {
-        debug("Could not load song {} (SDL_RWFromFile failed)", songname);
+        debug("Could not load song {} : {}", songname, SDL_GetError());
         return false;
     }
     music_song_rw = safe_rwops(stream);
@@ -170,6 +179,7 @@ void music_resume() {
 void music_stop() {
     if (music_song != nullptr) Mix_FreeMusic(std::exchange(music_song, nullptr));
     if (music_song_rw != nullptr) safe_rwops_close(std::exchange(music_song_rw, nullptr));
+    music_song_bytes = std::string();
 }
 
 void music_setvolume(float volume) {

@@ -1,14 +1,17 @@
 #include "graphics/audio/sound_sdl.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "foundation/debuglog.h"
 #include "foundation/enumarray.h"
-#include "foundation/fileutil.h"
+#include "foundation/file.h"
 #include "graphics/audio/music_sdl.h"
 
 namespace zyr {
@@ -128,8 +131,11 @@ int loadsound(int sfxnum) {
 }
 
 int loadsound(const std::string& file, int sfxnum) {
-    if (!mixer_is_open() || !isfile(file)) return NoSoundSlot;
-    ChunkPtr chunk(Mix_LoadWAV(existing_spelling(file).c_str()));
+    if (!mixer_is_open()) return NoSoundSlot;
+    // Read through the file layer, which takes regular files only; the chunk is decoded whole.
+    const std::optional<std::string> bytes = read_file(file);
+    if (!bytes) return NoSoundSlot;
+    ChunkPtr chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1));
     if (!chunk) {
         debug("Could not load sound {} : {}", file, Mix_GetError());
         return NoSoundSlot;

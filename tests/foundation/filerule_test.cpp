@@ -1,0 +1,238 @@
+// Only regular files are opened, nothing is written through a link, and a crash leaves nothing that piles up.
+
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "foundation/file.h"
+#include "foundation/fileutil.h"
+#include "foundation/locations.h"
+#include "foundation/paths.h"
+#include "foundation/platform.h"
+#include "foundation/records.h"
+#include "foundation/util.h"
+#include "support/testfiles.h"
+
+namespace zyr {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ExitedWithCode;
+using testing::HasSubstr;
+using testing::UnorderedElementsAre;
+
+void make_fifo(const std::string& name) {
+    ASSERT_EQ(mkfifo(name.c_str(), 0666), 0);
+}
+
+void make_socket(const std::string& name) {
+    sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+    name.copy(address.sun_path, sizeof(address.sun_path) - 1);
+    const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    close(server);  // The socket's name stays in the folder.
+}
+
+struct SpecialFile {
+    std::string_view kind;
+    std::function<void(const std::string&)> make;
+};
+
+const SpecialFile SpecialFiles[] = {
+    {"a named pipe", make_fifo},
+    {"a socket", make_socket},
+    {"a device", [](const std::string& name) { fs::create_symlink("/dev/zero", name); }},
+    {"a device", [](const std::string& name) { fs::create_symlink("/dev/null", name); }},
+    {"a named pipe",
+     [](const std::string& name) {
+         make_fifo("pipe");
+         fs::create_symlink("pipe", name);
+     }},
+};
+
+TEST(RegularFilesOnly, AnythingElseIsRefusedByNameWithoutWaiting) {
+    for (const SpecialFile& special : SpecialFiles) {
+        fs::remove_all("lump");
+        fs::remove_all("pipe");
+        special.make("lump");
+        take_log();
+        EXPECT_FALSE(open_file("lump")) << special.kind;
+        EXPECT_THAT(take_log(), HasSubstr(fmt::format("Refused to open lump: {}", special.kind)));
+        EXPECT_FALSE(read_file("lump"));
+        EXPECT_FALSE(isfile("lump"));
+        for (OpenMode mode : {OpenMode::Write, OpenMode::ReadWrite, OpenMode::Append}) {
+            EXPECT_FALSE(open_file("lump", mode)) << special.kind;
+        }
+    }
+}
+
+TEST(RegularFilesOnly, ListingsAndCopiesLeaveOutWhatIsNotARegularFile) {
+    makedir("game");
+    make_file("game/real.gen", "gen");
+    fs::create_symlink("real.gen", "game/linked.gen");
+    make_fifo("game/pipe.mas");
+    fs::create_symlink("/dev/zero", "game/zero.dt0");
+    makedir("copy");
+    EXPECT_THAT(findfiles("game"), UnorderedElementsAre("linked.gen", "real.gen"));
+    EXPECT_TRUE(copyfiles("game", "copy"));
+    EXPECT_THAT(folder_entries("copy"), UnorderedElementsAre("linked.gen", "real.gen"));
+    EXPECT_EQ(contents_of("copy/linked.gen"), "gen");
+}
+
+TEST(NoWriteThroughALink, EachWayOfWritingRefusesTheLinkAndLeavesItsTarget) {
+    make_file("outside", "precious");
+    const std::vector<std::pair<const char*, std::function<bool()>>> writes = {
+        {"write", [] { return static_cast<bool>(open_file("link", OpenMode::Write)); }},
+        {"modify", [] { return static_cast<bool>(open_file("link", OpenMode::ReadWrite)); }},
+        {"append", [] { return static_cast<bool>(open_file("link", OpenMode::Append)); }},
+        {"write_file", [] { return write_file("link", "evil"); }},
+        {"storerecord",
+         [] {
+             return storerecord(std::vector{1, 2}, "link", 2, 0);
+         }},
+        {"copyfile", [] { return copyfile("source", "link"); }},
+    };
+    make_file("source", "evil");
+    for (const auto& [how, write] : writes) {
+        fs::create_symlink("outside", "link");
+        take_log();
+        EXPECT_FALSE(write()) << how;
+        EXPECT_THAT(take_log(), HasSubstr("Refused to open link: it is a symbolic link")) << how;
+        EXPECT_EQ(contents_of("outside"), "precious") << how;
+        fs::remove("link");
+    }
+
+    fs::create_symlink("elsewhere", "dangling");
+    EXPECT_FALSE(write_file("dangling", "evil"));
+    EXPECT_FALSE(fs::exists("elsewhere"));
+}
+
+TEST(NoWriteThroughALink, AReplacementTakesTheLinksPlaceAndLeavesItsTarget) {
+    make_file("outside", "precious");
+    fs::create_symlink("outside", "game.gen");
+    fs::create_symlink("outside", "game.gen.tmp");  // Planted where the replacement is written.
+    EXPECT_TRUE(replace_file("game.gen", "new"));
+    EXPECT_EQ(contents_of("outside"), "precious");
+    EXPECT_FALSE(fs::is_symlink("game.gen"));
+    EXPECT_EQ(contents_of("game.gen"), "new");
+    EXPECT_THAT(folder_entries("."), UnorderedElementsAre("game.gen", "outside"));
+
+    File replacement = open_replacement("game.gen");
+    replacement.write("newer");
+    EXPECT_TRUE(finish_replacement(replacement, "game.gen"));
+    EXPECT_EQ(contents_of("game.gen"), "newer");
+}
+
+// Past the limit on a file's size, every kind of write fails, is reported, and leaves what was there.
+TEST(FailedWrites, APassedSizeLimitIsAnErrorAndNoSignal) {
+    make_file("kept", "old");
+    make_file("records", std::string(100, 'r'));
+    const auto write_past_limit = [] {
+        constexpr rlim_t Bytes = 1000;
+        ignore_file_size_signal();
+        const rlimit limit{Bytes, Bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string big(2 * Bytes, 'x');
+        const bool all_failed = !write_file("big", big) && !replace_file("kept", big) &&
+                                !storerecord(std::vector<int>(10), "records", 10, 100);
+        const bool kept = contents_of("kept") == "old" && !isfile(replacement_name("kept"));
+        std::exit(all_failed && kept ? 0 : 1);
+    };
+    EXPECT_EXIT(write_past_limit(), ExitedWithCode(0), "");
+}
+
+int run_in_child(const std::function<void()>& work) {
+    std::fflush(nullptr);
+    const int process = fork();
+    if (process == 0) {
+        work();
+        _exit(EXIT_SUCCESS);
+    }
+    return process;
+}
+
+void wait_for(int process) {
+    int status = 0;
+    waitpid(process, &status, 0);
+}
+
+// A player that is still running holds its folder until it ends; `stop` is the pipe that tells it to end.
+struct RunningPlayer {
+    std::string folder;
+    int process = 0;
+    int stop = -1;
+};
+
+RunningPlayer start_player() {
+    int announce[2];
+    int stop[2];
+    EXPECT_EQ(pipe(announce), 0);
+    EXPECT_EQ(pipe(stop), 0);
+    const int process = run_in_child([&] {
+        close(stop[1]);
+        const std::string folder = acquiretempdir();
+        EXPECT_EQ(write(announce[1], folder.data(), folder.size()), std::ssize(folder));
+        close(announce[1]);
+        char ignored = 0;
+        EXPECT_EQ(read(stop[0], &ignored, 1), 0);
+    });
+    close(announce[1]);
+    close(stop[0]);
+    std::string folder(PATH_MAX, '\0');
+    folder.resize(std::max<ssize_t>(read(announce[0], folder.data(), folder.size()), 0));
+    close(announce[0]);
+    return {folder, process, stop[1]};
+}
+
+TEST(Leftovers, AStartRemovesTheFoldersOfDeadPlayersOnly) {
+    const std::string temporary = environment_variable("TMPDIR");
+    const int dead = run_in_child([] {
+        const std::string folder = acquiretempdir();
+        make_file(folder + "playing.tmp/game.gen", "gen");
+        make_file(folder + "commands.bin");
+    });
+    wait_for(dead);
+    make_file("outside/kept");
+    fs::create_symlink(fs::absolute("outside"), temporary + "/zyrkante20000101000000.1.tmp");
+    makedir(temporary + "/someone-else");
+    makedir(temporary + "/zyrkante-notes.tmp");
+    EXPECT_EQ(folder_entries(temporary).size(), 4U);
+    const RunningPlayer running = start_player();
+    ASSERT_FALSE(running.folder.empty());
+
+    const std::string mine = acquiretempdir();
+    EXPECT_THAT(folder_entries(temporary),
+                UnorderedElementsAre(trimpath(rtrim(running.folder, "/")), trimpath(rtrim(mine, "/")),
+                                     "zyrkante20000101000000.1.tmp", "someone-else", "zyrkante-notes.tmp"));
+    EXPECT_TRUE(isfile("outside/kept"));
+
+    close(running.stop);
+    wait_for(running.process);
+    acquiretempdir();
+    EXPECT_FALSE(isdir(running.folder));
+}
+
+TEST(Leftovers, AnUnfinishedReplacementIsRemovedOnlyWhenNobodyWritesIt) {
+    make_file("1.rsav.tmp", "left by a dead player");
+    EXPECT_TRUE(remove_if_abandoned("1.rsav.tmp"));
+    EXPECT_FALSE(fs::exists("1.rsav.tmp"));
+
+    File being_written = open_replacement("2.rsav");
+    EXPECT_FALSE(remove_if_abandoned("2.rsav.tmp"));
+    EXPECT_TRUE(finish_replacement(being_written, "2.rsav"));
+    EXPECT_TRUE(isfile("2.rsav"));
+}
+
+}  // namespace
+}  // namespace zyr

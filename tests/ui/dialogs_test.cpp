@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "foundation/buildinfo.h"
 #include "foundation/errors.h"
 #include "foundation/fileutil.h"
 #include "foundation/locations.h"
@@ -145,7 +146,8 @@ TEST_F(ErrorScreen, ShowsInTheBuiltInColoursAndThenRestoresTheGames) {
     screen.idle().then([&] {
         EXPECT_TRUE(screen.shows("The bridge is out"));
         EXPECT_TRUE(screen.shows("An error has occurred! Press ESC to"));
-        EXPECT_FALSE(screen.shows("If this error is unexpected")) << "no address to write to was set";
+        // The sentence is there only when the build was given an address to write to.
+        EXPECT_EQ(screen.shows("If this error is unexpected"), !build::ErrorReportAddress.empty());
         EXPECT_EQ(screen.shown().rgb(0, 0), 0U);
     });
     screen.press(Key::Space);

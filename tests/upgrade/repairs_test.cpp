@@ -3,6 +3,7 @@
 
 #include <csignal>
 
+#include "foundation/buildinfo.h"
 #include "foundation/errors.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
@@ -79,7 +80,8 @@ TEST_F(Repairs, ANewerGameIsWarnedAboutOnceAndAMissingLumpIsShown) {
     screen.idle(3).then([&] {
         EXPECT_TRUE(screen.shows("Unsupported RPG File"));
         EXPECT_FALSE(screen.shows("version of the"));
-        EXPECT_FALSE(screen.shows("Download")) << "no web address was set";
+        // The sentence is there only when the build was given a web address.
+        EXPECT_EQ(screen.shows("Download"), !build::WebAddress.empty());
     });
     screen.press(Key::Shift);
 

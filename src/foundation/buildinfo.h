@@ -24,9 +24,7 @@ inline constexpr std::string_view NoticeLines[] = {
 
 // Set when the program is configured; while one is empty, the sentence that would name it is left out.
 extern const std::string_view ErrorReportAddress;  // Error screens ask the player to write here.
-extern const std::string_view WebAddress;          // Where a newer player can be had, for a game newer than this one.
-// Named by the warning about a saved game that is newer than the player, unless it is empty.
-inline constexpr std::string_view DownloadAddress;
+extern const std::string_view WebAddress;          // Where a newer player can be had, for a game or save newer than it.
 
 // The prefix "r" of a tree document's XML text stands for this.
 inline constexpr std::string_view XmlNamespace = "urn:zyrkante:reload";

@@ -78,7 +78,7 @@ void warn_of_newer_version() {
     std::string warning =
         "This saved game was made by a newer version of the program. Some things will not load correctly. "
         "Please download the latest version";
-    if (!build::DownloadAddress.empty()) warning += fmt::format(" from {}", build::DownloadAddress);
+    if (!build::WebAddress.empty()) warning += fmt::format(" from {}", build::WebAddress);
     pop_warning(warning + '.');
     fadeout(0, 0, 0);
 }

@@ -76,11 +76,15 @@ void basic_textbox(std::string_view message, int col, int page) {
 void notification(std::string_view message) {
     basic_textbox(message, uilook[UiColor::Text], vpage);
     setvispage(vpage);
-    // A game fades in only after its first frame, and a script may have something to tell before that.
+    // A game fades in only after its first frame, and a script may have something to tell before that, or while it
+    // has faded the screen out to a colour of its own. The screen goes back to that colour afterwards.
     const bool was_faded_out = !fadestate;
+    const MasterPalette faded = intpal;
     if (was_faded_out) fadein();
     waitforanykey(true);
-    if (was_faded_out) fadeout(0, 0, 0);
+    if (!was_faded_out) return;
+    fadestate = false;
+    fadetopal(faded);
 }
 
 void visible_debug(std::string_view message) {

@@ -85,6 +85,24 @@ TEST_F(Dialogs, AWarningIgnoresEarlyKeysThenScrollsAndSlidesAway) {
     EXPECT_FALSE(screen.shows("Line"));
 }
 
+// A screen that a script faded out to a colour comes back to that colour after the notice.
+TEST_F(Dialogs, ANoticeIsSeenOnAFadedScreenThatStaysFadedAfterwards) {
+    fadeout(255, 255, 255);
+    const MasterPalette white = intpal;
+    bool shown_in_colour = false;
+    screen.idle().then([&] { shown_in_colour = intpal == master; }).press(Key::Enter);
+    notification("Saved");
+    EXPECT_TRUE(shown_in_colour);
+    EXPECT_FALSE(fadestate);
+    EXPECT_TRUE(intpal == white);
+
+    fadein();
+    screen.press(Key::Enter);
+    notification("Saved");
+    EXPECT_TRUE(fadestate);
+    EXPECT_TRUE(intpal == master);
+}
+
 TEST_F(Dialogs, HelpScrollsAndHasHelpOfItsOwn) {
     make_file("docs/zyrhelp/long.txt", numbered_lines(50));
     make_file("docs/zyrhelp/helphelp.txt", "On help");

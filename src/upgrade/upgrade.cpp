@@ -14,6 +14,7 @@
 #include "upgrade/password.h"
 #include "upgrade/progress.h"
 #include "upgrade/recordcounts.h"
+#include "upgrade/staging.h"
 #include "upgrade/storagesteps.h"
 #include "upgrade/versionsteps.h"
 
@@ -30,11 +31,15 @@ void save_general_data() {
     xbsave(game + ".gen", words, StoredWords * BytesPerWord);
 }
 
+void stop_unless_writeable() {
+    if (!diriswriteable(workingdir)) fatalerror("Upgrade failure: " + workingdir + " not writeable");
+}
+
 }  // namespace
 
 void upgrade(std::span<int> font) {
     begin_upgrade_report();
-    if (!diriswriteable(workingdir)) fatalerror("Upgrade failure: " + workingdir + " not writeable");
+    stop_unless_writeable();
     debuginfo(full_upgrade ? "Full game data upgrade..." : "Partial game data upgrade...");
 
     fix_element_count();
@@ -47,6 +52,11 @@ void upgrade(std::span<int> font) {
 
     end_upgrade_report();
     save_general_data();
+}
+
+void upgrade_in_place(std::span<int> font) {
+    stop_unless_writeable();
+    upgrade_on_copy([&] { upgrade(font); });
 }
 
 }  // namespace zyr

@@ -9,4 +9,7 @@ namespace zyr {
 // up for the built-in one. A working folder that cannot be written is a fatal error.
 void upgrade(std::span<int> font);
 
+// The same for an unlumped game that is played in place, whose folder may be the only copy: see staging.h.
+void upgrade_in_place(std::span<int> font);
+
 }  // namespace zyr

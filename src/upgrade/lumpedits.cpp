@@ -58,9 +58,10 @@ void updaterecordlength(const std::string& lumpf, BinsizeId bindex, int headersi
         const std::int64_t length = file_length(lumpf);
         const std::int64_t records = (length - headersize) / old_size;
         if (!believable_size(bindex, old_size, records)) {
-            fatalerror(fmt::format("Impossible to upgrade game: binsize.bin gives {} bytes as the record size of {}, "
-                                   "which would grow it from {} to {} bytes",
-                                   old_size, trimpath(lumpf), length, headersize + records * new_size));
+            fatalerror(
+                fmt::format("Impossible to upgrade game: binsize.bin gives {} bytes as the record size of {}, "
+                            "which would grow it from {} to {} bytes",
+                            old_size, trimpath(lumpf), length, headersize + records * new_size));
         }
         rewrite_lump(lumpf, [&](File& from, File& to) {
             bool written = copy_padded(from, to, headersize, headersize);

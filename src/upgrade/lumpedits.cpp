@@ -14,14 +14,6 @@ namespace {
 
 // Every count in the general data is a 16-bit word, so no lump holds more records than this.
 constexpr std::int64_t MostRecords = 32768;
-// No kind of record has grown to more than this many times the size that it had when its lump was new.
-constexpr int MostGrowth = 32;
-
-// A size that could come from no game would make the lump many times longer than it is.
-bool believable_size(BinsizeId kind, int size, std::int64_t records) {
-    const int smallest = defbinsize(kind) > 0 ? defbinsize(kind) : curbinsize(kind) / MostGrowth;
-    return size >= smallest && size % BytesPerWord == 0 && records <= MostRecords;
-}
 
 // Copies `size` bytes, of which those that the file lacks are zero, and pads them to `padded_size`.
 bool copy_padded(File& from, File& to, int size, int padded_size) {
@@ -57,7 +49,7 @@ void updaterecordlength(const std::string& lumpf, BinsizeId bindex, int headersi
     if (old_size > 0 && isfile(lumpf)) {
         const std::int64_t length = file_length(lumpf);
         const std::int64_t records = (length - headersize) / old_size;
-        if (!believable_size(bindex, old_size, records)) {
+        if (!believable_record_size(bindex, old_size) || records > MostRecords) {
             fatalerror(
                 fmt::format("Impossible to upgrade game: binsize.bin gives {} bytes as the record size of {}, "
                             "which would grow it from {} to {} bytes",

@@ -102,12 +102,11 @@ void upgrade_on_copy(const std::function<void()>& upgrade) {
         stop_on_copy(fmt::format("Could not copy {} to {}", folder, copy));
     }
 
-    const std::uint64_t failures_before = failed_file_count();
     {
         const WorkOnCopy on_copy(copy);
         upgrade();
     }
-    if (failed_file_count() != failures_before || !keep_changes(copy, folder)) stop_for_unwritable(folder);
+    if (!keep_changes(copy, folder)) stop_for_unwritable(folder);
 
     const std::string finished = join_path(folder, FinishedCopy);
     if (!rename_file(copy, finished)) stop_on_copy(fmt::format("Could not rename {} to {}", copy, finished));

@@ -11,8 +11,8 @@ namespace zyr {
 void finish_interrupted_upgrade(const std::string& folder);
 
 // Runs `upgrade` with `workingdir` and `game` in a copy of the working folder, and then moves each lump that it added
-// or changed into the folder. The upgrade adds and rewrites lumps, but removes none. A write that failed on the way
-// keeps the folder as it was, and is fatal.
+// or changed into the folder. The upgrade adds and rewrites lumps, but removes none. A fatal error on the way leaves
+// the folder as it was.
 void upgrade_on_copy(const std::function<void()>& upgrade);
 
 // Removes the copy of an upgrade that a fatal error has ended. The program's shutdown calls it.

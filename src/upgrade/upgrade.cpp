@@ -5,9 +5,11 @@
 #include "foundation/cmdline.h"
 #include "foundation/debuglog.h"
 #include "foundation/errors.h"
+#include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/records.h"
+#include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "gamedata/wordbuffer.h"
 #include "upgrade/fixsteps.h"
@@ -41,6 +43,8 @@ void upgrade(std::span<int> font) {
     begin_upgrade_report();
     stop_unless_writeable();
     debuginfo(full_upgrade ? "Full game data upgrade..." : "Partial game data upgrade...");
+    // Not every step looks at what its writes returned, so one that failed is caught here.
+    const std::uint64_t failures_before = failed_file_count();
 
     fix_element_count();
     upgrade_format_version(font);
@@ -52,6 +56,7 @@ void upgrade(std::span<int> font) {
 
     end_upgrade_report();
     save_general_data();
+    if (failed_file_count() != failures_before) stop_for_unwritable(workingdir);
 }
 
 void upgrade_in_place(std::span<int> font) {

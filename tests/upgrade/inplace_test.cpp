@@ -50,7 +50,7 @@ int report_to = -1;
 }
 
 // What the player does at start with an unlumped game in a folder that it may write.
-void start_game(const std::string& folder) {
+void start_game(const std::string& folder, bool in_place) {
     finish_interrupted_upgrade(folder);
     sourcerpg = workingdir = folder;
     game = join_path(folder, readarchinym(folder, folder));
@@ -58,12 +58,17 @@ void start_game(const std::string& folder) {
     xbload(game + ".gen", state::gen, "general game data missing from " + sourcerpg);
     std::array<int, FontWords> font{};
     xbload(game + ".fnt", font, "font missing from " + sourcerpg);
-    upgrade_in_place(font);
+    if (in_place) {
+        upgrade_in_place(font);
+    } else {
+        upgrade(font);
+    }
 }
 
 struct Start {
     int stop_at_change = 0;  // 0 never stops.
     rlim_t largest_file = RLIM_INFINITY;
+    bool in_place = true;
 };
 
 struct Outcome {
@@ -95,7 +100,7 @@ Outcome start_in_child(const std::string& folder, const Start& start = {}) {
             discard_unfinished_upgrade();
             report_and_exit(code);
         };
-        start_game(folder);
+        start_game(folder, start.in_place);
         report_and_exit(EXIT_SUCCESS);
     }
     close(pipe_ends[1]);
@@ -205,6 +210,14 @@ TEST(UpgradeThatCannotFinish, LeavesTheFolderAsItWasWithAMessage) {
         EXPECT_THAT(log_text(), HasSubstr(message));
         EXPECT_THAT(differences(files_below(game), before), IsEmpty());
     }
+}
+
+// Some steps ignore what their writes return, as the saving of the general data does.
+TEST(UpgradeThatCannotFinish, EndsAtAWriteThatFailedUnseen) {
+    const std::string game = GameBuilder().write_folder();
+    take_log();
+    EXPECT_EQ(start_in_child(game, {.largest_file = 800, .in_place = false}).exit_code, EXIT_FAILURE);
+    EXPECT_THAT(log_text(), HasSubstr("Impossible to upgrade game: Could not write " + game));
 }
 
 }  // namespace

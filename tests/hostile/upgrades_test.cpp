@@ -39,10 +39,14 @@ long write_calls(int process) {
     return calls;
 }
 
-// Plays the game up to its title screen, and quits.
-ProgramRun start_player(const std::string& game) {
+// The player's arguments to open the game, upgrade it and quit.
+std::vector<std::string> open_and_quit(const std::string& game) {
     KeyRecording().idle(2).quit().write("quit.keys");
-    return run_program({"-autotest", "-replayinput", "quit.keys", game});
+    return {"-autotest", "-replayinput", "quit.keys", game};
+}
+
+ProgramRun start_player(const std::string& game) {
+    return run_program(open_and_quit(game));
 }
 
 // A case that ends otherwise fails, and tells why.
@@ -54,8 +58,7 @@ void expect(bool holds, const std::string& story) {
 
 // Starts the player, and kills it once it has asked for so many writes. Returns how many it had asked for.
 long kill_after_writes(const std::string& game, long writes) {
-    KeyRecording().idle(2).quit().write("quit.keys");
-    Program player({"-autotest", "-replayinput", "quit.keys", game});
+    Program player(open_and_quit(game));
     long seen = 0;
     while (player.running() && seen < writes) {
         seen = std::max(seen, write_calls(player.id()));

@@ -44,6 +44,7 @@
 #include "ui/slices/gameslices.h"
 #include "ui/slices/slicedebug.h"
 #include "upgrade/checks.h"
+#include "upgrade/staging.h"
 #include "upgrade/upgrade.h"
 #include "world/mapdisplay.h"
 #include "world/mapload.h"
@@ -135,6 +136,8 @@ FontData check_and_upgrade() {
     xbload(game + ".fnt", font, "font missing from " + sourcerpg);
     if (running_as_slave) {
         check_game_dravik_versions_match();
+    } else if (usepreunlump) {
+        upgrade_in_place(font);
     } else {
         upgrade(font);
     }
@@ -158,6 +161,8 @@ void open_game() {
     move_to_writable_folder();
     show_loading_banner();
 
+    // A player that was killed while it upgraded the folder may have left the upgrade half done.
+    if (usepreunlump && !running_as_slave) finish_interrupted_upgrade(workingdir);
     const std::string archinym = read_general_data();
     make_working_copy(is_newer_than_player());
     game = join_path(workingdir, archinym);

@@ -32,6 +32,7 @@
 #include "state/controls.h"
 #include "state/joystick.h"
 #include "state/sounds.h"
+#include "upgrade/staging.h"
 #include "world/mapstate.h"
 
 namespace zyr {
@@ -89,6 +90,7 @@ void shut_down(bool needfade, int errorout) {
     if (std::exchange(begun, true)) return;
 
     if (needfade) fadeout(0, 0, 0);
+    discard_unfinished_upgrade();
     release_game();
     releasestack();
     closemusic();

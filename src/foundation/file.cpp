@@ -29,6 +29,7 @@ constexpr std::int64_t BufferSize = 4096;
 constexpr mode_t NewFilePermissions = 0666;  // Less the user's umask.
 
 std::uint64_t change_count = 0;
+std::uint64_t failure_count = 0;
 
 int open_flags(OpenMode mode) {
     switch (mode) {
@@ -219,7 +220,13 @@ bool File::close() {
     if (!*this) return false;
     if (watched_) slots::watched_file_closing(*this);
     buffer_.clear();
-    return ::close(std::exchange(descriptor_, -1)) == 0 && !failed_;
+    const bool closed = ::close(std::exchange(descriptor_, -1)) == 0 && !failed_;
+    if (!closed) ++failure_count;
+    return closed;
+}
+
+std::uint64_t failed_file_count() {
+    return failure_count;
 }
 
 std::optional<std::string> read_file(std::string_view name) {

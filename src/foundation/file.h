@@ -102,6 +102,10 @@ private:
     std::uint64_t buffered_at_change_ = 0;  // A change to any file, through any File, makes the buffer stale.
 };
 
+// How many files this process has closed after a write, a sync or the closing itself failed, whether or not the caller
+// looked. Work that must not be kept after any failure compares it before and after.
+std::uint64_t failed_file_count();
+
 // The whole file, or nothing if it cannot be opened.
 std::optional<std::string> read_file(std::string_view name);
 // Replaces the file's contents. A failure is the caller's to report.

@@ -34,6 +34,9 @@ constexpr std::array<RecordSizes, BinsizeIdCount> Sizes = {{
     {200, 420},  // Item
 }};
 
+// No kind of record has grown to more than this many times the size that it had when its lump was new.
+constexpr int MostGrowth = 32;
+
 RecordSizes sizes_of(BinsizeId id) {
     return has_index(Sizes, to_int(id)) ? Sizes[to_int(id)] : RecordSizes{};
 }
@@ -83,9 +86,14 @@ int dimbinsize(BinsizeId id) {
     return large(curbinsize(id), getbinsize(id)) / BytesPerWord - 1;
 }
 
+bool believable_record_size(BinsizeId id, int size) {
+    const int smallest = defbinsize(id) > 0 ? defbinsize(id) : curbinsize(id) / MostGrowth;
+    return size > 0 && size >= smallest && size % BytesPerWord == 0;
+}
+
 int record_bytes(BinsizeId id) {
     const int size = getbinsize(id);
-    return size > 0 && size % BytesPerWord == 0 ? size : 0;
+    return believable_record_size(id, size) ? size : 0;
 }
 
 int record_words(BinsizeId id) {

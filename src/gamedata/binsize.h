@@ -38,7 +38,11 @@ bool setbinsize(BinsizeId id, int size);  // A failure is logged.
 // The last index of a word buffer that holds a record of either the current or the game's size.
 int dimbinsize(BinsizeId id);
 
-// The game's record size, or 0 (no records) when the size is negative or odd.
+// Records are whole words, and have only grown. A size below the one that the kind had when it was first stored would
+// make a lump hold many times the records that it does.
+bool believable_record_size(BinsizeId id, int size);
+
+// The game's record size, or 0 (no records) when no game could have stored records of that size.
 int record_bytes(BinsizeId id);
 int record_words(BinsizeId id);
 

@@ -12,6 +12,9 @@
 namespace zyr {
 namespace {
 
+// Every count in the general data is a 16-bit word, so no lump holds more records than this.
+constexpr std::int64_t MostRecords = 32768;
+
 // Copies `size` bytes, of which those that the file lacks are zero, and pads them to `padded_size`.
 bool copy_padded(File& from, File& to, int size, int padded_size) {
     std::string bytes = from.read_string(size);
@@ -22,19 +25,19 @@ bool copy_padded(File& from, File& to, int size, int padded_size) {
 }  // namespace
 
 void rewrite_lump(const std::string& lumpf, const std::function<bool(File& old_lump, File& new_lump)>& convert) {
-    const std::string set_aside = lumpf + ".resize.tmp";
-    if (!rename_file(lumpf, set_aside)) {
-        const std::string reason = get_sys_err_string();
-        fatalerror(fmt::format("Impossible to upgrade game: Could not rename {} to {} (exists={}) Reason: {}", lumpf,
-                               set_aside, isfile(set_aside) ? -1 : 0, reason));
-    }
-    File old_lump = open_file(set_aside);
-    File new_lump = open_file(lumpf, OpenMode::Write);
+    const std::string replacement = lumpf + ".resize.tmp";
+    File old_lump = open_file(lumpf);
+    File new_lump = open_file(replacement, OpenMode::Write);
     if (!old_lump || !convert(old_lump, new_lump) || !new_lump.close()) {
-        rename_file(set_aside, lumpf);
+        safekill(replacement);
         stop_for_unwritable(lumpf);
     }
-    safekill(set_aside);
+    if (!rename_file(replacement, lumpf)) {
+        const std::string reason = get_sys_err_string();
+        safekill(replacement);
+        fatalerror(fmt::format("Impossible to upgrade game: Could not rename {} to {} Reason: {}", replacement, lumpf,
+                               reason));
+    }
 }
 
 void updaterecordlength(const std::string& lumpf, BinsizeId bindex, int headersize, bool repeating) {
@@ -44,9 +47,17 @@ void updaterecordlength(const std::string& lumpf, BinsizeId bindex, int headersi
 
     upgrade_message(fmt::format("{} record size = {}", trimpath(lumpf), new_size));
     if (old_size > 0 && isfile(lumpf)) {
+        const std::int64_t length = file_length(lumpf);
+        const std::int64_t records = (length - headersize) / old_size;
+        if (!believable_record_size(bindex, old_size) || records > MostRecords) {
+            fatalerror(
+                fmt::format("Impossible to upgrade game: binsize.bin gives {} bytes as the record size of {}, "
+                            "which would grow it from {} to {} bytes",
+                            old_size, trimpath(lumpf), length, headersize + records * new_size));
+        }
         rewrite_lump(lumpf, [&](File& from, File& to) {
             bool written = copy_padded(from, to, headersize, headersize);
-            for (auto left = (from.size() - headersize) / old_size; written && left > 0; --left) {
+            for (auto left = records; written && left > 0; --left) {
                 written = copy_padded(from, to, old_size, new_size);
             }
             return written;

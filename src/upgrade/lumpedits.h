@@ -1,5 +1,5 @@
-// The ways in which the upgrade rewrites a lump. An unlumped game is upgraded in place, so its lumps may be the only
-// copy: one that cannot be replaced is put back before the program stops with a fatal error.
+// The ways in which the upgrade rewrites a lump. A lump that cannot be rewritten stays as it was, and the program stops
+// with a fatal error.
 #pragma once
 
 #include <functional>
@@ -12,7 +12,8 @@ namespace zyr {
 
 class File;
 
-// `convert` reads the old lump, writes the new one, and says whether every write succeeded.
+// `convert` reads the old lump, writes the new one beside it, and says whether every write succeeded. Only a complete
+// new lump takes the old one's place.
 void rewrite_lump(const std::string& lumpf, const std::function<bool(File& old_lump, File& new_lump)>& convert);
 
 // Pads each record with zeros to the current size of its kind, and notes that size in the game's table. A kind that has

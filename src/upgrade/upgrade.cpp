@@ -5,15 +5,18 @@
 #include "foundation/cmdline.h"
 #include "foundation/debuglog.h"
 #include "foundation/errors.h"
+#include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/records.h"
+#include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "gamedata/wordbuffer.h"
 #include "upgrade/fixsteps.h"
 #include "upgrade/password.h"
 #include "upgrade/progress.h"
 #include "upgrade/recordcounts.h"
+#include "upgrade/staging.h"
 #include "upgrade/storagesteps.h"
 #include "upgrade/versionsteps.h"
 
@@ -30,12 +33,18 @@ void save_general_data() {
     xbsave(game + ".gen", words, StoredWords * BytesPerWord);
 }
 
+void stop_unless_writeable() {
+    if (!diriswriteable(workingdir)) fatalerror("Upgrade failure: " + workingdir + " not writeable");
+}
+
 }  // namespace
 
 void upgrade(std::span<int> font) {
     begin_upgrade_report();
-    if (!diriswriteable(workingdir)) fatalerror("Upgrade failure: " + workingdir + " not writeable");
+    stop_unless_writeable();
     debuginfo(full_upgrade ? "Full game data upgrade..." : "Partial game data upgrade...");
+    // Not every step looks at what its writes returned, so one that failed is caught here.
+    const std::uint64_t failures_before = failed_file_count();
 
     fix_element_count();
     upgrade_format_version(font);
@@ -47,6 +56,12 @@ void upgrade(std::span<int> font) {
 
     end_upgrade_report();
     save_general_data();
+    if (failed_file_count() != failures_before) stop_for_unwritable(workingdir);
+}
+
+void upgrade_in_place(std::span<int> font) {
+    stop_unless_writeable();
+    upgrade_on_copy([&] { upgrade(font); });
 }
 
 }  // namespace zyr

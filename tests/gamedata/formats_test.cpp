@@ -28,7 +28,7 @@ TEST_F(Formats, ShortRecordsEndInZerosAndNonsenseSizesHaveNoRecords) {
     const std::vector<int> second = load_sized_record("quest.map", BinsizeId::Map, 1);
     EXPECT_THAT(ints(second.size(), second[0], second[19], second[20]), ElementsAre(32, 21, 40, 0));
 
-    for (const int size : {0, -40, 41}) {
+    for (const int size : {0, -40, 41, 2}) {
         setbinsize(BinsizeId::Map, size);
         EXPECT_EQ(getbinsize(BinsizeId::Map), size);
         EXPECT_EQ(load_sized_record("quest.map", BinsizeId::Map, 0), std::vector<int>(32));

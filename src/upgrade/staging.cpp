@@ -1,0 +1,122 @@
+#include "upgrade/staging.h"
+
+#include <fmt/core.h>
+
+#include <utility>
+
+#include "foundation/debuglog.h"
+#include "foundation/errors.h"
+#include "foundation/file.h"
+#include "foundation/fileutil.h"
+#include "foundation/globals.h"
+#include "foundation/paths.h"
+#include "gamedata/binsize.h"
+
+namespace zyr {
+namespace {
+
+// Inside the game's folder, so that each move is a rename within one file system.
+constexpr std::string_view UnfinishedCopy = "upgrading.tmp";
+constexpr std::string_view FinishedCopy = "upgraded.tmp";
+
+std::string copy_in_progress;  // While the upgrade works on it.
+
+// Points the upgrade at the copy until the end of the scope.
+class WorkOnCopy {
+public:
+    explicit WorkOnCopy(const std::string& copy)
+        : workingdir_(std::exchange(workingdir, copy)), game_(std::exchange(game, join_path(copy, trimpath(game)))) {}
+    WorkOnCopy(const WorkOnCopy&) = delete;
+    ~WorkOnCopy() {
+        workingdir = workingdir_;
+        game = game_;
+    }
+
+private:
+    std::string workingdir_;
+    std::string game_;
+};
+
+bool same_bytes(const std::string& left_name, const std::string& right_name) {
+    constexpr std::int64_t BlockSize = 64 * 1024;
+    File left = open_file(left_name);
+    File right = open_file(right_name);
+    if (!left || !right || left.size() != right.size()) return false;
+    while (!left.at_end()) {
+        const std::string block = left.read_string(BlockSize);
+        if (block.empty() || block != right.read_string(BlockSize)) return false;
+    }
+    return true;
+}
+
+[[noreturn]] void stop_on_copy(std::string_view what) {
+    fatalerror(fmt::format("Impossible to upgrade game: {} Reason: {}", what, get_sys_err_string()));
+}
+
+// Leaves in the copy only what the upgrade added or changed, each of them on the disk.
+bool keep_changes(const std::string& copy, const std::string& folder) {
+    for (const std::string& name : findfiles(copy, "", FileType::Plain, true)) {
+        const std::string copied = join_path(copy, name);
+        if (same_bytes(copied, join_path(folder, name))) {
+            safekill(copied);
+            continue;
+        }
+        File file = open_file(copied, OpenMode::ReadWrite);
+        if (!file.sync() || !file.close()) return false;
+    }
+    return true;
+}
+
+// Each rename replaces one old lump whole, so this can be done again after a kill part way.
+void move_into(const std::string& copy, const std::string& folder) {
+    for (const std::string& name : findfiles(copy, "", FileType::Plain, true)) {
+        const std::string from = join_path(copy, name);
+        const std::string to = join_path(folder, name);
+        if (!rename_file(from, to)) {
+            fatalerror(fmt::format("Impossible to upgrade game: Could not rename {} to {} Reason: {}", from, to,
+                                   get_sys_err_string()));
+        }
+    }
+    killdir(copy);
+}
+
+}  // namespace
+
+void finish_interrupted_upgrade(const std::string& folder) {
+    if (const std::string unfinished = join_path(folder, UnfinishedCopy); isdir(unfinished)) {
+        debuginfo("Removing the copy of an upgrade that did not finish, {}", unfinished);
+        killdir(unfinished);
+    }
+    if (const std::string finished = join_path(folder, FinishedCopy); isdir(finished)) {
+        debuginfo("Finishing an upgrade that was interrupted, from {}", finished);
+        move_into(finished, folder);
+    }
+}
+
+void upgrade_on_copy(const std::function<void()>& upgrade) {
+    const std::string folder = workingdir;
+    const std::string copy = join_path(folder, UnfinishedCopy);
+    finish_interrupted_upgrade(folder);
+    copy_in_progress = copy;
+    if (makedir(copy) != 0 || !copyfiles(folder, copy, true)) {
+        stop_on_copy(fmt::format("Could not copy {} to {}", folder, copy));
+    }
+
+    {
+        const WorkOnCopy on_copy(copy);
+        upgrade();
+    }
+    if (!keep_changes(copy, folder)) stop_for_unwritable(folder);
+
+    const std::string finished = join_path(folder, FinishedCopy);
+    if (!rename_file(copy, finished)) stop_on_copy(fmt::format("Could not rename {} to {}", copy, finished));
+    copy_in_progress.clear();
+    move_into(finished, folder);
+}
+
+void discard_unfinished_upgrade() {
+    if (copy_in_progress.empty()) return;
+    killdir(std::exchange(copy_in_progress, {}));
+}
+
+}  // namespace zyr

@@ -1,0 +1,21 @@
+// An unlumped game is upgraded on a copy inside its folder, and what changed then takes the place of the old lumps. A
+// player killed at any moment leaves the old game whole, or a finished copy that the next start puts in place.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace zyr {
+
+// Puts a finished copy in place, or throws away one that was never finished. Call before anything reads the game.
+void finish_interrupted_upgrade(const std::string& folder);
+
+// Runs `upgrade` with `workingdir` and `game` in a copy of the working folder, and then moves each lump that it added
+// or changed into the folder. The upgrade adds and rewrites lumps, but removes none. A fatal error on the way leaves
+// the folder as it was.
+void upgrade_on_copy(const std::function<void()>& upgrade);
+
+// Removes the copy of an upgrade that a fatal error has ended. The program's shutdown calls it.
+void discard_unfinished_upgrade();
+
+}  // namespace zyr

@@ -1,0 +1,224 @@
+// An unlumped game is upgraded in its own folder, which may be the only copy. Whatever stops the upgrade, a kill or a
+// write that fails, the folder must hold the old game or the new one.
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "foundation/cmdline.h"
+#include "foundation/defaultfont.h"
+#include "foundation/errors.h"
+#include "foundation/file.h"
+#include "foundation/globals.h"
+#include "foundation/paths.h"
+#include "foundation/records.h"
+#include "gamedata/lumpnames.h"
+#include "gamekit/gamebuilder.h"
+#include "support/testfiles.h"
+#include "support/testscreen.h"
+#include "upgrade/staging.h"
+#include "upgrade/upgrade.h"
+
+namespace zyr {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using Files = std::map<std::string, std::string>;
+
+constexpr int Killed = 3;
+
+// Every open for writing, and every write, is a change. The child ends at once before the one it was told to stop at.
+int changes_seen = 0;
+int stop_at_change = 0;
+
+void count_change() {
+    if (++changes_seen == stop_at_change) _exit(Killed);
+}
+
+int report_to = -1;
+
+[[noreturn]] void report_and_exit(int code) {
+    if (write(report_to, &changes_seen, sizeof changes_seen) != sizeof changes_seen) code = EXIT_FAILURE;
+    _exit(code);
+}
+
+// What the player does at start with an unlumped game in a folder that it may write.
+void start_game(const std::string& folder, bool in_place) {
+    finish_interrupted_upgrade(folder);
+    sourcerpg = workingdir = folder;
+    game = join_path(folder, readarchinym(folder, folder));
+    state::gen = {};
+    xbload(game + ".gen", state::gen, "general game data missing from " + sourcerpg);
+    std::array<int, FontWords> font{};
+    xbload(game + ".fnt", font, "font missing from " + sourcerpg);
+    if (in_place) {
+        upgrade_in_place(font);
+    } else {
+        upgrade(font);
+    }
+}
+
+struct Start {
+    int stop_at_change = 0;  // 0 never stops.
+    rlim_t largest_file = RLIM_INFINITY;
+    bool in_place = true;
+};
+
+struct Outcome {
+    int exit_code = 0;  // Killed if it was stopped; EXIT_FAILURE after a fatal error.
+    int changes = 0;
+};
+
+// Starts the game in a child process, where a write past the largest file fails as it would in the player.
+Outcome start_in_child(const std::string& folder, const Start& start = {}) {
+    std::array<int, 2> pipe_ends{};
+    EXPECT_EQ(pipe(pipe_ends.data()), 0);
+    std::fflush(nullptr);
+    const int process = fork();
+    if (process == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{start.largest_file, start.largest_file};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        TestScreen screen;
+        changes_seen = 0;
+        stop_at_change = start.stop_at_change;
+        slots::open_hook = [](std::string_view, bool writable) {
+            if (writable) count_change();
+            return writable;
+        };
+        slots::watched_file_written = [](const File&) { count_change(); };
+        report_to = pipe_ends[1];
+        // As the player's own shutdown does, less what a test has not set up.
+        slots::exitprogram = [](bool, int code) {
+            discard_unfinished_upgrade();
+            report_and_exit(code);
+        };
+        start_game(folder, start.in_place);
+        report_and_exit(EXIT_SUCCESS);
+    }
+    close(pipe_ends[1]);
+    Outcome outcome;
+    if (read(pipe_ends[0], &outcome.changes, sizeof outcome.changes) != sizeof outcome.changes) outcome.changes = 0;
+    close(pipe_ends[0]);
+    int status = 0;
+    waitpid(process, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
+    outcome.exit_code = WEXITSTATUS(status);
+    return outcome;
+}
+
+std::string fresh_copy(const std::string& game, const std::string& copy) {
+    fs::remove_all(copy);
+    fs::copy(game, copy);
+    return absolute_path(copy);
+}
+
+// The names of the files that are not the same in both, or not in both.
+std::vector<std::string> differences(const Files& left, const Files& right) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : left) {
+        if (!right.contains(name) || right.at(name) != bytes) names.push_back(name);
+    }
+    for (const auto& [name, bytes] : right) {
+        if (!left.contains(name)) names.push_back(name);
+    }
+    return names;
+}
+
+// The first few changes one after the other, then ever fewer, and the last few.
+std::vector<int> moments_to_stop(int changes) {
+    constexpr int FirstFew = 6;
+    constexpr double Spread = 1.6;
+    std::vector<int> stops;
+    for (int stop = 1; stop < changes - FirstFew; stop = stop < FirstFew ? stop + 1 : static_cast<int>(stop * Spread)) {
+        stops.push_back(stop);
+    }
+    for (int stop = std::max(changes - FirstFew, 1); stop <= changes; ++stop) stops.push_back(stop);
+    return stops;
+}
+
+class KilledUpgrade : public testing::TestWithParam<bool> {
+protected:
+    KilledUpgrade() : full(full_upgrade, GetParam()) {}
+
+    ScopedValue<bool> full;
+};
+
+TEST_P(KilledUpgrade, ResumesToTheBytesOfAnUpgradeThatRanThrough) {
+    const std::string game = GameBuilder().map({"@."}).map(1, {".."}).oldest_format().write_folder("old.rpgdir");
+    const Outcome clean_run = start_in_child(fresh_copy(game, "clean.rpgdir"));
+    ASSERT_EQ(clean_run.exit_code, EXIT_SUCCESS);
+    const Files clean = files_below("clean.rpgdir");
+
+    for (const int stop : moments_to_stop(clean_run.changes)) {
+        const std::string cut = fresh_copy(game, "cut.rpgdir");
+        ASSERT_EQ(start_in_child(cut, {.stop_at_change = stop}).exit_code, Killed);
+        ASSERT_EQ(start_in_child(cut).exit_code, EXIT_SUCCESS) << "stopped before change " << stop;
+        ASSERT_THAT(differences(files_below(cut), clean), IsEmpty()) << "stopped before change " << stop;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PartialAndFull, KilledUpgrade, testing::Bool());
+
+// The moves of the last stage are renames, which the children above cannot be stopped between.
+TEST(InterruptedUpgrade, AFinishedCopyIsMovedInAndAnUnfinishedOneThrownAway) {
+    make_file("game/a.lmp", "old a");
+    make_file("game/b.lmp", "new b");
+    make_file("game/upgraded.tmp/a.lmp", "new a");
+    finish_interrupted_upgrade(absolute_path("game"));
+    EXPECT_EQ(files_below("game"), (Files{{"a.lmp", "new a"}, {"b.lmp", "new b"}}));
+
+    make_file("game/upgrading.tmp/a.lmp", "newer a");
+    make_file("game/upgrading.tmp/c.lmp", "new c");
+    finish_interrupted_upgrade(absolute_path("game"));
+    EXPECT_EQ(files_below("game"), (Files{{"a.lmp", "new a"}, {"b.lmp", "new b"}}));
+    EXPECT_FALSE(fs::exists("game/upgrading.tmp"));
+}
+
+// A tiny record size would make the lumps hundreds of times longer; a real one may still meet a full disk.
+TEST(UpgradeThatCannotFinish, LeavesTheFolderAsItWasWithAMessage) {
+    constexpr int Enemies = 300;
+    const struct {
+        BinsizeId kind;
+        int record_bytes;
+        std::string message;
+    } cases[] = {
+        {BinsizeId::Hero, 2, "binsize.bin gives 2 bytes as the record size of"},
+        {BinsizeId::Enemy, 10, "binsize.bin gives 10 bytes as the record size of"},
+        {BinsizeId::Attack, 4, "binsize.bin gives 4 bytes as the record size of"},
+        {BinsizeId::Enemy, 320, "Impossible to upgrade game: Could not write"},
+    };
+    for (const auto& [kind, record_bytes, message] : cases) {
+        SCOPED_TRACE(message);
+        const std::string game = GameBuilder()
+                                     .record_size(BinsizeId::Enemy, 320)
+                                     .record_size(kind, record_bytes)
+                                     .enemy(Enemies - 1)
+                                     .write_folder(fmt::format("game{}.rpgdir", record_bytes));
+        const Files before = files_below(game);
+
+        take_log();
+        // Room for every lump as it is, but not for the enemies at their current size.
+        EXPECT_EQ(start_in_child(game, {.largest_file = Enemies * 320 + 1000}).exit_code, EXIT_FAILURE);
+        EXPECT_THAT(log_text(), HasSubstr(message));
+        EXPECT_THAT(differences(files_below(game), before), IsEmpty());
+    }
+}
+
+// Some steps ignore what their writes return, as the saving of the general data does.
+TEST(UpgradeThatCannotFinish, EndsAtAWriteThatFailedUnseen) {
+    const std::string game = GameBuilder().write_folder();
+    take_log();
+    EXPECT_EQ(start_in_child(game, {.largest_file = 800, .in_place = false}).exit_code, EXIT_FAILURE);
+    EXPECT_THAT(log_text(), HasSubstr("Impossible to upgrade game: Could not write " + game));
+}
+
+}  // namespace
+}  // namespace zyr

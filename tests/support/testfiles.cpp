@@ -1,8 +1,11 @@
 #include "support/testfiles.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 
 #include "foundation/debuglog.h"
@@ -74,6 +77,21 @@ std::string take_log() {
 
 ScopedValue<void (*)(bool, int)> throw_on_exit() {
     return {slots::exitprogram, [](bool /*needfade*/, int errorout) { throw ProgramExit{errorout}; }};
+}
+
+void in_own_process(const std::function<void()>& test) {
+    const auto play = [&test] {
+        testing::TestPartResultArray failures;
+        {
+            const testing::ScopedFakeTestPartResultReporter reporter(
+                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+            const auto exits = throw_on_exit();
+            test();
+        }
+        for (int i = 0; i < failures.size(); ++i) std::cerr << failures.GetTestPartResult(i) << '\n';
+        std::_Exit(failures.size() > 0 ? EXIT_FAILURE : EXIT_SUCCESS);
+    };
+    EXPECT_EXIT(play(), testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
 }  // namespace zyr

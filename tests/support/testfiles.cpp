@@ -2,6 +2,8 @@
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -92,6 +94,25 @@ void in_own_process(const std::function<void()>& test) {
         std::_Exit(failures.size() > 0 ? EXIT_FAILURE : EXIT_SUCCESS);
     };
     EXPECT_EXIT(play(), testing::ExitedWithCode(EXIT_SUCCESS), "");
+}
+
+bool in_a_run_of_its_own() {
+    constexpr const char* Alone = "ZYRKANTE_TEST_ALONE";
+    const testing::TestInfo& current = *testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string(current.test_suite_name()) + "." + current.name();
+    if (const char* alone = std::getenv(Alone); alone && alone == name) return true;
+
+    const std::string filter = "--gtest_filter=" + name;
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv(Alone, name.c_str(), 1);
+        execl("/proc/self/exe", "/proc/self/exe", filter.c_str(), nullptr);
+        std::_Exit(127);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS) << name << " failed in a run of its own";
+    return false;
 }
 
 }  // namespace zyr

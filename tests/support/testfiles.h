@@ -56,4 +56,8 @@ struct ProgramExit : std::exception {
 // The child's failures fail the test, and what it changes is gone when it ends. exitprogram() throws in it.
 void in_own_process(const std::function<void()>& test);
 
+// For what the program keeps from its first use of something until it ends. Outside a run of the test program that
+// plays this test alone it starts one, takes its verdict and returns false; in that run it returns true.
+bool in_a_run_of_its_own();
+
 }  // namespace zyr

@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
@@ -19,6 +22,23 @@
 #include "graphics/audio/sound_sdl.h"
 #include "support/sounds.h"
 #include "support/testfiles.h"
+
+namespace {
+std::atomic<std::thread::id> ticks_held_on;
+std::atomic<int> zero_ticks_left = 0;
+}  // namespace
+
+// Stands in front of SDL's own, so that a test can make its thread read 0 a few times, as it does in SDL's first
+// millisecond. The mixer's thread always reads the real count.
+// NOLINTNEXTLINE(readability-identifier-naming)
+Uint32 SDL_GetTicks() {
+    if (std::this_thread::get_id() == ticks_held_on && zero_ticks_left > 0) {
+        --zero_ticks_left;
+        return 0;
+    }
+    static const auto real = reinterpret_cast<decltype(&SDL_GetTicks)>(dlsym(RTLD_NEXT, "SDL_GetTicks"));
+    return real();
+}
 
 namespace zyr {
 namespace {
@@ -55,6 +75,11 @@ protected:
             if (std::abs(load_le<std::int16_t>(output, at)) > 200) return true;
         }
         return false;
+    }
+
+    static void hold_ticks_at_zero(int reads) {
+        ticks_held_on = std::this_thread::get_id();
+        zero_ticks_left = reads;
     }
 
     static void write_effects(int count) {
@@ -122,6 +147,7 @@ TEST_F(Audio, AnEffectIsHeardAndEnds) {
 TEST_F(Audio, AnEffectPausesResumesAndStopsButDoesNotRestart) {
     write_effects(1);
     playsfx(0, true);
+    hold_ticks_at_zero(3);
     pausesfx(0);
     EXPECT_TRUE(sfxisplaying(0));
     EXPECT_TRUE(Mix_Paused(0));

@@ -42,10 +42,9 @@ namespace {
 
 using testing::HasSubstr;
 
+// A back end keeps its choice and options until the program ends, so each test plays in a process of its own.
 class BackendJoystick : public testing::Test {
 protected:
-    ~BackendJoystick() override { restoremode(); }
-
     static XYPair joystick_position(Sint16 x, Sint16 y) {
         joystick_count = 9;
         joystick_axes = {x, y};
@@ -56,19 +55,23 @@ protected:
 };
 
 TEST_F(BackendJoystick, SdlRoundsJoystickAxes) {
-    setmodex();
-    EXPECT_FALSE(readjoy(0));
-    EXPECT_EQ(joystick_position(-32768, 32767), (XYPair{-100, 100}));
-    EXPECT_EQ(joystick_position(-131, 4096), (XYPair{0, 12}));
-    for (const int joynum : {-1, 1, 8}) EXPECT_FALSE(readjoy(joynum));
-    EXPECT_THAT(log_text(), HasSubstr("Couldn't open joystick 1: "));
+    in_own_process([] {
+        setmodex();
+        EXPECT_FALSE(readjoy(0));
+        EXPECT_EQ(joystick_position(-32768, 32767), (XYPair{-100, 100}));
+        EXPECT_EQ(joystick_position(-131, 4096), (XYPair{0, 12}));
+        for (const int joynum : {-1, 1, 8}) EXPECT_FALSE(readjoy(joynum));
+        EXPECT_THAT(log_text(), HasSubstr("Couldn't open joystick 1: "));
+    });
 }
 
 TEST_F(BackendJoystick, RtwinFloorsJoystickAxes) {
-    backends_setoption("gfx", "rtwin");
-    setmodex();
-    EXPECT_EQ(joystick_position(-32768, 0), (XYPair{-100, 0}));
-    EXPECT_EQ(joystick_position(-131, 32767), (XYPair{-1, 99}));
+    in_own_process([] {
+        backends_setoption("gfx", "rtwin");
+        setmodex();
+        EXPECT_EQ(joystick_position(-32768, 0), (XYPair{-100, 0}));
+        EXPECT_EQ(joystick_position(-131, 32767), (XYPair{-1, 99}));
+    });
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ void tick_with(std::map<Key, int> states) {
 struct Keyboard : testing::Test {
     TestScreen screen;
 
+    ~Keyboard() override { setkeyrepeat(); }  // As every caller does.
+
     std::vector<int> states_while_held(Key key, int ticks) {
         screen.hold(key, ticks);
         std::vector<int> states;

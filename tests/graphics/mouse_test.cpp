@@ -49,6 +49,7 @@ TEST_F(Mouse, ScrollLockFreesAConfinedPointerUntilTheNextClick) {
     read_at({0, 0}, MouseLeft);
     EXPECT_EQ(screen.pointer_confinement(), area);
     EXPECT_EQ(screen.title(), "Quest (ScrlLock to free mouse)");
+    mouserect(NoMouseLimit, NoMouseLimit, NoMouseLimit, NoMouseLimit);  // While the built-in back end still holds it.
 }
 
 TEST_F(Mouse, ALibraryBackEndIsLeftToFreeThePointerItself) {

@@ -20,6 +20,7 @@ struct Pacing : testing::Test {
     TestScreen screen;
 
     Pacing() { frame(0); }
+    ~Pacing() override { enable_speed_control(true); }
 
     // Plays a frame of 55 ms, and returns how many it really took.
     double frame(int work_milliseconds) {

@@ -1,8 +1,13 @@
 #include "support/testfiles.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 
 #include "foundation/debuglog.h"
@@ -74,6 +79,40 @@ std::string take_log() {
 
 ScopedValue<void (*)(bool, int)> throw_on_exit() {
     return {slots::exitprogram, [](bool /*needfade*/, int errorout) { throw ProgramExit{errorout}; }};
+}
+
+void in_own_process(const std::function<void()>& test) {
+    const auto play = [&test] {
+        testing::TestPartResultArray failures;
+        {
+            const testing::ScopedFakeTestPartResultReporter reporter(
+                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+            const auto exits = throw_on_exit();
+            test();
+        }
+        for (int i = 0; i < failures.size(); ++i) std::cerr << failures.GetTestPartResult(i) << '\n';
+        std::_Exit(failures.size() > 0 ? EXIT_FAILURE : EXIT_SUCCESS);
+    };
+    EXPECT_EXIT(play(), testing::ExitedWithCode(EXIT_SUCCESS), "");
+}
+
+bool in_a_run_of_its_own() {
+    constexpr const char* Alone = "ZYRKANTE_TEST_ALONE";
+    const testing::TestInfo& current = *testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string(current.test_suite_name()) + "." + current.name();
+    if (const char* alone = std::getenv(Alone); alone && alone == name) return true;
+
+    const std::string filter = "--gtest_filter=" + name;
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv(Alone, name.c_str(), 1);
+        execl("/proc/self/exe", "/proc/self/exe", filter.c_str(), nullptr);
+        std::_Exit(127);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS) << name << " failed in a run of its own";
+    return false;
 }
 
 }  // namespace zyr

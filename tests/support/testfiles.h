@@ -2,6 +2,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -50,5 +51,13 @@ struct ProgramExit : std::exception {
 
 // Until the end of the scope exitprogram(), and so fatalerror(), throws ProgramExit instead of ending the process.
 [[nodiscard]] ScopedValue<void (*)(bool, int)> throw_on_exit();
+
+// Runs the test in a child process, for what the program keeps until it ends: a back end's options, a recording.
+// The child's failures fail the test, and what it changes is gone when it ends. exitprogram() throws in it.
+void in_own_process(const std::function<void()>& test);
+
+// For what the program keeps from its first use of something until it ends. Outside a run of the test program that
+// plays this test alone it starts one, takes its verdict and returns false; in that run it returns true.
+bool in_a_run_of_its_own();
 
 }  // namespace zyr

@@ -249,7 +249,9 @@ TestScreen::TestScreen() {
 }
 
 TestScreen::~TestScreen() {
+    resetresolution();
     restoremode();
+    unload_current_backend();
     gfx_choices = stage.real_choices;
     slots::exitprogram = stage.real_exit;
     replace_clock(stage.real_clock);

@@ -54,6 +54,13 @@ void start_channel(int slot, bool loop) {
     if (Mix_PlayChannel(slot, effect.buf.get(), loop ? -1 : 0) < 0) effect.playing = false;
 }
 
+// The mixer marks a paused channel with SDL's tick count, and takes a mark of 0 for "not paused". The count reads 0
+// in SDL's first millisecond, and again for a millisecond each time it wraps, so the pause waits for it to move on.
+void pause_channel(int slot) {
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    Mix_Pause(slot);
+}
+
 }  // namespace
 
 void sound_init() {
@@ -88,7 +95,7 @@ void sound_pause(int number, SoundBy by) {
     const int slot = slot_of(number, by);
     if (!sound_playing(slot, SoundBy::Slot) || sfx_slots[slot].paused) return;
     sfx_slots[slot].paused = true;
-    Mix_Pause(slot);
+    pause_channel(slot);
 }
 
 void sound_stop(int number, SoundBy by) {

@@ -35,12 +35,6 @@ void default_gfx_render_procs() {
     backend = {};
 }
 
-void unload_current_backend() {
-    if (currentgfxbackend) unload_backend(*currentgfxbackend);
-    currentgfxbackend = nullptr;
-    default_gfx_render_procs();
-}
-
 std::string library_file_name(const GfxBackendStuff& which) {
     return which.libname.empty() ? fmt::format("gfx_{}.so", which.name) : fmt::format("{}.so", which.libname);
 }
@@ -99,6 +93,12 @@ std::string gfx_describe_options() {
     gfx_load();
     const char* text = backend.gfx_describe_options();
     return text ? text : "";
+}
+
+void unload_current_backend() {
+    if (currentgfxbackend) unload_backend(*currentgfxbackend);
+    currentgfxbackend = nullptr;
+    default_gfx_render_procs();
 }
 
 void prefer_backend(GfxBackendStuff& which) {

@@ -42,6 +42,9 @@ void prefer_backend(GfxBackendStuff& which);
 // Fills the table from `which`, in place of any other back end.
 bool load_backend(GfxBackendStuff& which);
 
+// Empties the table, so that the next start chooses a back end afresh.
+void unload_current_backend();
+
 // Makes sure that some back end is loaded. If none loads the program ends, unless `onlyfirst` asks for just one try.
 bool gfx_load(bool onlyfirst = false);
 

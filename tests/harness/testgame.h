@@ -25,6 +25,7 @@ public:
     // Opens the game at `path`, starts playing it and runs the frame that fades in. `before` runs ahead of all that,
     // to script the keys of a title screen or to link to an editor. The random numbers are the same in every run.
     explicit RunningGame(const std::string& path, const std::function<void(TestScreen&)>& before = {});
+    // Ends the game as the program does between two games that were picked in the browser.
     ~RunningGame();
 
     // Runs frames of map mode until the screen's script is finished. They stop early when the game is over.
@@ -56,6 +57,7 @@ public:
 private:
     void begin();
 
+    bool playing_ = false;  // Between the start of play and its end, which the title screen may refuse.
     bool over_ = false;
 };
 

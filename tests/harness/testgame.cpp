@@ -41,14 +41,18 @@ RunningGame::RunningGame(const std::string& path, const std::function<void(TestS
     begin();
 }
 
-RunningGame::~RunningGame() {
+void leave_game(bool played) {
     try {
-        if (playing_) end_play();
+        if (played) end_play();
         state::gam.autorungame = false;
         reset_game_final_cleanup();
     } catch (const ProgramExit&) {
         // A game whose files the test has taken away ends in a fatal error here, which the program would end on.
     }
+}
+
+RunningGame::~RunningGame() {
+    leave_game(playing_);
 }
 
 void RunningGame::begin() {

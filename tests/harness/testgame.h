@@ -61,6 +61,18 @@ private:
     bool over_ = false;
 };
 
+// Forgets the open game as the program does between two games that were picked in the browser: it resets the game that
+// was `played` and then lets go of it. The game's files must still be there.
+void leave_game(bool played = true);
+
+// For tests that install a game and call its rules without playing it: the game is left as above at the end of the
+// scope. It must not outlive the test's TestScreen.
+struct LeavesGame {
+    LeavesGame() = default;
+    LeavesGame(const LeavesGame&) = delete;
+    ~LeavesGame() { leave_game(); }
+};
+
 class TestGame : public GameSteps<TestGame> {
 public:
     RunningGame start(const std::function<void(TestScreen&)>& before = {}) const {

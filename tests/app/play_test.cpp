@@ -111,6 +111,7 @@ TEST(MapScripts, EachGetsItsArguments) {
 }
 
 TEST(DebugKeys, ChangeTheRunningGameUnlessTheAuthorHasSwitchedThemOff) {
+    const ScopedValue frame_length(speedcontrol);  // It lasts from game to game.
     auto game = TestGame().map({"@#0"}).tag_name(2, "Door open").start();
     game.press(Key::F3).press(Key::F11).walk(Key::Right).chord({Key::Ctrl, Key::Equals});
     EXPECT_EQ(std::pair(game.leader_tile(), speedcontrol), std::pair(XYPair{1, 0}, 54));

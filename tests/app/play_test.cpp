@@ -5,6 +5,7 @@
 #include "gamedata/tagstore.h"
 #include "graphics/pacing.h"
 #include "harness/testgame.h"
+#include "party/inventory.h"
 #include "party/roster.h"
 #include "saves/savegame.h"
 #include "state/caterpillar.h"
@@ -53,6 +54,26 @@ TEST(NewGame, NothingOfTheLastOneIsLeft) {
     EXPECT_FALSE(slot_occupied(5) || istag(40, false) || state::npc[0].suspend_use || suspended(Suspend::Player));
     EXPECT_FALSE(game.screen.shows("Hello"));
     EXPECT_EQ(state::gen[Gen::JoystickCalibrated], 1);
+}
+
+// As after a game that was picked in the browser, when the browser offers the next one.
+TEST(NewGame, NothingOfAnotherGameBeforeItInTheSameRunIsLeft) {
+    {
+        auto first = TestGame().map({"@.0"}).textbox(1, {"Hello"}).start();
+        first.hold(Key::Right, 2);
+        addhero(1, 5);
+        getitem(0, 3);
+        settag(40);
+        state::global[7] = 3;
+        state::plotstr[2].s = "left over";
+        loadsay(1);
+    }
+    auto second = TestGame().map({"@.0"}).start();
+    second.wait(10);
+    EXPECT_EQ(leader_pos(), XYPair{});
+    EXPECT_FALSE(slot_occupied(5) || countitem(0) > 0 || istag(40, false));
+    EXPECT_EQ(std::pair(state::global[7], state::plotstr[2].s), std::pair(0, std::string()));
+    EXPECT_FALSE(second.screen.shows("Hello"));
 }
 
 TEST(Title, ShowsItsPictureUntilAKeyThatIsNoLockAndCancelEndsTheGame) {

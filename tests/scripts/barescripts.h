@@ -81,7 +81,8 @@ private:
     ScopedValue<decltype(state::gen)> gen_{state::gen};
     ScopedValue<decltype(state::global)> globals_{state::global};
     ScopedValue<decltype(state::plotstr)> strings_{state::plotstr};
-    ScopedValue<decltype(state::timers)> timers_{state::timers};
+    // As many timers as a game opens with: scripts of an earlier test may have changed the number.
+    ScopedValue<decltype(state::timers)> timers_{state::timers, decltype(state::timers)(DefaultTimerCount)};
     ScopedValue<decltype(state::npcs)> npc_types_{state::npcs};
     ScopedValue<decltype(state::npc)> npcs_{state::npc};
     ScopedValue<decltype(state::ygo)> steps_{state::ygo};

@@ -78,6 +78,7 @@ TEST(DebugKeys, QuickLoadWaitsForAQuickSaveAndTellsTheLoadScript) {
 }
 
 TEST(DebugKeys, TheFrameLengthStaysWithinItsLimits) {
+    const ScopedValue frame_length(speedcontrol);  // It lasts from game to game.
     auto game = TestGame().start();
     for (const auto& [key, limit] : {std::pair{Key::Equals, 10}, std::pair{Key::KeypadMinus, 160}}) {
         for (int press = 0; press < 160; ++press) game.chord({Key::Ctrl, key});

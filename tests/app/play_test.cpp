@@ -11,6 +11,7 @@
 #include "graphics/pacing.h"
 #include "graphics/text.h"
 #include "harness/testgame.h"
+#include "party/inventory.h"
 #include "party/roster.h"
 #include "saves/savegame.h"
 #include "state/caterpillar.h"
@@ -99,6 +100,26 @@ TEST(NewGame, NothingOfTheLastOneIsLeft) {
     EXPECT_EQ(state::gen[Gen::JoystickCalibrated], 1);
 }
 
+// As after a game that was picked in the browser, when the browser offers the next one.
+TEST(NewGame, NothingOfAnotherGameBeforeItInTheSameRunIsLeft) {
+    {
+        auto first = TestGame().map({"@.0"}).textbox(1, {"Hello"}).start();
+        first.hold(Key::Right, 2);
+        addhero(1, 5);
+        getitem(0, 3);
+        settag(40);
+        state::global[7] = 3;
+        state::plotstr[2].s = "left over";
+        loadsay(1);
+    }
+    auto second = TestGame().map({"@.0"}).start();
+    second.wait(10);
+    EXPECT_EQ(leader_pos(), XYPair{});
+    EXPECT_FALSE(slot_occupied(5) || countitem(0) > 0 || istag(40, false));
+    EXPECT_EQ(std::pair(state::global[7], state::plotstr[2].s), std::pair(0, std::string()));
+    EXPECT_FALSE(second.screen.shows("Hello"));
+}
+
 TEST(Title, ShowsItsPictureUntilAKeyThatIsNoLockAndCancelEndsTheGame) {
     auto game = TestGame().option(GameOption::SkipTitle, false).word(Gen::TitleMusic, 2).start([](TestScreen& screen) {
         screen.idle(4).press(Key::CapsLock).idle().then([&] {
@@ -155,6 +176,7 @@ TEST(MapScripts, EachGetsItsArguments) {
 }
 
 TEST(DebugKeys, ChangeTheRunningGameUnlessTheAuthorHasSwitchedThemOff) {
+    const ScopedValue frame_length(speedcontrol);  // It lasts from game to game.
     auto game = TestGame().map({"@#0"}).tag_name(2, "Door open").start();
     game.press(Key::F3).press(Key::F11).walk(Key::Right).chord({Key::Ctrl, Key::Equals});
     EXPECT_EQ(std::pair(game.leader_tile(), speedcontrol), std::pair(XYPair{1, 0}, 54));

@@ -7,7 +7,9 @@
 #include "battle/elementals.h"
 #include "gamedata/levels.h"
 #include "gamekit/gamebuilder.h"
+#include "harness/testgame.h"
 #include "state/partytables.h"
+#include "support/testscreen.h"
 
 namespace zyr {
 namespace {
@@ -39,6 +41,8 @@ protected:
         }
     }
 
+    TestScreen screen;
+    LeavesGame left;
     HeroState& hero = state::gam.hero[0];
 };
 

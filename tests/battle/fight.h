@@ -10,6 +10,7 @@
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "gamekit/gamebuilder.h"
+#include "harness/testgame.h"
 #include "support/testscreen.h"
 
 namespace zyr {
@@ -55,6 +56,7 @@ protected:
     }
 
     TestScreen screen;
+    LeavesGame left;
     GameBuilder built;
     BattleState bat;
 };

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "editorlink/linkedgame.h"
 #include "editorlink/lumpreload.h"
 #include "graphics/audio/music.h"
@@ -48,16 +50,22 @@ TEST_F(Link, QuitIsAnsweredAndTheGameCanBeSavedWithoutTouchingTheEditorsFolder) 
     const auto before = files_below(folder);
     game.walk(Key::Right, 2).wait(3);
 
-    const auto exits = throw_on_exit();
-    editor.send("Quit");
-    game.screen.idle(4).then([&] { EXPECT_TRUE(game.screen.shows("Lost connection")); });
-    game.screen.leisurely().press(Key::Enter).press(Key::Down).press(Key::Enter).idle(5);
-    try {
-        game.play();
-        ADD_FAILURE() << "the game went on";
-    } catch (const ProgramExit& exit) {
-        EXPECT_EQ(exit.code, 0);
-    }
+    // The program ends, so that happens in a child process. Its exit code also tells whether it asked to save.
+    const auto quit = [&] {
+        constexpr int DidNotAsk = 2;
+        constexpr int WentOn = 3;
+        bool asked = false;
+        editor.send("Quit");
+        game.screen.idle(4).then([&] { asked = game.screen.shows("Lost connection"); });
+        game.screen.leisurely().press(Key::Enter).press(Key::Down).press(Key::Enter).idle(5);
+        try {
+            game.play();
+        } catch (const ProgramExit& exit) {
+            std::_Exit(asked ? exit.code : DidNotAsk);
+        }
+        std::_Exit(WentOn);
+    };
+    EXPECT_EXIT(quit(), testing::ExitedWithCode(EXIT_SUCCESS), "");
     EXPECT_EQ(editor.receive(), "Q ");
     EXPECT_EQ(count_used_save_slots(), 1);
     EXPECT_EQ(files_below(folder), before);
@@ -66,12 +74,20 @@ TEST_F(Link, QuitIsAnsweredAndTheGameCanBeSavedWithoutTouchingTheEditorsFolder) 
 TEST_F(Link, ALinkLostOnTheTitleScreenStillOffersToSave) {
     folder = draft.option(GameOption::SkipTitle, false).write_folder();
     editor.greet(folder);
-    const auto exits = throw_on_exit();
     const auto hang_up_and_save = [&](TestScreen& screen) {
         screen.idle(5).then([&] { editor.hang_up(); });
         screen.leisurely().press(Key::Enter).press(Key::Down).press(Key::Enter).idle(5);
     };
-    EXPECT_THROW(running.emplace(folder, hang_up_and_save), ProgramExit);
+    // The program ends, so the game is played in a child process.
+    const auto play = [&] {
+        try {
+            running.emplace(folder, hang_up_and_save);
+        } catch (const ProgramExit& exit) {
+            std::_Exit(exit.code);
+        }
+        std::_Exit(EXIT_FAILURE);
+    };
+    EXPECT_EXIT(play(), testing::ExitedWithCode(EXIT_SUCCESS), "");
     EXPECT_EQ(folder_entries("quest.saves").size(), 1U);
 }
 

@@ -27,6 +27,7 @@ protected:
 
     void TearDown() override {
         running.reset();
+        channel_close(master_channel);
         running_as_slave = false;
         clear_open_hook();
     }

@@ -41,8 +41,11 @@ void FakeEditor::accept() {
     connection_ = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
 }
 
+// Shut down rather than only closed, so that a hang-up in a child process is not held open by the parent's copy.
 void FakeEditor::hang_up() {
-    if (connection_ >= 0) close(std::exchange(connection_, -1));
+    if (connection_ < 0) return;
+    shutdown(connection_, SHUT_RDWR);
+    close(std::exchange(connection_, -1));
 }
 
 void FakeEditor::send_bytes(std::string_view bytes) const {

@@ -1,5 +1,7 @@
 #include "harness/testgame.h"
 
+#include <utility>
+
 #include "app/game.h"
 #include "app/gamechoice.h"
 #include "app/gameopening.h"
@@ -14,6 +16,7 @@
 #include "foundation/random.h"
 #include "scripts/runscript.h"
 #include "state/caterpillar.h"
+#include "state/gamestate.h"
 #include "support/testfiles.h"
 #include "world/textbox.h"
 
@@ -38,13 +41,23 @@ RunningGame::RunningGame(const std::string& path, const std::function<void(TestS
     begin();
 }
 
+void leave_game(bool played) {
+    try {
+        if (played) end_play();
+        state::gam.autorungame = false;
+        reset_game_final_cleanup();
+    } catch (const ProgramExit&) {
+        // A game whose files the test has taken away ends in a fatal error here, which the program would end on.
+    }
+}
+
 RunningGame::~RunningGame() {
-    resetinterpreter();
-    release_game();
+    leave_game(playing_);
 }
 
 void RunningGame::begin() {
-    over_ = !begin_play();
+    playing_ = begin_play();
+    over_ = !playing_;
     wait();
 }
 
@@ -87,7 +100,7 @@ RunningGame& RunningGame::dismiss_box() {
 }
 
 RunningGame& RunningGame::restart() {
-    end_play();
+    if (std::exchange(playing_, false)) end_play();
     begin();
     return *this;
 }

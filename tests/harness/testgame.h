@@ -25,6 +25,7 @@ public:
     // Opens the game at `path`, starts playing it and runs the frame that fades in. `before` runs ahead of all that,
     // to script the keys of a title screen or to link to an editor. The random numbers are the same in every run.
     explicit RunningGame(const std::string& path, const std::function<void(TestScreen&)>& before = {});
+    // Ends the game as the program does between two games that were picked in the browser.
     ~RunningGame();
 
     // Runs frames of map mode until the screen's script is finished. They stop early when the game is over.
@@ -56,7 +57,20 @@ public:
 private:
     void begin();
 
+    bool playing_ = false;  // Between the start of play and its end, which the title screen may refuse.
     bool over_ = false;
+};
+
+// Forgets the open game as the program does between two games that were picked in the browser: it resets the game that
+// was `played` and then lets go of it. The game's files must still be there.
+void leave_game(bool played = true);
+
+// For tests that install a game and call its rules without playing it: the game is left as above at the end of the
+// scope. It must not outlive the test's TestScreen.
+struct LeavesGame {
+    LeavesGame() = default;
+    LeavesGame(const LeavesGame&) = delete;
+    ~LeavesGame() { leave_game(); }
 };
 
 class TestGame : public GameSteps<TestGame> {

@@ -9,16 +9,31 @@
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
+#include "gamedata/general.h"
 #include "gamekit/script.h"
 #include "scripts/commandtable.h"
 #include "scripts/interpreter.h"
 #include "scripts/runscript.h"
+#include "scripts/scriptwatch.h"
+#include "state/caterpillar.h"
+#include "state/currentmap.h"
 #include "state/runsettings.h"
+#include "state/scriptvalues.h"
 #include "support/testfiles.h"
 
 namespace zyr {
 
 class BareScripts : public testing::Test {
+public:
+    // They stay registered for the rest of the test program, as there is no taking a command back.
+    static void register_own_commands() {
+        static constexpr Command Commands[] = {
+            {NoteCommand, [](Args args) { notes.push_back(args[0]); }},
+            {PauseCommand, [](Args) { script_wait(); }},
+        };
+        register_commands(Commands);
+    }
+
 protected:
     using Notes = std::vector<int>;
 
@@ -26,17 +41,13 @@ protected:
     static constexpr CommandId PauseCommand{36};
 
     BareScripts() {
-        static constexpr Command Commands[] = {
-            {NoteCommand, [](Args args) { notes.push_back(args[0]); }},
-            {PauseCommand, [](Args) { script_wait(); }},
-        };
-        register_commands(Commands);
+        register_own_commands();
         makedir("scripts");
-        tmpdir = "scripts/";
-        workingdir = ".";
-        err_suppress_lvl = 7;
         resetinterpreter();
+        notes.clear();  // A test that reads only the screen leaves its notes behind.
     }
+    // As the program does between two games.
+    ~BareScripts() override { resetinterpreter(); }
 
     static zs::Node note(const zs::Node& value) { return zs::cmd(NoteCommand, value); }
     static zs::Node pause() { return zs::cmd(PauseCommand); }
@@ -64,6 +75,24 @@ protected:
     }
 
     static inline Notes notes;
+
+private:
+    // What the program forgets between games, and these tests and their scripts change.
+    ScopedValue<decltype(state::gen)> gen_{state::gen};
+    ScopedValue<decltype(state::global)> globals_{state::global};
+    ScopedValue<decltype(state::plotstr)> strings_{state::plotstr};
+    // As many timers as a game opens with: scripts of an earlier test may have changed the number.
+    ScopedValue<decltype(state::timers)> timers_{state::timers, decltype(state::timers)(DefaultTimerCount)};
+    ScopedValue<decltype(state::npcs)> npc_types_{state::npcs};
+    ScopedValue<decltype(state::npc)> npcs_{state::npc};
+    ScopedValue<decltype(state::ygo)> steps_{state::ygo};
+    ScopedValue<decltype(state::scrwatch)> watch_{state::scrwatch};
+
+    ScopedValue<std::string> tmpdir_{tmpdir, "scripts/"};
+    ScopedValue<std::string> workingdir_{workingdir, "."};
+    ScopedValue<int> suppressed_{err_suppress_lvl, 7};
+    // A script run here, outside the frame's loop, may leave this for a loop that never comes.
+    ScopedValue<WantImmediate> immediate_{state::wantimmediate, WantImmediate::No};
 };
 
 }  // namespace zyr

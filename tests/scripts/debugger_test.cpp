@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "harness/testgame.h"
 #include "scripts/barescripts.h"
 #include "scripts/scriptchecks.h"
@@ -41,6 +43,7 @@ protected:
     }
 
     TestScreen screen;
+    LeavesGame left;
 };
 
 TEST_F(ScriptScreens, AnErrorShowsItsCallChain) {
@@ -62,11 +65,18 @@ TEST_F(ScriptScreens, SuppressingASourceSilencesOnlyThatPlace) {
 }
 
 TEST_F(ScriptScreens, AnErrorFailsAnAutomatedRun) {
-    const auto exits = throw_on_exit();
-    autotestmode = true;
-    orig_dir = ".";
-    EXPECT_THAT([] { scripterr("trouble", ErrorLevel::Bound); },
-                testing::Throws<ProgramExit>(testing::Field(&ProgramExit::code, 1)));
+    // The program ends inside the error screen, so this runs in a child process, as the program would have ended.
+    const auto fail = [] {
+        autotestmode = true;
+        orig_dir = ".";
+        try {
+            scripterr("trouble", ErrorLevel::Bound);
+        } catch (const ProgramExit& exit) {
+            std::_Exit(exit.code);
+        }
+        std::_Exit(EXIT_SUCCESS);
+    };
+    EXPECT_EXIT(fail(), testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_TRUE(isfile("checkpoint00000.bmp"));
 }
 
@@ -83,6 +93,7 @@ TEST_F(ScriptScreens, TheDebuggerShowsVariablesAndStrings) {
     expect_to_see({"4036=0", "4095=7"});
     screen.press(Key::V);
     expect_to_see({"3: hello"});
+    screen.press(Key::V);  // Back to the first panel, which the debugger keeps for the next time that it opens.
     screen.press(Key::F10);
     run({call(2, 6)});
     EXPECT_TRUE(screen.script_finished());

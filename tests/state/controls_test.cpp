@@ -8,6 +8,7 @@
 #include "foundation/paths.h"
 #include "gamedata/general.h"
 #include "state/joystick.h"
+#include "support/testfiles.h"
 #include "support/testscreen.h"
 
 namespace zyr {
@@ -43,6 +44,12 @@ protected:
     }
 
     TestScreen screen;
+
+private:
+    ScopedValue<decltype(state::gen)> gen_{state::gen};
+    ScopedValue<decltype(state::joy)> joy_{state::joy};
+    ScopedValue<decltype(state::gotj)> sticks_{state::gotj};
+    ScopedValue<decltype(state::csetup)> keys_{state::csetup};
 };
 
 TEST_F(Controls, EscapeBothCancelsAndRuns) {

@@ -7,6 +7,7 @@
 #include "gamedata/items.h"
 #include "gamedata/tagstore.h"
 #include "state/partytables.h"
+#include "support/testfiles.h"
 
 namespace zyr {
 namespace {
@@ -22,7 +23,12 @@ std::vector<int> tags_on() {
     return on;
 }
 
-TEST(Tags, TheSignCountsOnlyWhenNoValueIsGiven) {
+// Each test starts with every tag off, and leaves the tags as it found them.
+class Tags : public testing::Test {
+    ScopedValue<decltype(state::tag)> tags_{state::tag, {}};
+};
+
+TEST_F(Tags, TheSignCountsOnlyWhenNoValueIsGiven) {
     settag(5);
     settag(-6, true);
     settag(2047, true);
@@ -32,16 +38,14 @@ TEST(Tags, TheSignCountsOnlyWhenNoValueIsGiven) {
     EXPECT_THAT(tags_on(), ElementsAre(2047));
 }
 
-TEST(Tags, ConstantsAndNumbersBeyondTheStoreAreNeverWritten) {
+TEST_F(Tags, ConstantsAndNumbersBeyondTheStoreAreNeverWritten) {
     for (const int tag : {0, 1, -1, 2048, INT_MAX, INT_MIN}) settag(tag, true);
     EXPECT_THAT(state::tag, testing::Each(0));
 }
 
-class AutomaticTags : public testing::Test {
+class AutomaticTags : public Tags {
 protected:
     AutomaticTags() {
-        workingdir = ".";
-        game = "./quest";
         for (const BinsizeId kind : {BinsizeId::Hero, BinsizeId::Item}) setbinsize(kind, curbinsize(kind));
         state::gen[Gen::MaxHero] = state::gen[Gen::MaxItem] = 1;
         saveherodata({.have_tag = 10, .alive_tag = 11, .leader_tag = 12, .active_tag = 13}, 0);
@@ -50,6 +54,15 @@ protected:
         saveitemdata({.own_tag = 30, .in_inventory_tag = 41}, 1);
         load_special_tag_caches();
     }
+
+private:
+    ScopedValue<std::string> workingdir_{workingdir, "."};
+    ScopedValue<std::string> game_{game, "./quest"};
+    ScopedValue<decltype(state::gen)> gen_{state::gen};
+    ScopedValue<decltype(state::hero)> hero_{state::hero};
+    ScopedValue<decltype(state::gam.hero)> heroes_{state::gam.hero};
+    ScopedValue<decltype(state::eqstuf)> equipment_{state::eqstuf};
+    ScopedValue<decltype(state::inventory)> inventory_{state::inventory};
 };
 
 TEST_F(AutomaticTags, FollowTheHeroes) {

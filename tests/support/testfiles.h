@@ -28,12 +28,14 @@ std::string log_text();
 // The same, and deletes the log, so that the next look sees only what is new.
 std::string take_log();
 
-// Gives a global or a slot another value until the end of the scope.
+// Gives a global or a slot another value until the end of the scope, or restores the one that it had.
 template <typename T>
 class ScopedValue {
 public:
     ScopedValue(T& variable, std::type_identity_t<T> value)
         : variable_(variable), saved_(std::exchange(variable, std::move(value))) {}
+    // Leaves the value as it is, to be put back at the end of the scope.
+    explicit ScopedValue(T& variable) : variable_(variable), saved_(variable) {}
     ScopedValue(const ScopedValue&) = delete;
     ~ScopedValue() { variable_ = std::move(saved_); }
 

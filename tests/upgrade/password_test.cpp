@@ -6,6 +6,7 @@
 
 #include "foundation/records.h"
 #include "gamedata/general.h"
+#include "support/testfiles.h"
 #include "support/testscreen.h"
 
 namespace zyr {
@@ -13,7 +14,12 @@ namespace {
 
 using state::gen;
 
-TEST(Password, TheFirstFormIsShiftedWords) {
+// Each test starts from general data of zeros, and puts back what was there.
+class Password : public testing::Test {
+    ScopedValue<decltype(gen)> gen_{gen, {}};
+};
+
+TEST_F(Password, TheFirstFormIsShiftedWords) {
     gen = {{0, 0, 0, 0, 0, 'a' + 200 - 256, 999, 'b' + 200 - 256}};
     gen[Gen::Password1Rotation] = 200;
     gen[Gen::Password1Length] = 3;
@@ -23,7 +29,7 @@ TEST(Password, TheFirstFormIsShiftedWords) {
     EXPECT_THAT(read_pw1_password(), testing::StartsWith("ab"));
 }
 
-TEST(Password, TheSecondFormIsScatteredBitsAndIsWipedByTheUpgrade) {
+TEST_F(Password, TheSecondFormIsScatteredBitsAndIsWipedByTheUpgrade) {
     TestScreen screen;
     gen[Gen::Version] = 3;
     gen[Gen::Password2Bits] = 0b10;
@@ -38,7 +44,7 @@ TEST(Password, TheSecondFormIsScatteredBitsAndIsWipedByTheUpgrade) {
     EXPECT_THAT(std::span(gen).subspan(to_int(Gen::Password2Bits)), testing::Each(0));
 }
 
-TEST(Password, TheThirdFormLosesItsFillerAndThenItsText) {
+TEST_F(Password, TheThirdFormLosesItsFillerAndThenItsText) {
     TestScreen screen;
     gen[Gen::PasswordVersion] = 256;
     gen[Gen::Password3Rotation] = 1;
@@ -50,7 +56,7 @@ TEST(Password, TheThirdFormLosesItsFillerAndThenItsText) {
     EXPECT_NE(read_pw3_password(), "tfdsfu");
 }
 
-TEST(Password, EveryHashHasAPassword) {
+TEST_F(Password, EveryHashHasAPassword) {
     EXPECT_EQ(generatepassword(0), "");
     for (int hash = 512; hash < 1024; ++hash) ASSERT_EQ(passwordhash(generatepassword(hash)), hash);
 }

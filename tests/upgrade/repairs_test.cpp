@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include "foundation/buildinfo.h"
 #include "foundation/errors.h"
@@ -44,13 +45,22 @@ TEST_F(Repairs, ALumpThatCannotBeWrittenIsPutBack) {
     const std::string old_records(40'000, 'r');
     make_file("lump", old_records);
     setbinsize(BinsizeId::Map, 40);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = 50'000;
-    setrlimit(RLIMIT_FSIZE, &limit);
+    // The disk fills up in a child process, so that the limit on file sizes ends with it.
+    const auto grow_on_a_full_disk = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 50'000;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            updaterecordlength("lump", BinsizeId::Map);
+        } catch (const ProgramExit& exit) {
+            std::_Exit(exit.code);
+        }
+        std::_Exit(EXIT_SUCCESS);
+    };
 
-    EXPECT_THROW(updaterecordlength("lump", BinsizeId::Map), ProgramExit);
+    EXPECT_EXIT(grow_on_a_full_disk(), testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_THAT(log_text(), HasSubstr("Impossible to upgrade game: Could not write lump"));
     EXPECT_EQ(contents_of("lump"), old_records);
     EXPECT_EQ(getbinsize(BinsizeId::Map), 40);

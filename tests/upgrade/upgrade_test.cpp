@@ -43,6 +43,12 @@ protected:
 
     TestScreen screen;
     std::array<int, FontWords> font{};
+
+private:
+    // Options of the command line that some tests give.
+    ScopedValue<bool> full_{full_upgrade};
+    ScopedValue<bool> timed_{time_rpg_upgrade};
+    ScopedValue<std::string> tmpdir_{tmpdir};
 };
 
 std::vector<int> clear_fix_bits() {

@@ -48,6 +48,23 @@ void file_of_flood_size(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 
+// Empty lines, each of which is handed out on its own.
+void channel_empty_lines(benchmark::State& state) {
+    const std::string bytes = std::string(state.range(0) * Megabyte, '\n') + "ping\n";
+    FakeEditor editor;
+    Channel channel;
+    channel_open_client(channel, editor.socket_path());
+    editor.accept();
+    for (auto _ : state) {
+        std::jthread sender([&] { editor.send_bytes(bytes); });
+        while (channel_input_line(channel, PatienceMs) != "ping") {
+            if (!channel) state.SkipWithError("the channel closed");
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0) * Megabyte);
+}
+
+BENCHMARK(channel_empty_lines)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(channel_flood)->Arg(4)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(file_of_flood_size)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 

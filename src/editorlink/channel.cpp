@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <utility>
 
 #include "foundation/debuglog.h"
 #include "foundation/platform.h"
@@ -23,8 +24,9 @@ constexpr std::size_t LongestLine = 64 * 1024;
 
 struct NamedPipeInfo {
     int descriptor = -1;
-    std::string received;     // What has arrived but has not been handed out.
-    std::size_t scanned = 0;  // The bytes at the start of `received` that hold no line feed.
+    std::string received;     // What has arrived, from the first byte that has not been handed out on.
+    std::size_t taken = 0;    // The bytes at the start of `received` that have been handed out already.
+    std::size_t scanned = 0;  // The bytes at the start of `received` that hold no line feed that is still due.
     bool dropping = false;    // The beginning of an overlong line was dropped, and so is the rest of it.
 };
 
@@ -57,11 +59,13 @@ void take_in(NamedPipeInfo& info, std::string_view bytes) {
 }
 
 // Only the bytes that have not been searched yet are searched, so a line that comes in many pieces costs no more
-// than one that comes whole.
+// than one that comes whole. The lines that were handed out are removed together, once no whole line is left, so
+// that many short lines cost no more than one long one.
 std::optional<std::string> take_line(NamedPipeInfo& info) {
     while (true) {
         const std::size_t end = info.received.find('\n', info.scanned);
         if (end == std::string::npos) {
+            info.received.erase(0, std::exchange(info.taken, 0));
             info.scanned = info.received.size();
             if (info.scanned <= LongestLine) return std::nullopt;
             report_dropped_line();
@@ -70,10 +74,9 @@ std::optional<std::string> take_line(NamedPipeInfo& info) {
             info.dropping = true;
             return std::nullopt;
         }
-        std::string line = info.received.substr(0, end);
-        info.received.erase(0, end + 1);
-        info.scanned = 0;
-        if (line.size() <= LongestLine) return line;
+        const std::size_t start = std::exchange(info.taken, end + 1);
+        info.scanned = end + 1;
+        if (end - start <= LongestLine) return info.received.substr(start, end - start);
         report_dropped_line();
     }
 }

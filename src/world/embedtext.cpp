@@ -43,17 +43,26 @@ void embedtext(std::string& text, int limit) {
     constexpr std::size_t LetterAt = 2;
     constexpr std::size_t NumberAt = 3;
 
-    // Codes past the limit would be cut off anyway, and each may bring in a whole string.
-    const auto within_limit = [&](std::size_t start) { return limit <= 0 || start < static_cast<std::size_t>(limit); };
-    for (std::size_t start = text.find("${"); start != std::string::npos && within_limit(start);
-         start = text.find("${", start)) {
+    // The text is built anew, so that each code costs only its own length. Codes past the limit would be cut off
+    // anyway, and each may bring in a whole string.
+    const auto within_limit = [&](std::size_t length) {
+        return limit <= 0 || length < static_cast<std::size_t>(limit);
+    };
+    std::string expanded;
+    std::size_t done = 0;  // What of `text` has been copied or expanded.
+    for (std::size_t start = text.find("${"); start != std::string::npos; start = text.find("${", done)) {
         const std::size_t end = text.find('}', start + NumberAt + 1);
         if (end == std::string::npos) break;
-        const std::size_t length = end + 1 - start;
-        const auto value = value_of(text[start + LetterAt], text.substr(start + NumberAt, end - start - NumberAt));
-        if (value) text.replace(start, length, *value);
-        start += value ? value->size() : length;
+        if (!within_limit(expanded.size() + (start - done))) break;
+        expanded.append(text, done, start - done);
+        const std::size_t after = end + 1;
+        const auto value =
+            value_of(text[start + LetterAt], std::string_view(text).substr(start + NumberAt, end - start - NumberAt));
+        expanded.append(value ? std::string_view(*value) : std::string_view(text).substr(start, after - start));
+        done = after;
     }
+    expanded.append(text, done);
+    text = std::move(expanded);
     if (limit > 0 && std::ssize(text) > limit) text.resize(limit);
 }
 

@@ -47,5 +47,18 @@ TEST_F(Flooded, AnOverlongLineIsDroppedAndTheNextOneIsAnswered) {
     EXPECT_NE(log.find(dropped, log.find(dropped) + 1), std::string::npos) << "both long lines are reported";
 }
 
+// Each piece is sent whole, and taken in whole, before the next: the socket holds all of it.
+TEST_F(Flooded, TheEndOfADroppedLineMayOpenARead) {
+    constexpr int NoWait = 0;
+    editor.send_bytes(std::string(LongestLine + 10, 'x'));
+    EXPECT_EQ(channel_input_line(channel, NoWait), std::nullopt);
+    editor.send_bytes("\nok\nunfinished");
+    EXPECT_EQ(channel_input_line(channel, NoWait), "ok");
+    EXPECT_EQ(channel_input_line(channel, NoWait), std::nullopt);
+    editor.hang_up();
+    EXPECT_EQ(channel_input_line(channel, PatienceMs), std::nullopt);
+    EXPECT_FALSE(channel) << "an unfinished line is not a message";
+}
+
 }  // namespace
 }  // namespace zyr

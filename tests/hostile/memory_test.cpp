@@ -40,8 +40,10 @@ const Greed Routes[] = {
     {"ellipses", {for_(local(0), 1, 200, {cmd(Cmd::CreateEllipse, 5000, 5000, 1, 2)}), cmd(Cmd::Wait, 3)}},
     {"menus", {while_(cmd(Cmd::CreateMenu), {}), while_(cmd(Cmd::AddMenuItem, cmd(Cmd::TopMenu)), {})}},
     {"text slices that each hold the longest string",
-     {grow_string_to_the_longest(), while_(1, {cmd(Cmd::SetSliceText, cmd(Cmd::CreateText), 0)})},
-     1},
+     {grow_string_to_the_longest(), for_(local(0), 1, 2000, {cmd(Cmd::SetSliceText, cmd(Cmd::CreateText), 0)})}},
+    {"menu items that each hold the longest string",
+     {grow_string_to_the_longest(), cmd(Cmd::CreateMenu),
+      for_(local(0), 1, 2000, {cmd(Cmd::SetMenuItemCaption, cmd(Cmd::AddMenuItem, cmd(Cmd::TopMenu)), 0)})}},
 };
 
 void require(bool holds, std::string_view what) {

@@ -17,7 +17,8 @@ using state::menus;
 
 // Far more than a screen can show.
 constexpr int MostOpenMenus = 1000;
-constexpr int MostMenuItems = 20'000;  // In all the open menus together.
+constexpr int MostMenuItems = 20'000;                       // In all the open menus together.
+constexpr std::size_t MostCaptionBytes = 16 * 1024 * 1024;  // In all the open menus together.
 
 // False, after reporting, when a script may open no more menus.
 bool room_for_menu() {
@@ -157,9 +158,22 @@ void getmenuitemcaption(Args args) {
     state::plotstr[args[1]].s = get_menu_item_caption(item_at(*place), menus[place->slot]);
 }
 
+// Each item may be given the longest string, so all the captions share a budget.
 void setmenuitemcaption(Args args) {
     const auto place = valid_menu_item(args[0]);
-    if (place && valid_plotstr(args[1])) changed_item(*place).caption = state::plotstr[args[1]].s;
+    if (!place || !valid_plotstr(args[1])) return;
+    const std::string& caption = state::plotstr[args[1]].s;
+    std::size_t held = 0;
+    for (const MenuDef& open : menus) {
+        for (const auto& item : open.itemlist) held += item->caption.size();
+    }
+    if (held - item_at(*place).caption.size() + caption.size() > MostCaptionBytes) {
+        command_error(
+            fmt::format("the open menus would hold more than {} bytes of captions, the most", MostCaptionBytes),
+            ErrorLevel::BadOperation);
+        return;
+    }
+    changed_item(*place).caption = caption;
 }
 
 void selectmenuitem(Args args) {

@@ -1,5 +1,7 @@
 // Commands for rectangle, ellipse, grid and text slices.
 
+#include <fmt/core.h>
+
 #include "graphics/rgbcolor.h"
 #include "graphics/uilook.h"
 #include "scripts/commands/library.h"
@@ -109,7 +111,10 @@ void createtext(Args) {
 
 void setslicetext(Args args) {
     Slice* text = valid_plottextslice(args[0]);
-    if (text && valid_plotstr(args[1])) changetextslice(text, {.s = state::plotstr[args[1]].s});
+    if (!text || !valid_plotstr(args[1]) || set_script_slice_text(*text, state::plotstr[args[1]].s)) return;
+    command_error(fmt::format("the text slices would hold more than {} bytes of text from scripts, the most",
+                              MostScriptSliceText),
+                  ErrorLevel::BadOperation);
 }
 
 void settextcolor(Args args) {

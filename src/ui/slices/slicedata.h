@@ -27,6 +27,36 @@ struct RectangleSliceData {
     bool style_loaded = false;  // The style has been copied into the colours and the border, which happens once.
 };
 
+// The bytes of text that scripts have given to text slices. Scripts can make many text slices and give each a long
+// string, so that text shares a budget.
+inline std::int64_t script_slice_text = 0;
+
+// A text slice's share of `script_slice_text`, which it gives back when it goes. A copy of the slice's data has none.
+class ScriptTextShare {
+public:
+    ScriptTextShare() = default;
+    ScriptTextShare(const ScriptTextShare& /*other*/) {}
+    ScriptTextShare(ScriptTextShare&& other) noexcept : bytes_(std::exchange(other.bytes_, 0)) {}
+    ScriptTextShare& operator=(const ScriptTextShare& other) {
+        if (this != &other) set(0);
+        return *this;
+    }
+    ScriptTextShare& operator=(ScriptTextShare&& other) noexcept {
+        std::swap(bytes_, other.bytes_);
+        return *this;
+    }
+    ~ScriptTextShare() { script_slice_text -= bytes_; }
+
+    std::int64_t bytes() const { return bytes_; }
+    void set(std::int64_t bytes) {
+        script_slice_text += bytes - bytes_;
+        bytes_ = bytes;
+    }
+
+private:
+    std::int64_t bytes_ = 0;
+};
+
 struct TextSliceData {
     int col = 0;    // 0 stands for the interface's text colour.
     int bgcol = 0;  // Not used with an outline.
@@ -37,8 +67,9 @@ struct TextSliceData {
     bool show_insert = false;
     bool insert_tog = false;
     int first_line = 0;
-    int line_limit = 0;  // 0 draws every line, a negative limit none.
-    int line_count = 0;  // As of the last wrap.
+    int line_limit = 0;            // 0 draws every line, a negative limit none.
+    int line_count = 0;            // As of the last wrap.
+    ScriptTextShare script_share;  // The length of the text, when a script gave it.
 };
 
 // The pixels of all the pictures that ellipses hold. Scripts can make and size ellipses at will, so they share a

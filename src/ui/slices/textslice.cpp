@@ -65,6 +65,14 @@ void changetextslice(Slice* slice, const TextChange& change) {
     updatetextslice(slice);
 }
 
+bool set_script_slice_text(Slice& slice, std::string_view text) {
+    ScriptTextShare& share = std::get<TextSliceData>(slice.slicedata).script_share;
+    if (script_slice_text - share.bytes() + std::ssize(text) > MostScriptSliceText) return false;
+    changetextslice(&slice, {.s = std::string(text)});
+    share.set(std::ssize(text));
+    return true;
+}
+
 void updatetextslice(Slice* slice) {
     const TextSliceData* data = gettextslicedata(slice);
     if (!data) return;

@@ -9,6 +9,7 @@
 #include "ui/slices/editor/collections.h"
 #include "ui/slices/slice.h"
 #include "ui/slices/slicefiles.h"
+#include "ui/slices/textslice.h"
 #include "world/gamemenus.h"
 
 namespace zyr {
@@ -72,6 +73,41 @@ TEST(Budgets, NoCommandMakesASliceBeyondTheMost) {
 
     call_command(Cmd::FreeSlice, sprite);
     EXPECT_GT(call_command(Cmd::CreateText), 0) << "a freed slice makes room";
+}
+
+// Each may hold the longest string, and there may be many of them.
+TEST(Budgets, TheTextOfTextSlicesAndOfCaptionsHasItsMost) {
+    const ScopedValue strings(plotstr, {});
+    const ScopedValue handles(state::plotslices, state::plotslices);  // Given back once the game's slices are gone.
+    {
+        auto game = TestGame().start();
+        plotstr[0].s = std::string(LongestPlotString, 't');
+        constexpr int FullSlices = MostScriptSliceText / LongestPlotString;
+        run_script_now({{for_(local(0), 1, FullSlices, {cmd(Cmd::SetSliceText, cmd(Cmd::CreateText), 0)})}});
+        const int first = call_command(Cmd::FirstChild, call_command(Cmd::SpriteLayer));
+        const int last = call_command(Cmd::CreateText);
+        const std::string Full = "the text slices would hold more than 67108864 bytes of text from scripts, the most";
+        expect_steps({
+            {cmd(Cmd::SetSliceText, last, 0), 0, Full},
+            {cmd(Cmd::SetSliceText, first, 0)},
+            {cmd(Cmd::FreeSlice, first)},
+            {cmd(Cmd::SetSliceText, last, 0)},
+            {cmd(Cmd::SetSliceText, call_command(Cmd::CreateText), 0), 0, Full},
+        });
+
+        const int menu = call_command(Cmd::CreateMenu);
+        constexpr int FullItems = 16;  // Of the longest string, in all the open menus together.
+        run_script_now(
+            {{for_(local(0), 1, FullItems, {cmd(Cmd::SetMenuItemCaption, cmd(Cmd::AddMenuItem, menu), 0)})}});
+        const int item = call_command(Cmd::AddMenuItem, menu);
+        expect_steps({
+            {cmd(Cmd::SetMenuItemCaption, item, 0), 0,
+             "the open menus would hold more than 16777216 bytes of captions"},
+            {cmd(Cmd::SetMenuItemCaption, call_command(Cmd::MenuItemBySlot, menu, 0, 0), 0)},
+        });
+        remove_all_menus();
+    }
+    EXPECT_EQ(script_slice_text, 0) << "the slices gave back their share";
 }
 
 TEST(Budgets, MenusAndTheirItemsHaveTheirMost) {

@@ -175,6 +175,18 @@ TEST_F(Audio, ASongOrEffectThatIsNoRegularFileIsRefusedWithoutWaiting) {
     EXPECT_THAT(log_text(), HasSubstr("Refused to open ./sfx4.wav: a device"));
 }
 
+TEST_F(Audio, ASongOrEffectIsReadOnlyAsFarAsTheMixerNeeds) {
+    constexpr off_t LargerThanAnyMemory = off_t{1} << 40;  // A tail of holes, which costs no disk.
+    for (const char* name : {"tune.wav", "sfx2.wav"}) {
+        write_file(name, wav_beep(440, 5000));  // Long enough to be playing still when it is asked.
+        ASSERT_EQ(truncate(name, LargerThanAnyMemory), 0);
+    }
+    loadsong("tune.wav");
+    EXPECT_TRUE(Mix_PlayingMusic()) << log_text();
+    playsfx(2);
+    EXPECT_TRUE(sfxisplaying(2)) << log_text();
+}
+
 TEST_F(Audio, TheMixerCanReadALumpThroughAStream) {
     write_effects(1);
     const auto index = indexunlumpeddir(".");

@@ -121,6 +121,8 @@ TEST_F(Audio, AnEffectIsHeardAndEnds) {
 
 TEST_F(Audio, AnEffectPausesResumesAndStopsButDoesNotRestart) {
     write_effects(1);
+    // The mixer marks a pause with the time since it started, so a pause in its first millisecond would not count.
+    ASSERT_TRUE(eventually([] { return SDL_GetTicks() > 0; }));
     playsfx(0, true);
     pausesfx(0);
     EXPECT_TRUE(sfxisplaying(0));

@@ -43,12 +43,12 @@ bool still_named(const File& file, const std::string& path) {
            opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
 }
 
-// Removes a link, a pipe or any other file that is not regular from where a file is to be written. False if the
-// name cannot be used for another reason.
-bool remove_unusable(const std::string& path) {
+// Removes a link, a pipe or any other file that is neither regular nor a folder from where a file is to be written.
+void remove_unusable(const std::string& path) {
     struct stat status {};
-    if (lstat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) return false;
-    return unlink(path.c_str()) == 0;
+    if (lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+        unlink(path.c_str());
+    }
 }
 
 // The fnmatch() pattern for a mask, in which only "*" and "?" are special.
@@ -109,11 +109,9 @@ File open_temporary(std::string_view temporary) {
     // A player that is removing an abandoned file holds it for a moment; the file is tried again meanwhile.
     constexpr int Attempts = 1000;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
+        remove_unusable(existing_spelling(temporary));
         File file = open_file(temporary, OpenMode::ReadWrite);
-        if (!file) {
-            if (!remove_unusable(existing_spelling(temporary))) return {};
-            continue;
-        }
+        if (!file) return {};
         if (flock(file.descriptor(), LOCK_EX | LOCK_NB) == 0 && still_named(file, existing_spelling(temporary))) {
             if (ftruncate(file.descriptor(), 0) != 0) return {};
             return file;

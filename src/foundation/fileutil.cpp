@@ -43,12 +43,15 @@ bool still_named(const File& file, const std::string& path) {
            opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
 }
 
-// Removes a link, a pipe or any other file that is neither regular nor a folder from where a file is to be written.
+// A file of ours has this name only. Another name of some other file, a link or a pipe is never written.
+bool is_own_kind(const struct stat& status) {
+    return S_ISREG(status.st_mode) && status.st_nlink == 1;
+}
+
+// Removes from where a file is to be written what may not be written there, but never a folder.
 void remove_unusable(const std::string& path) {
     struct stat status {};
-    if (lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-        unlink(path.c_str());
-    }
+    if (lstat(path.c_str(), &status) == 0 && !is_own_kind(status) && !S_ISDIR(status.st_mode)) unlink(path.c_str());
 }
 
 // The fnmatch() pattern for a mask, in which only "*" and "?" are special.
@@ -112,7 +115,9 @@ File open_temporary(std::string_view temporary) {
         remove_unusable(existing_spelling(temporary));
         File file = open_file(temporary, OpenMode::ReadWrite);
         if (!file) return {};
-        if (flock(file.descriptor(), LOCK_EX | LOCK_NB) == 0 && still_named(file, existing_spelling(temporary))) {
+        struct stat status {};
+        if (flock(file.descriptor(), LOCK_EX | LOCK_NB) == 0 && still_named(file, existing_spelling(temporary)) &&
+            fstat(file.descriptor(), &status) == 0 && is_own_kind(status)) {
             if (ftruncate(file.descriptor(), 0) != 0) return {};
             return file;
         }

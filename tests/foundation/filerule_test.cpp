@@ -135,6 +135,11 @@ TEST(NoWriteThroughALink, AReplacementTakesTheLinksPlaceAndLeavesItsTarget) {
     replacement.write("newer");
     EXPECT_TRUE(finish_replacement(replacement, "game.gen"));
     EXPECT_EQ(contents_of("game.gen"), "newer");
+
+    fs::create_hard_link("outside", "game.gen.tmp");  // A second name of another file, which is not a leftover.
+    EXPECT_TRUE(replace_file("game.gen", "newest"));
+    EXPECT_EQ(contents_of("outside"), "precious");
+    EXPECT_EQ(contents_of("game.gen"), "newest");
 }
 
 // Past the limit on a file's size, every kind of write fails, is reported, and leaves what was there.

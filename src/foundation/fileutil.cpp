@@ -114,7 +114,10 @@ File open_temporary(std::string_view temporary) {
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         remove_unusable(existing_spelling(temporary));
         File file = open_file(temporary, OpenMode::ReadWrite);
-        if (!file) return {};
+        if (!file) {
+            if (!remove_if_abandoned(temporary)) return {};  // One that another user left may only be read.
+            continue;
+        }
         struct stat status {};
         if (flock(file.descriptor(), LOCK_EX | LOCK_NB) == 0 && still_named(file, existing_spelling(temporary)) &&
             fstat(file.descriptor(), &status) == 0 && is_own_kind(status)) {

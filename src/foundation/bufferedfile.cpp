@@ -33,6 +33,10 @@ std::optional<BufferedFile> buffered_open(const std::string& filename) {
     return file;
 }
 
+void buffered_flush(BufferedFile& file) {
+    flush_window(file);
+}
+
 bool buffered_close(BufferedFile& file) {
     flush_window(file);
     file.fh.sync();

@@ -26,6 +26,8 @@ struct BufferedFile {
 std::optional<BufferedFile> buffered_open(const std::string& filename);
 // Whether every byte has reached the disk.
 bool buffered_close(BufferedFile& file);
+// Writes out what is in the window, and leaves the file open.
+void buffered_flush(BufferedFile& file);
 
 void buffered_write(BufferedFile& file, std::string_view bytes);
 void buffered_putc(BufferedFile& file, char byte);

@@ -211,7 +211,7 @@ std::int64_t File::transfer_from(File& source, std::int64_t count) {
 }
 
 bool File::sync() {
-    const bool synced = fsync(descriptor_) == 0;
+    const bool synced = fsync(descriptor_) == 0 && !failed_;
     if (!synced) failed_ = true;
     return synced;
 }

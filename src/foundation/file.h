@@ -80,7 +80,7 @@ public:
     // may decline at any point; that is no failure, and leaves the rest to read() and write().
     std::int64_t transfer_from(File& source, std::int64_t count);
 
-    // Waits until what was written is on the disk.
+    // Waits until what was written is on the disk. False also if any write failed.
     bool sync();
     // False if the file was not open, or if any write, sync or the closing itself failed.
     bool close();

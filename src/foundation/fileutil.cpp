@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <thread>
 #include <utility>
 
 #include "foundation/debuglog.h"
@@ -32,6 +33,25 @@ bool has_type(const std::string& path, FileType type) {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) return false;
     return type == FileType::Folder ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode);
+}
+
+// Whether the name leads to the open file itself, and not through a link or to a file that has taken its place.
+bool still_named(const File& file, const std::string& path) {
+    struct stat opened {};
+    struct stat named {};
+    return fstat(file.descriptor(), &opened) == 0 && lstat(path.c_str(), &named) == 0 &&
+           opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
+}
+
+// A file of ours has this name only. Another name of some other file, a link or a pipe is never written.
+bool is_own_kind(const struct stat& status) {
+    return S_ISREG(status.st_mode) && status.st_nlink == 1;
+}
+
+// Removes from where a file is to be written what may not be written there, but never a folder.
+void remove_unusable(const std::string& path) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) == 0 && !is_own_kind(status) && !S_ISDIR(status.st_mode)) unlink(path.c_str());
 }
 
 // The fnmatch() pattern for a mask, in which only "*" and "?" are special.
@@ -83,29 +103,50 @@ void safekill(std::string_view filename) {
 
 File open_replacement(std::string_view name) {
     slots::open_hook(name, true);  // Where the editor forbids writing, replacing is writing too.
-    const std::string temporary = replacement_name(name);
-    constexpr int Attempts = 2;  // Once more if the file was removed as abandoned before it was locked.
+    return open_temporary(replacement_name(name));
+}
+
+// A temporary file is only emptied, renamed or removed by a process that holds its lock and has seen that the name
+// still leads to what it locked, so that nobody takes away a file that another is writing.
+File open_temporary(std::string_view temporary) {
+    // A player that is removing an abandoned file holds it for a moment; the file is tried again meanwhile.
+    constexpr int Attempts = 1000;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        safekill(temporary);
-        File file = open_file(temporary, OpenMode::Write);
-        if (!file || !lock_file_for_write(file, 0)) return {};
+        remove_unusable(existing_spelling(temporary));
+        File file = open_file(temporary, OpenMode::ReadWrite);
+        if (!file) {
+            if (!remove_if_abandoned(temporary)) return {};  // One that another user left may only be read.
+            continue;
+        }
         struct stat status {};
-        if (fstat(file.descriptor(), &status) == 0 && status.st_nlink > 0) return file;
+        if (flock(file.descriptor(), LOCK_EX | LOCK_NB) == 0 && still_named(file, existing_spelling(temporary)) &&
+            fstat(file.descriptor(), &status) == 0 && is_own_kind(status)) {
+            if (ftruncate(file.descriptor(), 0) != 0) return {};
+            return file;
+        }
+        file.close();
+        std::this_thread::yield();
     }
+    debug("Could not lock {}: another process is writing it", temporary);
     return {};
 }
 
 bool finish_replacement(File& replacement, std::string_view name) {
-    const std::string temporary = replacement.name();
-    const bool written = replacement.sync() && replacement.close();
-    if (written && rename_file(temporary, name)) {
+    const std::string temporary = existing_spelling(replacement.name());
+    if (replacement.sync() && rename_file(temporary, name)) {
+        replacement.close();  // What it held is on the disk already.
         send_lump_modified_msg(name);
         return true;
     }
     debug("Could not write {}: {}; it is unchanged", name, get_sys_err_string());
-    replacement.close();
-    safekill(temporary);
+    discard_replacement(replacement);
     return false;
+}
+
+void discard_replacement(File& replacement) {
+    const std::string temporary = existing_spelling(replacement.name());
+    if (still_named(replacement, temporary)) unlink(temporary.c_str());
+    replacement.close();
 }
 
 bool replace_file(std::string_view name, std::string_view bytes) {
@@ -123,9 +164,10 @@ std::string replacement_name(std::string_view name) {
 }
 
 bool remove_if_abandoned(std::string_view filename) {
-    const File file = open_file(filename);
-    if (!file || flock(file.descriptor(), LOCK_EX | LOCK_NB) != 0) return false;
-    safekill(filename);
+    const std::string path = existing_spelling(filename);
+    const File file = open_file(path);
+    if (!file || flock(file.descriptor(), LOCK_EX | LOCK_NB) != 0 || !still_named(file, path)) return false;
+    if (unlink(path.c_str()) != 0) debug("Could not remove({}): {}", filename, get_sys_err_string());
     return true;
 }
 

@@ -31,10 +31,15 @@ void safekill(std::string_view filename);
 bool replace_file(std::string_view name, std::string_view bytes);
 // The same in steps: an empty file beside `name`, locked while this process has it open ...
 File open_replacement(std::string_view name);
-// ... then synced, closed and renamed over `name`; or, on any failure, removed.
+// ... then synced, renamed over `name` and closed; or, on any failure, removed. Held locked until then.
 bool finish_replacement(File& replacement, std::string_view name);
+// ... or removed and closed, when it is not wanted after all.
+void discard_replacement(File& replacement);
 // "NAME.tmp", where a replacement is written.
 std::string replacement_name(std::string_view name);
+// The empty, locked file of open_replacement(), at a name of the caller's and without telling the editor link. One
+// that a player who died left there is taken over; one that another process holds is not.
+File open_temporary(std::string_view temporary);
 // Deletes a replacement left by a process that died before it finished, but not one that is still being written.
 bool remove_if_abandoned(std::string_view filename);
 // Replaces any file called `to` in one step. A failure is the caller's to report.

@@ -6,7 +6,6 @@
 #include "foundation/debuglog.h"
 #include "foundation/fileutil.h"
 #include "foundation/littleendian.h"
-#include "foundation/platform.h"
 #include "foundation/reloadfile.h"
 #include "foundation/reloadformat.h"
 #include "foundation/vli.h"
@@ -104,17 +103,6 @@ bool write_document(BufferedFile& file, const Doc& doc) {
     return true;
 }
 
-bool put_in_place(const std::string& temporary, const std::string& filename) {
-    if (!rename_file(temporary, filename)) {
-        const auto exists = [](const std::string& name) { return isfile(name) ? -1 : 0; };
-        debug("SerializeBin: could not rename {} (exists={}) to {} (exists={})", temporary, exists(temporary), filename,
-              exists(filename));
-        return false;
-    }
-    send_lump_modified_msg(filename);
-    return true;
-}
-
 }  // namespace
 
 bool serializebin(Node* node, BufferedFile& file) {
@@ -125,20 +113,22 @@ bool serializebin(Node* node, BufferedFile& file) {
 bool serializebin(const std::string& filename, Doc& doc) {
     removeprovisionalnodes(doc.root);
 
+    // Written beside the file and renamed over it. Locked meanwhile, which tells a later start that the file is still
+    // being written, and not left by a player that died.
     const std::string temporary = filename + ".tmp";
-    safekill(temporary);
-    std::optional<BufferedFile> file = buffered_open(temporary);
-    // The lock tells a later start that the file is still being written, and not left by a player that died.
-    if (!file || !lock_file_for_write(file->fh, 0)) {
+    BufferedFile file{.fh = open_temporary(temporary), .filename = temporary};
+    if (!file.fh) {
         debug("SerializeBin: Unable to open {}", temporary);
         return false;
     }
-    const bool written = write_document(*file, doc);
-    if (buffered_close(*file) && written) return put_in_place(temporary, filename);
-
-    debug("SerializeBin: could not write {}; {} is unchanged", temporary, filename);
-    safekill(temporary);
-    return false;
+    file.buf.reserve(BufferedFile::WindowSize);
+    if (!write_document(file, doc)) {
+        debug("SerializeBin: could not write {}; {} is unchanged", temporary, filename);
+        discard_replacement(file.fh);
+        return false;
+    }
+    buffered_flush(file);
+    return finish_replacement(file.fh, filename);
 }
 
 }  // namespace zyr::reload

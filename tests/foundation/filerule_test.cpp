@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -21,6 +22,8 @@
 #include "foundation/paths.h"
 #include "foundation/platform.h"
 #include "foundation/records.h"
+#include "foundation/reload.h"
+#include "foundation/reloadfile.h"
 #include "foundation/util.h"
 #include "support/testfiles.h"
 
@@ -132,6 +135,11 @@ TEST(NoWriteThroughALink, AReplacementTakesTheLinksPlaceAndLeavesItsTarget) {
     replacement.write("newer");
     EXPECT_TRUE(finish_replacement(replacement, "game.gen"));
     EXPECT_EQ(contents_of("game.gen"), "newer");
+
+    fs::create_hard_link("outside", "game.gen.tmp");  // A second name of another file, which is not a leftover.
+    EXPECT_TRUE(replace_file("game.gen", "newest"));
+    EXPECT_EQ(contents_of("outside"), "precious");
+    EXPECT_EQ(contents_of("game.gen"), "newest");
 }
 
 // Past the limit on a file's size, every kind of write fails, is reported, and leaves what was there.
@@ -232,6 +240,26 @@ TEST(Leftovers, AnUnfinishedReplacementIsRemovedOnlyWhenNobodyWritesIt) {
     EXPECT_FALSE(remove_if_abandoned("2.rsav.tmp"));
     EXPECT_TRUE(finish_replacement(being_written, "2.rsav"));
     EXPECT_TRUE(isfile("2.rsav"));
+}
+
+// A player that starts while another saves must not take away the file that is being written, however the two meet.
+TEST(Leftovers, ASaveIsNeverTakenByAPlayerThatSweepsMeanwhile) {
+    constexpr int Saves = 2000;
+    const int sweeper = run_in_child([] {
+        while (true) remove_if_abandoned("0.rsav.tmp");
+    });
+    int failed = 0;
+    for (int save = 0; save < Saves; ++save) {
+        const reload::DocPtr doc = reload::createdocument("rsav");
+        reload::appendchildnode(reload::documentroot(*doc), "ver", save);
+        if (!reload::serializebin("0.rsav", *doc)) ++failed;
+    }
+    kill(sweeper, SIGKILL);
+    wait_for(sweeper);
+    EXPECT_EQ(failed, 0);
+    const reload::DocPtr saved = reload::loaddocument("0.rsav");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(reload::getchildnodeint(reload::documentroot(*saved), "ver"), Saves - 1);
 }
 
 }  // namespace

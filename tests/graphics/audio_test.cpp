@@ -146,6 +146,8 @@ TEST_F(Audio, AnEffectIsHeardAndEnds) {
 
 TEST_F(Audio, AnEffectPausesResumesAndStopsButDoesNotRestart) {
     write_effects(1);
+    // The mixer marks a pause with the time since it started, so a pause in its first millisecond would not count.
+    ASSERT_TRUE(eventually([] { return SDL_GetTicks() > 0; }));
     playsfx(0, true);
     hold_ticks_at_zero(3);
     pausesfx(0);
@@ -199,6 +201,18 @@ TEST_F(Audio, ASongOrEffectThatIsNoRegularFileIsRefusedWithoutWaiting) {
     EXPECT_EQ(Mix_Playing(-1), 0);
     EXPECT_THAT(log_text(), HasSubstr("Refused to open ./song3.ogg: a named pipe"));
     EXPECT_THAT(log_text(), HasSubstr("Refused to open ./sfx4.wav: a device"));
+}
+
+TEST_F(Audio, ASongOrEffectIsReadOnlyAsFarAsTheMixerNeeds) {
+    constexpr off_t LargerThanAnyMemory = off_t{1} << 40;  // A tail of holes, which costs no disk.
+    for (const char* name : {"tune.wav", "sfx2.wav"}) {
+        write_file(name, wav_beep(440, 5000));  // Long enough to be playing still when it is asked.
+        ASSERT_EQ(truncate(name, LargerThanAnyMemory), 0);
+    }
+    loadsong("tune.wav");
+    EXPECT_TRUE(Mix_PlayingMusic()) << log_text();
+    playsfx(2);
+    EXPECT_TRUE(sfxisplaying(2)) << log_text();
 }
 
 TEST_F(Audio, TheMixerCanReadALumpThroughAStream) {

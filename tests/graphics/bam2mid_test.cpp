@@ -64,6 +64,12 @@ TEST(Bam2Mid, OtherFilesLeaveTheOutputAlone) {
     EXPECT_EQ(read_file("out.mid"), "kept");
 }
 
+TEST(Bam2Mid, AnOutputThatCannotBeWrittenIsReported) {
+    write_file("song.bam", "CBMF");
+    bam2mid("song.bam", "missing/song.mid");
+    EXPECT_THAT(log_text(), HasSubstr("bam2mid: could not write missing/song.mid"));
+}
+
 TEST(Bam2Mid, DeltaTimesTakeOneToFourBytes) {
     EXPECT_EQ(setvarval(127), hex_bytes("7F"));
     EXPECT_EQ(setvarval(128), hex_bytes("81 00"));

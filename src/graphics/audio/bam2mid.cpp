@@ -174,7 +174,9 @@ void bam2mid(const std::string& infile, const std::string& outfile) {
     if (!writer.play()) debug("bam2mid: {} repeats without end and was cut short", infile);
     const std::string midi_name = outfile.empty() ? infile + ".mid" : outfile;
     safekill(midi_name);
-    write_file(midi_name, midi_file(writer.finish()));
+    if (!write_file(midi_name, midi_file(writer.finish()))) {
+        debug("bam2mid: could not write {}: {}", midi_name, get_sys_err_string());
+    }
 }
 
 std::string midi_chunk(std::string_view kind, const std::string& content) {

@@ -37,7 +37,6 @@ std::optional<int> orig_vol;  // The mixer's music volume before we first change
 
 Mix_Music* music_song = nullptr;
 SDL_RWops* music_song_rw = nullptr;
-std::string music_song_bytes;  // What music_song_rw reads from.
 
 // The MIDI files made from BAM songs, each with the hash of the song that it was made from.
 std::map<std::string, std::uint32_t> converted_songs;
@@ -88,15 +87,14 @@ std::string converted_to_midi(const std::string& bam_file) {
     return midi_file;
 }
 
-// The song is read through the file layer, which takes regular files only, and the mixer streams it from memory.
+// The song is opened by the file layer, which takes regular files only, and the mixer reads it as it plays.
 bool load_song(const std::string& songname) {
-    std::optional<std::string> bytes = read_file(songname);
-    if (!bytes) {
+    File file = open_file(songname);
+    if (!file) {
         debug("Could not load song {}: {}", songname, get_sys_err_string());
         return false;
     }
-    music_song_bytes = std::move(*bytes);
-    SDL_RWops* stream = SDL_RWFromConstMem(music_song_bytes.data(), static_cast<int>(music_song_bytes.size()));
+    SDL_RWops* stream = sdl_rwfromfile(std::move(file));
     if (stream == nullptr) {
         debug("Could not load song {} : {}", songname, SDL_GetError());
         return false;
@@ -179,7 +177,6 @@ void music_resume() {
 void music_stop() {
     if (music_song != nullptr) Mix_FreeMusic(std::exchange(music_song, nullptr));
     if (music_song_rw != nullptr) safe_rwops_close(std::exchange(music_song_rw, nullptr));
-    music_song_bytes = std::string();
 }
 
 void music_setvolume(float volume) {

@@ -1,18 +1,17 @@
 #include "graphics/audio/sound_sdl.h"
 
-#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <array>
 #include <atomic>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "foundation/debuglog.h"
 #include "foundation/enumarray.h"
 #include "foundation/file.h"
 #include "graphics/audio/music_sdl.h"
+#include "graphics/audio/rwops.h"
 
 namespace zyr {
 namespace {
@@ -139,10 +138,10 @@ int loadsound(int sfxnum) {
 
 int loadsound(const std::string& file, int sfxnum) {
     if (!mixer_is_open()) return NoSoundSlot;
-    // Read through the file layer, which takes regular files only; the chunk is decoded whole.
-    const std::optional<std::string> bytes = read_file(file);
-    if (!bytes) return NoSoundSlot;
-    ChunkPtr chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1));
+    // Opened by the file layer, which takes regular files only; the mixer reads as much as the effect holds.
+    File opened = open_file(file);
+    if (!opened) return NoSoundSlot;
+    ChunkPtr chunk(Mix_LoadWAV_RW(sdl_rwfromfile(std::move(opened)), 1));
     if (!chunk) {
         debug("Could not load sound {} : {}", file, Mix_GetError());
         return NoSoundSlot;

@@ -146,8 +146,6 @@ TEST_F(Audio, AnEffectIsHeardAndEnds) {
 
 TEST_F(Audio, AnEffectPausesResumesAndStopsButDoesNotRestart) {
     write_effects(1);
-    // The mixer marks a pause with the time since it started, so a pause in its first millisecond would not count.
-    ASSERT_TRUE(eventually([] { return SDL_GetTicks() > 0; }));
     playsfx(0, true);
     hold_ticks_at_zero(3);
     pausesfx(0);

@@ -1,5 +1,6 @@
 #include "graphics/audio/sound_sdl.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <array>

@@ -159,6 +159,11 @@ bool isdir(std::string_view path) {
     return has_type(folder_spelling(path), FileType::Folder);
 }
 
+bool isrealdir(std::string_view path) {
+    struct stat status {};
+    return lstat(folder_spelling(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 int makedir(std::string_view directory) {
     constexpr mode_t Permissions = 0777;  // Less the user's umask.
     if (isdir(directory)) {

@@ -48,6 +48,8 @@ bool writeablecopyfile(std::string_view source, std::string_view destination);
 bool copyfiles(std::string_view source, std::string_view destination, bool copyhidden = false);
 
 bool isdir(std::string_view path);
+// A folder, and not a link to one.
+bool isrealdir(std::string_view path);
 // Returns 0 if the folder now exists and 1 if not, like an exit code.
 int makedir(std::string_view directory);
 // Deletes the folder and its plain files, but no subfolder. Does nothing for "".

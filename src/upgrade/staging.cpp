@@ -77,20 +77,33 @@ void move_into(const std::string& copy, const std::string& folder) {
                                    get_sys_err_string()));
         }
     }
-    killdir(copy);
+    remove_tree(copy);
 }
 
 }  // namespace
 
 void finish_interrupted_upgrade(const std::string& folder) {
-    if (const std::string unfinished = join_path(folder, UnfinishedCopy); isdir(unfinished)) {
-        debuginfo("Removing the copy of an upgrade that did not finish, {}", unfinished);
-        killdir(unfinished);
-    }
-    if (const std::string finished = join_path(folder, FinishedCopy); isdir(finished)) {
+    const std::string unfinished = join_path(folder, UnfinishedCopy);
+    if (isdir(unfinished)) debuginfo("Removing the copy of an upgrade that did not finish, {}", unfinished);
+    remove_tree(unfinished);  // Whatever stands there: the name is ours.
+    // Only a folder of our own making holds a finished copy. A link in its place is removed, and what it leads to,
+    // which may be anywhere, is left alone.
+    const std::string finished = join_path(folder, FinishedCopy);
+    if (isrealdir(finished)) {
         debuginfo("Finishing an upgrade that was interrupted, from {}", finished);
         move_into(finished, folder);
+    } else {
+        remove_tree(finished);
     }
+}
+
+std::unique_ptr<FolderLock> hold_folder_for_upgrade(const std::string& folder) {
+    auto lock = std::make_unique<FolderLock>(folder);
+    if (lock->held_elsewhere()) {
+        fatalerror(fmt::format("Impossible to upgrade game: another player is upgrading {} at this moment", folder));
+    }
+    finish_interrupted_upgrade(folder);
+    return lock;
 }
 
 void upgrade_on_copy(const std::function<void()>& upgrade) {

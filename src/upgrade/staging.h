@@ -3,9 +3,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "foundation/platform.h"
+
 namespace zyr {
+
+// Keeps other players off the folder until the lock that it returns goes, so that none reads the game half upgraded or
+// takes this one's copy for an abandoned one; then does what finish_interrupted_upgrade() does. Another player that
+// holds the folder is a fatal error, and nothing is touched.
+std::unique_ptr<FolderLock> hold_folder_for_upgrade(const std::string& folder);
 
 // Puts a finished copy in place, or throws away one that was never finished. Call before anything reads the game.
 void finish_interrupted_upgrade(const std::string& folder);

@@ -16,6 +16,7 @@
 #include "foundation/file.h"
 #include "foundation/globals.h"
 #include "foundation/paths.h"
+#include "foundation/platform.h"
 #include "foundation/records.h"
 #include "gamedata/lumpnames.h"
 #include "gamekit/gamebuilder.h"
@@ -51,7 +52,7 @@ int report_to = -1;
 
 // What the player does at start with an unlumped game in a folder that it may write.
 void start_game(const std::string& folder, bool in_place) {
-    finish_interrupted_upgrade(folder);
+    const auto upgrade_lock = hold_folder_for_upgrade(folder);
     sourcerpg = workingdir = folder;
     game = join_path(folder, readarchinym(folder, folder));
     state::gen = {};
@@ -180,6 +181,36 @@ TEST(InterruptedUpgrade, AFinishedCopyIsMovedInAndAnUnfinishedOneThrownAway) {
     finish_interrupted_upgrade(absolute_path("game"));
     EXPECT_EQ(files_below("game"), (Files{{"a.lmp", "new a"}, {"b.lmp", "new b"}}));
     EXPECT_FALSE(fs::exists("game/upgrading.tmp"));
+}
+
+// A downloaded folder may hold anything under the names of the copies. What they lead to is never touched.
+TEST(InterruptedUpgrade, NeverReachesThroughALinkInTheCopysPlace) {
+    for (const std::string copy : {"upgrading.tmp", "upgraded.tmp"}) {
+        SCOPED_TRACE(copy);
+        fs::remove_all("game");
+        fs::remove_all("outside");
+        make_file("game/a.lmp", "old a");
+        make_file("outside/mine.txt", "mine");
+        fs::create_directory_symlink(absolute_path("outside"), "game/" + copy);
+        finish_interrupted_upgrade(absolute_path("game"));
+        EXPECT_EQ(files_below("outside"), (Files{{"mine.txt", "mine"}}));
+        EXPECT_EQ(files_below("game"), (Files{{"a.lmp", "old a"}}));
+        EXPECT_FALSE(fs::exists(fs::symlink_status("game/" + copy)));
+    }
+}
+
+// Two players started on one folder: the second must neither take the first one's copy for abandoned nor read the game
+// before the first has upgraded it.
+TEST(InterruptedUpgrade, WaitsForNoOtherPlayerAndTakesNothingFromIt) {
+    const std::string game = GameBuilder().oldest_format().write_folder("old.rpgdir");
+    make_file("old.rpgdir/upgrading.tmp/archinym.lmp", "being upgraded");
+    const Files before = files_below(game);
+    const FolderLock first_player(game);
+
+    take_log();
+    EXPECT_EQ(start_in_child(game).exit_code, EXIT_FAILURE);
+    EXPECT_THAT(log_text(), HasSubstr("another player is upgrading " + game));
+    EXPECT_THAT(differences(files_below(game), before), IsEmpty());
 }
 
 // A tiny record size would make the lumps hundreds of times longer; a real one may still meet a full disk.

@@ -25,6 +25,7 @@ TEST(Password, TheFirstFormIsShiftedWords) {
 
 TEST(Password, TheSecondFormIsScatteredBitsAndIsWipedByTheUpgrade) {
     TestScreen screen;
+    gen = {};
     gen[Gen::Version] = 3;
     gen[Gen::Password2Bits] = 0b10;
     gen[Gen::Password2Rotation] = 1;

@@ -44,13 +44,16 @@ TEST_F(Repairs, ALumpThatCannotBeWrittenIsPutBack) {
     const std::string old_records(40'000, 'r');
     make_file("lump", old_records);
     setbinsize(BinsizeId::Map, 40);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
+    const auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit{};
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    rlimit limit = old_limit;
     limit.rlim_cur = 50'000;
     setrlimit(RLIMIT_FSIZE, &limit);
 
     EXPECT_THROW(updaterecordlength("lump", BinsizeId::Map), ProgramExit);
+    setrlimit(RLIMIT_FSIZE, &old_limit);  // The tests after this one write larger files.
+    std::signal(SIGXFSZ, old_signal);
     EXPECT_THAT(log_text(), HasSubstr("Impossible to upgrade game: Could not write lump"));
     EXPECT_EQ(contents_of("lump"), old_records);
     EXPECT_EQ(getbinsize(BinsizeId::Map), 40);

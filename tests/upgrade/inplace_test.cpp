@@ -168,6 +168,20 @@ TEST_P(KilledUpgrade, ResumesToTheBytesOfAnUpgradeThatRanThrough) {
 
 INSTANTIATE_TEST_SUITE_P(PartialAndFull, KilledUpgrade, testing::Bool());
 
+// Every start upgrades, and most find nothing to do: a lump that the upgrade leaves alone must cost nothing to copy.
+TEST(InPlaceUpgrade, WritesNothingForALumpThatItLeavesAlone) {
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "old" : "current");
+        GameBuilder builder;
+        if (old) builder.oldest_format();
+        const std::string game = builder.write_folder("game.rpgdir");
+        const int changes = start_in_child(fresh_copy(game, "small.rpgdir")).changes;
+        make_file(game + "/music9.lmp", std::string(1'000'000, 'm'));
+        EXPECT_EQ(start_in_child(game).changes, changes);
+        EXPECT_EQ(contents_of(game + "/music9.lmp"), std::string(1'000'000, 'm'));
+    }
+}
+
 // The moves of the last stage are renames, which the children above cannot be stopped between.
 TEST(InterruptedUpgrade, AFinishedCopyIsMovedInAndAnUnfinishedOneThrownAway) {
     make_file("game/a.lmp", "old a");

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 
@@ -180,6 +181,29 @@ TEST(InPlaceUpgrade, WritesNothingForALumpThatItLeavesAlone) {
         EXPECT_EQ(start_in_child(game).changes, changes);
         EXPECT_EQ(contents_of(game + "/music9.lmp"), std::string(1'000'000, 'm'));
     }
+}
+
+// Games come from file systems that ignore case. Each lump is upgraded under its own name, and none gains a twin.
+TEST(InPlaceUpgrade, LumpsNamedInCapitalsAreUpgradedUnderTheirOwnNames) {
+    const std::string game = GameBuilder().map({"@."}).oldest_format().write_folder("old.rpgdir");
+    const std::string clean = fresh_copy(game, "clean.rpgdir");
+    ASSERT_EQ(start_in_child(clean).exit_code, EXIT_SUCCESS);
+    const std::string upper = fresh_copy(game, "upper.rpgdir");
+    for (const auto& entry : fs::directory_iterator(upper)) {
+        std::string name = entry.path().filename();
+        if (name == "archinym.lmp") continue;
+        for (char& c : name) c = static_cast<char>(std::toupper(c));
+        fs::rename(entry.path(), fs::path(upper) / name);
+    }
+    ASSERT_EQ(start_in_child(upper).exit_code, EXIT_SUCCESS);
+    Files lowered;
+    for (const auto& [name, bytes] : files_below(upper)) {
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(c));
+        EXPECT_FALSE(lowered.contains(lower)) << name;
+        lowered[lower] = bytes;
+    }
+    EXPECT_THAT(differences(lowered, files_below(clean)), IsEmpty());
 }
 
 // The moves of the last stage are renames, which the children above cannot be stopped between.

@@ -158,6 +158,9 @@ TEST_P(KilledUpgrade, ResumesToTheBytesOfAnUpgradeThatRanThrough) {
     const Outcome clean_run = start_in_child(fresh_copy(game, "clean.rpgdir"));
     ASSERT_EQ(clean_run.exit_code, EXIT_SUCCESS);
     const Files clean = files_below("clean.rpgdir");
+    // The copy must make no difference to what the upgrade makes of the game.
+    ASSERT_EQ(start_in_child(fresh_copy(game, "direct.rpgdir"), {.in_place = false}).exit_code, EXIT_SUCCESS);
+    ASSERT_THAT(differences(files_below("direct.rpgdir"), clean), IsEmpty());
 
     for (const int stop : moments_to_stop(clean_run.changes)) {
         const std::string cut = fresh_copy(game, "cut.rpgdir");

@@ -19,8 +19,9 @@ std::unique_ptr<FolderLock> hold_folder_for_upgrade(const std::string& folder);
 void finish_interrupted_upgrade(const std::string& folder);
 
 // Runs `upgrade` with `workingdir` and `game` in a copy of the working folder, and then moves each lump that it added
-// or changed into the folder. The upgrade adds and rewrites lumps, but removes none. A fatal error on the way leaves
-// the folder as it was.
+// or changed into the folder. The copy's lumps share the game's data until they are opened for writing, where the
+// file system allows. The upgrade adds and rewrites lumps, but removes none. A fatal error on the way leaves the folder
+// as it was.
 void upgrade_on_copy(const std::function<void()>& upgrade);
 
 // Removes the copy of an upgrade that a fatal error has ended. The program's shutdown calls it.

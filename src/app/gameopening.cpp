@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <array>
+#include <memory>
 
 #include "app/gamechoice.h"
 #include "app/gamereset.h"
@@ -161,13 +162,16 @@ void open_game() {
     move_to_writable_folder();
     show_loading_banner();
 
-    // A player that was killed while it upgraded the folder may have left the upgrade half done.
-    if (usepreunlump && !running_as_slave) finish_interrupted_upgrade(workingdir);
+    // A player that was killed while it upgraded the folder may have left the upgrade half done, and another may be
+    // upgrading it now.
+    std::unique_ptr<FolderLock> upgrade_lock;
+    if (usepreunlump && !running_as_slave) upgrade_lock = hold_folder_for_upgrade(workingdir);
     const std::string archinym = read_general_data();
     make_working_copy(is_newer_than_player());
     game = join_path(workingdir, archinym);
     announce_game();
     const FontData font = check_and_upgrade();
+    upgrade_lock.reset();
 
     fadeout(0, 0, 0);
     state::needf = 1;

@@ -188,6 +188,32 @@ bool writeablecopyfile(std::string_view source, std::string_view destination) {
     return true;
 }
 
+bool link_file(std::string_view source, std::string_view destination) {
+    const std::string from = existing_spelling(source);
+    struct stat status {};
+    return lstat(from.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           link(from.c_str(), std::string(destination).c_str()) == 0;
+}
+
+bool same_file(std::string_view first, std::string_view second) {
+    struct stat one {};
+    struct stat other {};
+    return lstat(existing_spelling(first).c_str(), &one) == 0 &&
+           lstat(existing_spelling(second).c_str(), &other) == 0 && one.st_dev == other.st_dev &&
+           one.st_ino == other.st_ino;
+}
+
+bool unshare_file(std::string_view name) {
+    const std::string path = existing_spelling(name);
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink <= 1) return true;
+    const std::string own = replacement_name(path);
+    safekill(own);
+    if (writeablecopyfile(path, own) && rename_file(own, path)) return true;
+    safekill(own);
+    return false;
+}
+
 bool copyfiles(std::string_view source, std::string_view destination, bool copyhidden) {
     const std::string from = folder_spelling(source);
     bool all_copied = true;
@@ -199,6 +225,11 @@ bool copyfiles(std::string_view source, std::string_view destination, bool copyh
 
 bool isdir(std::string_view path) {
     return has_type(folder_spelling(path), FileType::Folder);
+}
+
+bool isrealdir(std::string_view path) {
+    struct stat status {};
+    return lstat(folder_spelling(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 int makedir(std::string_view directory) {

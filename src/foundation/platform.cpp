@@ -1,5 +1,6 @@
 #include "foundation/platform.h"
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "foundation/debuglog.h"
 #include "foundation/fileutil.h"
@@ -107,6 +109,19 @@ bool lock_file_base(const File& file, int timeout_ms, LockKind kind, std::string
 
 void unlock_file(const File& file) {
     flock(get_file_handle(file), LOCK_UN);
+}
+
+FolderLock::FolderLock(std::string_view folder) {
+    const std::string path = existing_spelling(folder);
+    descriptor_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor_ < 0) return;
+    if (flock(descriptor_, LOCK_EX | LOCK_NB) == 0) return;
+    held_elsewhere_ = errno == EWOULDBLOCK;
+    close(std::exchange(descriptor_, -1));
+}
+
+FolderLock::~FolderLock() {
+    if (descriptor_ >= 0) close(descriptor_);
 }
 
 bool test_locked(std::string_view /*filename*/, bool /*writable*/) {

@@ -37,6 +37,22 @@ bool lock_file_for_write(const File& file, int timeout_ms);
 bool lock_file_for_read(const File& file, int timeout_ms);
 bool lock_file_base(const File& file, int timeout_ms, LockKind kind, std::string_view funcname);
 void unlock_file(const File& file);
+// An advisory lock on a folder, held until this goes out of scope. It is taken at once or not at all.
+class FolderLock {
+public:
+    explicit FolderLock(std::string_view folder);
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock();
+
+    // Another process holds it. Where the system cannot lock a folder at all, this is false too.
+    bool held_elsewhere() const { return held_elsewhere_; }
+
+private:
+    int descriptor_ = -1;
+    bool held_elsewhere_ = false;
+};
+
 // Always false: an advisory lock never keeps a file from being opened.
 bool test_locked(std::string_view filename, bool writable);
 

@@ -21,13 +21,31 @@ constexpr std::string_view FinishedCopy = "upgraded.tmp";
 
 std::string copy_in_progress;  // While the upgrade works on it.
 
+// The copy's lumps are second names of the game's own, so that a game that needs no upgrade costs no copy. One that
+// is about to be written first gets data of its own.
+bool (*outer_open_hook)(std::string_view name, bool writable) = nullptr;
+bool unshared_all = true;
+
+bool unshare_before_writing(std::string_view name, bool writable) {
+    if (writable && name.starts_with(copy_in_progress) && !unshare_file(name)) {
+        debug("Could not copy {} before writing it: {}", name, get_sys_err_string());
+        safekill(name);  // The write then goes to a new file, and never to the game's own.
+        unshared_all = false;
+    }
+    return outer_open_hook(name, writable);
+}
+
 // Points the upgrade at the copy until the end of the scope.
 class WorkOnCopy {
 public:
     explicit WorkOnCopy(const std::string& copy)
-        : workingdir_(std::exchange(workingdir, copy)), game_(std::exchange(game, join_path(copy, trimpath(game)))) {}
+        : workingdir_(std::exchange(workingdir, copy)), game_(std::exchange(game, join_path(copy, trimpath(game)))) {
+        outer_open_hook = std::exchange(slots::open_hook, unshare_before_writing);
+        unshared_all = true;
+    }
     WorkOnCopy(const WorkOnCopy&) = delete;
     ~WorkOnCopy() {
+        slots::open_hook = outer_open_hook;
         workingdir = workingdir_;
         game = game_;
     }
@@ -36,6 +54,16 @@ private:
     std::string workingdir_;
     std::string game_;
 };
+
+bool link_or_copy_files(const std::string& folder, const std::string& copy) {
+    bool all_copied = true;
+    for (const std::string& name : findfiles(folder, "", FileType::Plain, true)) {
+        const std::string from = join_path(folder, name);
+        const std::string to = join_path(copy, name);
+        if (!link_file(from, to) && !writeablecopyfile(from, to)) all_copied = false;
+    }
+    return all_copied;
+}
 
 bool same_bytes(const std::string& left_name, const std::string& right_name) {
     constexpr std::int64_t BlockSize = 64 * 1024;
@@ -57,7 +85,8 @@ bool same_bytes(const std::string& left_name, const std::string& right_name) {
 bool keep_changes(const std::string& copy, const std::string& folder) {
     for (const std::string& name : findfiles(copy, "", FileType::Plain, true)) {
         const std::string copied = join_path(copy, name);
-        if (same_bytes(copied, join_path(folder, name))) {
+        const std::string original = join_path(folder, name);
+        if (same_file(copied, original) || same_bytes(copied, original)) {
             safekill(copied);
             continue;
         }
@@ -77,20 +106,33 @@ void move_into(const std::string& copy, const std::string& folder) {
                                    get_sys_err_string()));
         }
     }
-    killdir(copy);
+    remove_tree(copy);
 }
 
 }  // namespace
 
 void finish_interrupted_upgrade(const std::string& folder) {
-    if (const std::string unfinished = join_path(folder, UnfinishedCopy); isdir(unfinished)) {
-        debuginfo("Removing the copy of an upgrade that did not finish, {}", unfinished);
-        killdir(unfinished);
-    }
-    if (const std::string finished = join_path(folder, FinishedCopy); isdir(finished)) {
+    const std::string unfinished = join_path(folder, UnfinishedCopy);
+    if (isdir(unfinished)) debuginfo("Removing the copy of an upgrade that did not finish, {}", unfinished);
+    remove_tree(unfinished);  // Whatever stands there: the name is ours.
+    // Only a folder of our own making holds a finished copy. A link in its place is removed, and what it leads to,
+    // which may be anywhere, is left alone.
+    const std::string finished = join_path(folder, FinishedCopy);
+    if (isrealdir(finished)) {
         debuginfo("Finishing an upgrade that was interrupted, from {}", finished);
         move_into(finished, folder);
+    } else {
+        remove_tree(finished);
     }
+}
+
+std::unique_ptr<FolderLock> hold_folder_for_upgrade(const std::string& folder) {
+    auto lock = std::make_unique<FolderLock>(folder);
+    if (lock->held_elsewhere()) {
+        fatalerror(fmt::format("Impossible to upgrade game: another player is upgrading {} at this moment", folder));
+    }
+    finish_interrupted_upgrade(folder);
+    return lock;
 }
 
 void upgrade_on_copy(const std::function<void()>& upgrade) {
@@ -98,7 +140,7 @@ void upgrade_on_copy(const std::function<void()>& upgrade) {
     const std::string copy = join_path(folder, UnfinishedCopy);
     finish_interrupted_upgrade(folder);
     copy_in_progress = copy;
-    if (makedir(copy) != 0 || !copyfiles(folder, copy, true)) {
+    if (makedir(copy) != 0 || !link_or_copy_files(folder, copy)) {
         stop_on_copy(fmt::format("Could not copy {} to {}", folder, copy));
     }
 
@@ -106,7 +148,7 @@ void upgrade_on_copy(const std::function<void()>& upgrade) {
         const WorkOnCopy on_copy(copy);
         upgrade();
     }
-    if (!keep_changes(copy, folder)) stop_for_unwritable(folder);
+    if (!unshared_all || !keep_changes(copy, folder)) stop_for_unwritable(folder);
 
     const std::string finished = join_path(folder, FinishedCopy);
     if (!rename_file(copy, finished)) stop_on_copy(fmt::format("Could not rename {} to {}", copy, finished));

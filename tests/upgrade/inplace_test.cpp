@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 
@@ -16,6 +17,7 @@
 #include "foundation/file.h"
 #include "foundation/globals.h"
 #include "foundation/paths.h"
+#include "foundation/platform.h"
 #include "foundation/records.h"
 #include "gamedata/lumpnames.h"
 #include "gamekit/gamebuilder.h"
@@ -51,7 +53,7 @@ int report_to = -1;
 
 // What the player does at start with an unlumped game in a folder that it may write.
 void start_game(const std::string& folder, bool in_place) {
-    finish_interrupted_upgrade(folder);
+    const auto upgrade_lock = hold_folder_for_upgrade(folder);
     sourcerpg = workingdir = folder;
     game = join_path(folder, readarchinym(folder, folder));
     state::gen = {};
@@ -156,6 +158,9 @@ TEST_P(KilledUpgrade, ResumesToTheBytesOfAnUpgradeThatRanThrough) {
     const Outcome clean_run = start_in_child(fresh_copy(game, "clean.rpgdir"));
     ASSERT_EQ(clean_run.exit_code, EXIT_SUCCESS);
     const Files clean = files_below("clean.rpgdir");
+    // The copy must make no difference to what the upgrade makes of the game.
+    ASSERT_EQ(start_in_child(fresh_copy(game, "direct.rpgdir"), {.in_place = false}).exit_code, EXIT_SUCCESS);
+    ASSERT_THAT(differences(files_below("direct.rpgdir"), clean), IsEmpty());
 
     for (const int stop : moments_to_stop(clean_run.changes)) {
         const std::string cut = fresh_copy(game, "cut.rpgdir");
@@ -166,6 +171,43 @@ TEST_P(KilledUpgrade, ResumesToTheBytesOfAnUpgradeThatRanThrough) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PartialAndFull, KilledUpgrade, testing::Bool());
+
+// Every start upgrades, and most find nothing to do: a lump that the upgrade leaves alone must cost nothing to copy.
+TEST(InPlaceUpgrade, WritesNothingForALumpThatItLeavesAlone) {
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "old" : "current");
+        GameBuilder builder;
+        if (old) builder.oldest_format();
+        const std::string game = builder.write_folder("game.rpgdir");
+        const int changes = start_in_child(fresh_copy(game, "small.rpgdir")).changes;
+        make_file(game + "/music9.lmp", std::string(1'000'000, 'm'));
+        EXPECT_EQ(start_in_child(game).changes, changes);
+        EXPECT_EQ(contents_of(game + "/music9.lmp"), std::string(1'000'000, 'm'));
+    }
+}
+
+// Games come from file systems that ignore case. Each lump is upgraded under its own name, and none gains a twin.
+TEST(InPlaceUpgrade, LumpsNamedInCapitalsAreUpgradedUnderTheirOwnNames) {
+    const std::string game = GameBuilder().map({"@."}).oldest_format().write_folder("old.rpgdir");
+    const std::string clean = fresh_copy(game, "clean.rpgdir");
+    ASSERT_EQ(start_in_child(clean).exit_code, EXIT_SUCCESS);
+    const std::string upper = fresh_copy(game, "upper.rpgdir");
+    for (const auto& entry : fs::directory_iterator(upper)) {
+        std::string name = entry.path().filename();
+        if (name == "archinym.lmp") continue;
+        for (char& c : name) c = static_cast<char>(std::toupper(c));
+        fs::rename(entry.path(), fs::path(upper) / name);
+    }
+    ASSERT_EQ(start_in_child(upper).exit_code, EXIT_SUCCESS);
+    Files lowered;
+    for (const auto& [name, bytes] : files_below(upper)) {
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(c));
+        EXPECT_FALSE(lowered.contains(lower)) << name;
+        lowered[lower] = bytes;
+    }
+    EXPECT_THAT(differences(lowered, files_below(clean)), IsEmpty());
+}
 
 // The moves of the last stage are renames, which the children above cannot be stopped between.
 TEST(InterruptedUpgrade, AFinishedCopyIsMovedInAndAnUnfinishedOneThrownAway) {
@@ -180,6 +222,36 @@ TEST(InterruptedUpgrade, AFinishedCopyIsMovedInAndAnUnfinishedOneThrownAway) {
     finish_interrupted_upgrade(absolute_path("game"));
     EXPECT_EQ(files_below("game"), (Files{{"a.lmp", "new a"}, {"b.lmp", "new b"}}));
     EXPECT_FALSE(fs::exists("game/upgrading.tmp"));
+}
+
+// A downloaded folder may hold anything under the names of the copies. What they lead to is never touched.
+TEST(InterruptedUpgrade, NeverReachesThroughALinkInTheCopysPlace) {
+    for (const std::string copy : {"upgrading.tmp", "upgraded.tmp"}) {
+        SCOPED_TRACE(copy);
+        fs::remove_all("game");
+        fs::remove_all("outside");
+        make_file("game/a.lmp", "old a");
+        make_file("outside/mine.txt", "mine");
+        fs::create_directory_symlink(absolute_path("outside"), "game/" + copy);
+        finish_interrupted_upgrade(absolute_path("game"));
+        EXPECT_EQ(files_below("outside"), (Files{{"mine.txt", "mine"}}));
+        EXPECT_EQ(files_below("game"), (Files{{"a.lmp", "old a"}}));
+        EXPECT_FALSE(fs::exists(fs::symlink_status("game/" + copy)));
+    }
+}
+
+// Two players started on one folder: the second must neither take the first one's copy for abandoned nor read the game
+// before the first has upgraded it.
+TEST(InterruptedUpgrade, WaitsForNoOtherPlayerAndTakesNothingFromIt) {
+    const std::string game = GameBuilder().oldest_format().write_folder("old.rpgdir");
+    make_file("old.rpgdir/upgrading.tmp/archinym.lmp", "being upgraded");
+    const Files before = files_below(game);
+    const FolderLock first_player(game);
+
+    take_log();
+    EXPECT_EQ(start_in_child(game).exit_code, EXIT_FAILURE);
+    EXPECT_THAT(log_text(), HasSubstr("another player is upgrading " + game));
+    EXPECT_THAT(differences(files_below(game), before), IsEmpty());
 }
 
 // A tiny record size would make the lumps hundreds of times longer; a real one may still meet a full disk.

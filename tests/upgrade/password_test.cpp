@@ -31,6 +31,7 @@ TEST_F(Password, TheFirstFormIsShiftedWords) {
 
 TEST_F(Password, TheSecondFormIsScatteredBitsAndIsWipedByTheUpgrade) {
     TestScreen screen;
+    gen = {};
     gen[Gen::Version] = 3;
     gen[Gen::Password2Bits] = 0b10;
     gen[Gen::Password2Rotation] = 1;

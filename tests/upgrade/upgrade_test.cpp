@@ -159,7 +159,7 @@ TEST_F(Upgrade, OldElementalsReadTheSameAfterAPartialAndAFullUpgrade) {
         .install();
 
     for (const bool full : {false, true}) {
-        full_upgrade = full;
+        const ScopedValue full_or_partial(full_upgrade, full);
         run();
         EXPECT_EQ(getfixbit(FixBit::EnemyElementals), full);
         EXPECT_THAT(loaditemdata(0).elementals[0], FloatEq(0.24F));
@@ -198,8 +198,8 @@ TEST_F(Upgrade, VehiclesComeFromTheTemplateAndStepsAreTimed) {
     make_file("kit/zyrkante.veh", std::string(3 * 80, 'v'));
     lumpfiles(std::vector<std::string>{"zyrkante.veh"}, "zyrkante.new", "kit");
     GameBuilder().without_lump(".veh").install();
-    tmpdir = environment_variable("TMPDIR") + "/";
-    time_rpg_upgrade = true;
+    const ScopedValue temporary_folder(tmpdir, environment_variable("TMPDIR") + "/");
+    const ScopedValue timed(time_rpg_upgrade, true);
 
     EXPECT_THAT(run(), testing::AllOf(HasSubstr("...done in 0.0ms"), HasSubstr("Total upgrade time = 0.000s")));
     EXPECT_EQ(file_length(game + ".veh"), 3 * 80);

@@ -64,6 +64,7 @@ void carry_out(const Errand& errand) {
         case Errand::Kind::None: return;
         case Errand::Kind::Execute: return execute(curcmd());
         case Errand::Kind::Fault: return abandon_scripts(errand.message, errand.level);
+        case Errand::Kind::LongRun: return;
         case Errand::Kind::LoopVariable:
             // Both only report.
             if (errand.read) readscriptvar(errand.reference);

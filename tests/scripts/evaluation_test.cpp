@@ -47,6 +47,7 @@ protected:
         state::heap = {};
         state::retvals = {};
         seed_random(1);
+        notes.clear();  // An earlier test may have left some.
         take_log();
         Seen seen{.notes = run(body)};
         seen.log = take_log();
@@ -94,7 +95,7 @@ TEST_F(BothWays, ShortCutsLoopsAndLeftoversAgree) {
          note(math(MathOp::Exponent, {i, 3}) + math(MathOp::Sqrt, {i}))},
         {note((Node(3) + 4) / 0), Node(20) + 1, cmd(NoteCommand)},
         {set(i, 2), for_(j, 1, 3, {inc(i, cmd(CommandId::ReadGlobal, j)), cmd(CommandId::WriteGlobal, j, i)})},
-        {cmd(CommandId::SetTag, 5, 1), note(cmd(CommandId::CheckTag, 5) + cmd(CommandId::ReadGlobal, 4096))},
+        {note(cmd(CommandId::CheckTag, -5) + cmd(CommandId::CheckTag, 5) + cmd(CommandId::ReadGlobal, 4096))},
         {note(Node(100) + pause() + i)},
     };
     for (const Block& body : cases) expect_same_both_ways(body);
@@ -115,7 +116,10 @@ TEST_F(Evaluation, ALoopThatNeverWaitsStillEndsOnAQuitRequest) {
         } catch (const ProgramExit& exit) {
             code = exit.code;
         }
+        // The exit left the interpreter half way.
         state::insideinterpreter = false;
+        resetinterpreter();
+        notes.clear();
         reset_keyboard();
         evaluate_trees_natively = evaluated_natively;
         replace_clock(before);

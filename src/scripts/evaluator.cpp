@@ -79,8 +79,9 @@ public:
           bottom_(state::scrst.bottom.data()),
           size_(state::scrst.size) {}
 
-    // The node has been entered: the way back to its parent is below `top`.
-    Reached evaluate(const int* node, int depth, int* top) {
+    // The node has been entered: the way back to its parent is below `top`. The recursion goes through here, which
+    // keeps the flattened evaluator from inlining it into itself.
+    [[gnu::noinline]] Reached evaluate(const int* node, int depth, int* top) {
         switch (static_cast<NodeKind>(node[0])) {
             case NodeKind::Math: return math(node, depth, top);
             case NodeKind::Command: return command(node, depth, top);

@@ -79,9 +79,9 @@ public:
           bottom_(state::scrst.bottom.data()),
           size_(state::scrst.size) {}
 
-    // The node has been entered: the way back to its parent is below `top`. The recursion goes through here, which
-    // keeps the flattened evaluator from inlining it into itself.
-    [[gnu::noinline]] Reached evaluate(const int* node, int depth, int* top) {
+    // The node has been entered: the way back to its parent is below `top`. Every native node is entered here, with
+    // all that it does inlined, and the recursion stays a call.
+    [[gnu::flatten, gnu::noinline]] Reached evaluate(const int* node, int depth, int* top) {
         switch (static_cast<NodeKind>(node[0])) {
             case NodeKind::Math: return math(node, depth, top);
             case NodeKind::Command: return command(node, depth, top);
@@ -135,6 +135,25 @@ private:
         return hand_over(node, argn, ExecState::DoArg, top, last, depth);
     }
 
+    // A loop's body is most often a plain block, which this evaluates without a call of its own.
+    [[gnu::always_inline]] bool push_body(const int* node, int argn, int depth, int*& top, int& last) {
+        const int* body = code_ + node[NodeHeadWords + argn];
+        const bool plain_block =
+            body[0] == to_int(NodeKind::Flow) &&
+            (body[1] == to_int(Flow::Do) || body[1] == to_int(Flow::Then) || body[1] == to_int(Flow::Else));
+        if (!plain_block) return push_argument(node, argn, depth, top, last);
+        top[0] = static_cast<int>(node - code_);
+        top[1] = argn;
+        int* inner = top + 2;
+        int inner_last = 0;
+        for (int statement = 0; statement < body[2]; ++statement) {
+            if (!push_argument(body, statement, depth + 1, inner, inner_last)) return false;
+        }
+        *top++ = 0;
+        last = 0;
+        return true;
+    }
+
     Reached block(const int* node, int depth, int* top) {
         const int argc = node[2];
         int last = 0;
@@ -160,7 +179,7 @@ private:
         while (true) {
             if (!push_argument(node, 0, depth, top, last)) return HandedOver;
             if (top[-1] == 0) return {top - 1, 0};
-            if (!push_argument(node, WhileBody, depth, top, last)) return HandedOver;
+            if (!push_body(node, WhileBody, depth, top, last)) return HandedOver;
             top -= 2;
             if (long_run_turn()) return long_run(node, 0, top, last, depth);
         }
@@ -187,7 +206,7 @@ private:
         while (true) {
             const int value = *variable;
             if ((increment > 0 && value > end) || (increment < 0 && value < end)) return {top - ForBody, 0};
-            if (!push_argument(node, ForBody, depth, top, last)) return HandedOver;
+            if (!push_body(node, ForBody, depth, top, last)) return HandedOver;
             --top;
             *variable += increment;
             if (long_run_turn()) return long_run(node, ForBody, top, last, depth);

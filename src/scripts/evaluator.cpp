@@ -321,9 +321,13 @@ public:
         } else if (stride == Stride::OneStep) {
             step();
         } else {
+            // The turn is counted before the step, so that a loop whose every step stops for an errand still stops
+            // for its long run too.
             while (!stopped_) {
-                step();
-                if (long_run_turn() && !stopped_) stop(Errand::Kind::LongRun);
+                if (long_run_turn()) [[unlikely]]
+                    stop(Errand::Kind::LongRun);
+                else
+                    step();
             }
         }
         if (abandoned_) return;

@@ -125,7 +125,12 @@ TEST_F(Evaluation, ALoopThatNeverWaitsStillEndsOnAQuitRequest) {
         replace_clock(before);
         return code;
     };
-    const Block loops[] = {{while_(1, {inc(i)})}, {for_(i, 1, 2, 0, {inc(global(1))})}, {while_(1, {note(i)})}};
+    const Block loops[] = {
+        {while_(1, {inc(i)})},
+        {for_(i, 1, 2, 0, {inc(global(1))})},
+        {while_(1, {note(i)})},
+        {for_(4096, 1, 2, {inc(i)})},  // The variable, which is none, reads as 0, and each turn reports it.
+    };
     for (const bool natively : {true, false}) {
         for (const Block& body : loops) {
             EXPECT_EQ(exit_status(natively, body, post_terminate_signal), 0);

@@ -1,10 +1,14 @@
-// The same loop as a plot script, in Python and in Lua: for i in 1..N, s = (s + i * 3) mod 1000.
+// The same programs as plot scripts, in Python and in Lua:
+// - the loop: for i in 1..N, s = (s + i * 3) mod 1000;
+// - calls: the naive recursive Fibonacci of 25;
+// - commands: a loop that reads and sets tags and global variables, which the others keep in arrays.
 
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
@@ -12,6 +16,7 @@
 #include "foundation/locations.h"
 #include "gamekit/script.h"
 #include "ratios.h"
+#include "scripts/commands/library.h"
 #include "scripts/interpreter.h"
 #include "scripts/runscript.h"
 #include "support/testfiles.h"
@@ -21,12 +26,16 @@ namespace {
 
 constexpr int Turns = 3'000'000;
 
-void script_loop(benchmark::State& state) {
-    using namespace zs;
-    const Node i = local(0);
-    const Node s = local(1);
+constexpr int Fibonacci = 25;
+constexpr int CommandTurns = 300'000;
+
+// Script 1 is the one that is timed.
+void time_scripts(benchmark::State& state, const std::vector<zs::Block>& scripts) {
     const ScopedValue folder(tmpdir, acquiretempdir());
-    write_file(tmpdir + "1.zsz", compile({{for_(i, 1, Turns, {set(s, (s + i * 3) % 1000)})}}));
+    register_script_commands();
+    for (std::size_t id = 1; id <= scripts.size(); ++id) {
+        write_file(fmt::format("{}{}.zsz", tmpdir, id), zs::compile({scripts[id - 1]}));
+    }
     resetinterpreter();
     while (state.KeepRunning()) {
         if (!start_script(1, triggers::Call)) state.SkipWithError("the script did not start");
@@ -34,6 +43,33 @@ void script_loop(benchmark::State& state) {
     }
     resetinterpreter();
     killdir(tmpdir);
+}
+
+void script_loop(benchmark::State& state) {
+    using namespace zs;
+    const Node i = local(0);
+    const Node s = local(1);
+    time_scripts(state, {{for_(i, 1, Turns, {set(s, (s + i * 3) % 1000)})}});
+}
+
+void script_calls(benchmark::State& state) {
+    using namespace zs;
+    const Node n = arg(0);
+    time_scripts(state, {{set(local(0), call(2, Fibonacci))},
+                         {if_(n < 2, {return_(n)}, {return_(call(2, n - 1) + call(2, n - 2))})}});
+}
+
+void script_commands(benchmark::State& state) {
+    using namespace zs;
+    const Node i = local(0);
+    const Node variable = i % 100;
+    const Node tag = 2 + i % 1000;
+    time_scripts(state,
+                 {{for_(i, 1, CommandTurns,
+                        {
+                            cmd(Cmd::WriteGlobal, variable, cmd(Cmd::ReadGlobal, variable) + cmd(Cmd::CheckTag, tag)),
+                            cmd(Cmd::SetTag, tag, i % 3 == 0),
+                        })}});
 }
 
 // The program prints the seconds that its loop took, so that its start-up is not counted.
@@ -67,9 +103,63 @@ print(os.clock() - start))";
     time_program(state, "lua5.4 -e '" + fmt::format(Program, Turns) + "'");
 }
 
+void python_calls(benchmark::State& state) {
+    constexpr std::string_view Program = R"(
+import time
+def fib(n): return n if n < 2 else fib(n - 1) + fib(n - 2)
+start = time.process_time()
+fib({})
+print(time.process_time() - start))";
+    time_program(state, "python3 -c '" + fmt::format(Program, Fibonacci) + "'");
+}
+
+void lua_calls(benchmark::State& state) {
+    constexpr std::string_view Program = R"(
+local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end
+local start = os.clock()
+fib({})
+print(os.clock() - start))";
+    time_program(state, "lua5.4 -e '" + fmt::format(Program, Fibonacci) + "'");
+}
+
+void python_commands(benchmark::State& state) {
+    constexpr std::string_view Program = R"(
+import time
+def loop():
+    tags, globals = [False] * 2048, [0] * 4096
+    for i in range(1, {} + 1):
+        g, t = i % 100, 2 + i % 1000
+        globals[g] = globals[g] + (1 if tags[t] else 0)
+        tags[t] = i % 3 == 0
+start = time.process_time()
+loop()
+print(time.process_time() - start))";
+    time_program(state, "python3 -c '" + fmt::format(Program, CommandTurns) + "'");
+}
+
+void lua_commands(benchmark::State& state) {
+    constexpr std::string_view Program = R"(
+local tags, globals = {{}}, {{}}
+for k = 0, 4095 do globals[k] = 0 end
+local start = os.clock()
+for i = 1, {} do
+    local g, t = i % 100, 2 + i % 1000
+    globals[g] = globals[g] + (tags[t] and 1 or 0)
+    tags[t] = i % 3 == 0
+end
+print(os.clock() - start))";
+    time_program(state, "lua5.4 -e '" + fmt::format(Program, CommandTurns) + "'");
+}
+
 BENCHMARK(script_loop)->Unit(benchmark::kMillisecond);
 BENCHMARK(python_loop)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(lua_loop)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(script_calls)->Unit(benchmark::kMillisecond);
+BENCHMARK(python_calls)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(lua_calls)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(script_commands)->Unit(benchmark::kMillisecond);
+BENCHMARK(python_commands)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(lua_commands)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 const ReportedRatio python_ratio({.title = "A script's loop against Python",
                                   .time_of = "script_loop",
@@ -80,7 +170,27 @@ const ReportedRatio lua_ratio({.title = "A script's loop against Lua",
                                .time_of = "script_loop",
                                .over = "lua_loop",
                                .goal = Goal::AtMost,
-                               .target = 4});
+                               .target = 3});
+const ReportedRatio python_calls_ratio({.title = "A script's calls against Python",
+                                        .time_of = "script_calls",
+                                        .over = "python_calls",
+                                        .goal = Goal::AtMost,
+                                        .target = 4});
+const ReportedRatio lua_calls_ratio({.title = "A script's calls against Lua",
+                                     .time_of = "script_calls",
+                                     .over = "lua_calls",
+                                     .goal = Goal::AtMost,
+                                     .target = 8});
+const ReportedRatio python_commands_ratio({.title = "A script's commands against Python",
+                                           .time_of = "script_commands",
+                                           .over = "python_commands",
+                                           .goal = Goal::AtMost,
+                                           .target = 1});
+const ReportedRatio lua_commands_ratio({.title = "A script's commands against Lua",
+                                        .time_of = "script_commands",
+                                        .over = "lua_commands",
+                                        .goal = Goal::AtMost,
+                                        .target = 3.5});
 
 }  // namespace
 }  // namespace zyr

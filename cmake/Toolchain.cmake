@@ -34,3 +34,11 @@ if(ZYRKANTE_SANITIZE)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(${sanitizers})
 endif()
+
+# Every library is instrumented for the fuzzer, which only fuzz/ links.
+option(ZYRKANTE_FUZZ "Build the fuzzers with clang, under AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(ZYRKANTE_FUZZ)
+    set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
+    add_compile_options(${sanitizers} -fsanitize=fuzzer-no-link -fno-omit-frame-pointer -g1)
+    add_link_options(${sanitizers})
+endif()

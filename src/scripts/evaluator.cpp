@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "scripts/commandtable.h"
+#include "scripts/nativetrees.h"
 #include "scripts/scriptmath.h"
+#include "scripts/scriptwatch.h"
 
 namespace zyr {
 namespace {
@@ -29,6 +32,261 @@ constexpr bool is_stepped(ScriptCommand node) {
     return node.kind == NodeKind::Flow && (node.value == to_int(Flow::If) || node.value >= to_int(Flow::For));
 }
 
+// How many steps, or turns of a native loop, a script takes before it lets its caller look at the window.
+constexpr int TurnsBetweenLongRunStops = 4096;
+int turns_before_long_run_stop = TurnsBetweenLongRunStops;
+
+// Counts a turn. True when it is time to stop.
+bool long_run_turn() {
+    if (--turns_before_long_run_stop > 0) [[likely]]
+        return false;
+    turns_before_long_run_stop = TurnsBetweenLongRunStops;
+    return true;
+}
+
+// Where a native evaluation gave the work back to the stepwise evaluator: a node and its evaluated arguments, in the
+// state in which the stepwise evaluator would have been at that point, so that it can take over.
+struct Handover {
+    const int* node = nullptr;
+    int argn = 0;
+    ExecState state = ExecState::Next;
+    int* top = nullptr;
+    int result = 0;
+    int depth = 0;
+    bool long_run = false;
+    bool abandoned = false;  // A command has changed the scripts; the instance is as the command left it.
+};
+
+// A node evaluated natively: the stack's top after it, and its value. A null top means it was handed over.
+struct Reached {
+    int* top;
+    int value;
+};
+
+constexpr Reached HandedOver{nullptr, 0};
+
+// Evaluates the trees that native_stack_needs() has marked, by recursion. It pushes and pops what the stepwise
+// evaluator would, in the same places, since that may have to take over at any node: to report an error, to run a
+// rare operator, or when a loop has run for a while.
+class NativeEvaluator {
+public:
+    NativeEvaluator(ScriptInst& instance, Handover& handover)
+        : instance_(instance),
+          script_(instance.scr),
+          code_(instance.scr->code.data()),
+          heap_(instance.heap),
+          handover_(handover),
+          bottom_(state::scrst.bottom.data()),
+          size_(state::scrst.size) {}
+
+    // The node has been entered: the way back to its parent is below `top`. Every native node is entered here, with
+    // all that it does inlined, and the recursion stays a call.
+    [[gnu::flatten, gnu::noinline]] Reached evaluate(const int* node, int depth, int* top) {
+        switch (static_cast<NodeKind>(node[0])) {
+            case NodeKind::Math: return math(node, depth, top);
+            case NodeKind::Command: return command(node, depth, top);
+            default: break;
+        }
+        switch (static_cast<Flow>(node[1])) {
+            case Flow::If: return if_then_else(node, depth, top);
+            case Flow::While: return while_loop(node, depth, top);
+            case Flow::For: return for_loop(node, depth, top);
+            default: return block(node, depth, top);
+        }
+    }
+
+    // Takes a loop on from its test, where the stepwise evaluator has it: after a long run, or after its body was
+    // handed over. `last` is the value of the node that was entered last.
+    Reached resume_loop(const int* node, int depth, int* top, int last) {
+        if (static_cast<Flow>(node[1]) == Flow::While) return while_loop(node, depth, top, last);
+        int* variable = find_variable(top[-ForBody], heap_);
+        if (!variable) return give_back(node, ForBody, top, last, depth);
+        return for_turns(node, depth, top, variable, last);
+    }
+
+private:
+    // Pushes the value of argument `argn`. `last` is the value of the last node entered, which is what an operator
+    // without a result gives. False when it has handed over.
+    [[gnu::always_inline]] bool push_argument(const int* node, int argn, int depth, int*& top, int& last) {
+        const int* argument = code_ + node[NodeHeadWords + argn];
+        const int value = argument[1];
+        switch (static_cast<NodeKind>(argument[0])) {
+            case NodeKind::Number: *top++ = value; return true;
+            case NodeKind::Local: {
+                const std::int64_t place = std::int64_t{heap_} + value;
+                if (!has_index(state::heap, place)) break;
+                *top++ = state::heap[place];
+                return true;
+            }
+            case NodeKind::Global:
+                if (!has_index(state::global, value)) break;
+                *top++ = state::global[value];
+                return true;
+            default: {
+                top[0] = static_cast<int>(node - code_);
+                top[1] = argn;
+                const Reached reached = evaluate(argument, depth + 1, top + 2);
+                if (!reached.top) return false;
+                *top++ = reached.value;
+                last = reached.value;
+                return true;
+            }
+        }
+        return hand_over(node, argn, ExecState::DoArg, top, last, depth);
+    }
+
+    // A loop's body is most often a plain block, which this evaluates without a call of its own.
+    [[gnu::always_inline]] bool push_body(const int* node, int argn, int depth, int*& top, int& last) {
+        const int* body = code_ + node[NodeHeadWords + argn];
+        const bool plain_block =
+            body[0] == to_int(NodeKind::Flow) &&
+            (body[1] == to_int(Flow::Do) || body[1] == to_int(Flow::Then) || body[1] == to_int(Flow::Else));
+        if (!plain_block) return push_argument(node, argn, depth, top, last);
+        top[0] = static_cast<int>(node - code_);
+        top[1] = argn;
+        int* inner = top + 2;
+        int inner_last = 0;
+        for (int statement = 0; statement < body[2]; ++statement) {
+            if (!push_argument(body, statement, depth + 1, inner, inner_last)) return false;
+        }
+        *top++ = 0;
+        last = 0;
+        return true;
+    }
+
+    Reached block(const int* node, int depth, int* top) {
+        const int argc = node[2];
+        int last = 0;
+        for (int argn = 0; argn < argc; ++argn) {
+            if (!push_argument(node, argn, depth, top, last)) return HandedOver;
+        }
+        return {top - argc, 0};
+    }
+
+    Reached if_then_else(const int* node, int depth, int* top) {
+        int last = 0;
+        if (!push_argument(node, 0, depth, top, last)) return HandedOver;
+        if (top[-1] != 0) {
+            if (!push_argument(node, IfThen, depth, top, last)) return HandedOver;
+            return {top - 2, 0};
+        }
+        *top++ = 0;  // For the branch that is skipped.
+        if (!push_argument(node, IfElse, depth, top, last)) return HandedOver;
+        return {top - 3, 0};
+    }
+
+    Reached while_loop(const int* node, int depth, int* top, int last = 0) {
+        while (true) {
+            if (!push_argument(node, 0, depth, top, last)) return HandedOver;
+            if (top[-1] == 0) return {top - 1, 0};
+            if (!push_body(node, WhileBody, depth, top, last)) return HandedOver;
+            top -= 2;
+            if (long_run_turn()) return long_run(node, 0, top, last, depth);
+        }
+    }
+
+    // The end and the step are evaluated once; the variable is read afresh at every test.
+    Reached for_loop(const int* node, int depth, int* top) {
+        int last = 0;
+        for (const int argn : {0, ForStart}) {
+            if (!push_argument(node, argn, depth, top, last)) return HandedOver;
+        }
+        int* variable = find_variable(top[-2], heap_);
+        if (!variable) return give_back(node, ForEnd, top, last, depth);
+        *variable = top[-1];
+        for (const int argn : {ForEnd, ForStep}) {
+            if (!push_argument(node, argn, depth, top, last)) return HandedOver;
+        }
+        return for_turns(node, depth, top, variable, last);
+    }
+
+    Reached for_turns(const int* node, int depth, int* top, int* variable, int last) {
+        const int end = top[-2];
+        const int increment = top[-1];
+        while (true) {
+            const int value = *variable;
+            if ((increment > 0 && value > end) || (increment < 0 && value < end)) return {top - ForBody, 0};
+            if (!push_body(node, ForBody, depth, top, last)) return HandedOver;
+            --top;
+            *variable += increment;
+            if (long_run_turn()) return long_run(node, ForBody, top, last, depth);
+        }
+    }
+
+    Reached math(const int* node, int depth, int* top) {
+        const auto op = static_cast<MathOp>(node[1]);
+        const int argc = node[2];
+        int last = 0;
+        if (!push_argument(node, 0, depth, top, last)) return HandedOver;
+        // The second operand of these is wanted only when the first has not settled the matter.
+        if (op == MathOp::LogicalAnd && top[-1] == 0) return {top - 1, 0};
+        if (op == MathOp::LogicalOr && top[-1] != 0) return {top - 1, 1};
+        if (argc > 1 && !push_argument(node, 1, depth, top, last)) return HandedOver;
+
+        auto& values = state::retvals;
+        values[0] = top[-argc];
+        if (argc > 1) values[1] = top[-1];
+        int result = last;
+        if (try_common_math(op, values[0], values[1], heap_, result)) [[likely]]
+            return {top - argc, result};
+        // It must be reported, and the operator table does that.
+        return give_back(node, argc, top, last, depth);
+    }
+
+    // Leaves the instance as the stepwise evaluator leaves it for a command, and checks afterwards that the command
+    // has changed nothing of the scripts, since an error report can stop them or open the debugger.
+    Reached command(const int* node, int depth, int* top) {
+        const int argc = node[2];
+        int last = 0;
+        for (int argn = 0; argn < argc; ++argn) {
+            if (!push_argument(node, argn, depth, top, last)) return HandedOver;
+        }
+        top -= argc;
+        std::copy(top, top + argc, state::retvals.begin());
+        const int height = static_cast<int>(top - bottom_);
+        instance_.ptr = static_cast<int>(node - code_);
+        instance_.curargn = argc;
+        instance_.state = ExecState::Return;
+        instance_.depth = depth;
+        state::scrst.pos = height;
+        sfunctions(node[1], argc);
+        const bool undisturbed = script_running() && &top_script() == &instance_ &&
+                                 instance_.state == ExecState::Return && instance_.scr == script_ &&
+                                 state::scrst.bottom.data() == bottom_ && state::scrst.size == size_ &&
+                                 state::scrst.pos == height && !state::scrwatch.stepping();
+        if (undisturbed) [[likely]]
+            return {top, state::scriptret};
+        handover_.abandoned = true;
+        return HandedOver;
+    }
+
+    [[gnu::cold, gnu::noinline]] bool hand_over(const int* node, int argn, ExecState state, int* top, int result,
+                                                int depth) {
+        handover_ = {.node = node, .argn = argn, .state = state, .top = top, .result = result, .depth = depth};
+        return false;
+    }
+
+    // For a node whose next step the stepwise evaluator decides.
+    [[gnu::cold, gnu::noinline]] Reached give_back(const int* node, int argn, int* top, int result, int depth) {
+        hand_over(node, argn, ExecState::Next, top, result, depth);
+        return HandedOver;
+    }
+
+    [[gnu::cold, gnu::noinline]] Reached long_run(const int* node, int argn, int* top, int result, int depth) {
+        hand_over(node, argn, ExecState::Next, top, result, depth);
+        handover_.long_run = true;
+        return HandedOver;
+    }
+
+    ScriptInst& instance_;
+    const ScriptData* script_;
+    const int* code_;
+    int heap_;
+    Handover& handover_;
+    const int* bottom_;
+    int size_;
+};
+
 [[gnu::cold, gnu::noinline]] void describe_fault(Errand& errand, ErrorLevel level, const char* format, int number) {
     errand.message = fmt::format(fmt::runtime(format), number);
     errand.level = level;
@@ -51,14 +309,28 @@ public:
           result_(state::scriptret),
           state_(instance.state) {}
 
+    void allow_native_trees() {
+        ScriptData& script = *instance_.scr;
+        if (script.native_needs.size() != script.code.size()) script.native_needs = native_stack_needs(script.code);
+        native_needs_ = script.native_needs.data();
+    }
+
     void run(Stride stride) {
         if (state_ == Read) {
             subread();
         } else if (stride == Stride::OneStep) {
             step();
         } else {
-            while (!stopped_) step();
+            // The turn is counted before the step, so that a loop whose every step stops for an errand still stops
+            // for its long run too.
+            while (!stopped_) {
+                if (long_run_turn()) [[unlikely]]
+                    stop(Errand::Kind::LongRun);
+                else
+                    step();
+            }
         }
+        if (abandoned_) return;
         instance_.ptr = node_index();
         instance_.curargn = argn_;
         instance_.state = state_;
@@ -70,7 +342,14 @@ private:
     void step() {
         if (state_ == DoArg) return subdoarg();
         if (state_ == Return) return subreturn();
-        return argn_ < node().argc ? choose_next_argument() : complete_node();
+        if (argn_ >= node().argc) return complete_node();
+        if (native_needs_ && at_native_loop_test()) return resume_loop_natively();
+        return choose_next_argument();
+    }
+
+    bool at_native_loop_test() const {
+        const bool test = (node().is(Flow::For) && argn_ == ForBody) || (node().is(Flow::While) && argn_ == 0);
+        return test && native_needs_[node_index()] > 0;
     }
 
     // Going down the tree.
@@ -102,17 +381,18 @@ private:
                 }
                 accept(state::global[value]);
             } else if (kind > NodeKind::Noop) {
-                enter(index);
+                if (enter(index) && native_needs_ && native_needs_[index] > 0) evaluate_natively(native_needs_[index]);
             } else {
                 return fail("Illegal statement type {}", to_int(kind));
             }
         }
     }
 
-    void enter(int index) {
-        if (!has_node(code_, index)) return fail_bad_node(index);
+    // False when it has failed.
+    bool enter(int index) {
+        if (!has_node(code_, index)) return fail_bad_node(index), false;
         const int argc = node_head(&code_[index]).argc;
-        if (!make_room(argc)) return;
+        if (!make_room(argc)) return false;
         push(node_index());
         push(argn_);
         ++instance_.depth;
@@ -120,6 +400,44 @@ private:
         argn_ = 0;
         result_ = 0;
         if (argc == 0) state_ = Next;
+        return true;
+    }
+
+    // The node just entered is done at once, or as far as the native evaluator goes with it.
+    void evaluate_natively(int entries) {
+        // Otherwise the stepwise evaluator goes on, and reports an overflow where it meets one.
+        if (!reserve(entries)) return;
+        const int depth = instance_.depth;
+        Handover handover;
+        adopt(NativeEvaluator(instance_, handover).evaluate(node_, depth, top_), handover, depth);
+    }
+
+    void resume_loop_natively() {
+        if (!reserve(native_needs_[node_index()])) return choose_next_argument();
+        const int depth = instance_.depth;
+        Handover handover;
+        adopt(NativeEvaluator(instance_, handover).resume_loop(node_, depth, top_, result_), handover, depth);
+    }
+
+    // A command may have changed the instance's depth meanwhile.
+    void adopt(Reached reached, const Handover& handover, int depth) {
+        if (reached.top) {
+            instance_.depth = depth;
+            top_ = reached.top;
+            result_ = reached.value;
+            state_ = Return;
+        } else if (handover.abandoned) {
+            abandoned_ = true;
+            stopped_ = true;
+        } else {
+            node_ = handover.node;
+            argn_ = handover.argn;
+            state_ = handover.state;
+            top_ = handover.top;
+            result_ = handover.result;
+            instance_.depth = handover.depth;
+            if (handover.long_run) stop(Errand::Kind::LongRun);
+        }
     }
 
     // Takes the value of the argument that is due.
@@ -337,15 +655,19 @@ private:
     int stack_height() const { return static_cast<int>(top_ - state::scrst.bottom.data()); }
 
     bool make_room(int argc) {
-        Stack& stack = state::scrst;
-        const int entries = argc + SpareEntries;
+        const bool room = reserve(argc + SpareEntries);
+        if (!room) fail("Script stack overflow at depth {}", instance_.depth);
+        return room;
+    }
+
+    bool reserve(int entries) {
         if (entries < limit_ - top_) [[likely]]
             return true;
+        Stack& stack = state::scrst;
         stack.pos = stack_height();
         const bool grown = stack.pos < MostStackEntries && checkoverflow(stack, entries);
         top_ = stack.bottom.data() + stack.pos;
         limit_ = stack.bottom.data() + std::max(stack.size, 0);
-        if (!grown) fail("Script stack overflow at depth {}", instance_.depth);
         return grown;
     }
 
@@ -374,13 +696,17 @@ private:
     int result_;
     ExecState state_;
     bool stopped_ = false;
+    bool abandoned_ = false;  // The instance already says where it is.
+    const int* native_needs_ = nullptr;
 };
 
 }  // namespace
 
 [[gnu::flatten]] Errand advance_script(ScriptInst& instance, Stride stride) {
     Errand errand;
-    Evaluator(instance, errand).run(stride);
+    Evaluator evaluator(instance, errand);
+    if (evaluate_trees_natively && stride == Stride::UntilErrand) evaluator.allow_native_trees();
+    evaluator.run(stride);
     return errand;
 }
 

@@ -17,6 +17,7 @@ struct Errand {
         Execute,       // The current node, whose arguments are in state::retvals or, for a call, still on the stack.
         LoopVariable,  // A for loop has used `reference`, which names no variable.
         Fault,         // The script cannot go on.
+        LongRun,       // The script has run for a while without waiting, and goes on when called again.
     };
 
     Kind kind = Kind::None;
@@ -28,6 +29,10 @@ struct Errand {
 };
 
 enum class Stride { OneStep, UntilErrand };
+
+// Trees that can neither wait nor call a script are evaluated natively in one call, unless this is off or the
+// evaluator takes one step at a time. Either way every result, side effect and error is the same.
+inline bool evaluate_trees_natively = true;
 
 // The instance must be attached and in one of the states Read, Next, DoArg and Return. Its end stops the run too.
 Errand advance_script(ScriptInst& instance, Stride stride);

@@ -2,8 +2,11 @@
 
 #include <fmt/core.h>
 
+#include <optional>
 #include <utility>
 
+#include "graphics/clock.h"
+#include "graphics/input/keyboard.h"
 #include "scripts/commandtable.h"
 #include "scripts/evaluator.h"
 #include "scripts/runscript.h"
@@ -15,6 +18,19 @@ namespace {
 
 // A script that resumes every frame does not run the use clock.
 constexpr int ResumeClockTicks = 10;
+
+// A script that runs on without waiting still lets the player close the window. Games may count on a long computation,
+// so it is not stopped.
+constexpr double SecondsBetweenLooksAtTheWindow = 0.1;
+std::optional<double> next_look_at_the_window;  // Unknown until the running script first runs long.
+
+void look_at_the_window_now_and_then() {
+    const double now = timer();
+    if (next_look_at_the_window && now < *next_look_at_the_window) return;
+    const bool first = !next_look_at_the_window;
+    next_look_at_the_window = now + SecondsBetweenLooksAtTheWindow;
+    if (!first) end_program_on_quit_request();
+}
 
 void abandon_scripts(std::string_view message, ErrorLevel level = ErrorLevel::Corrupt) {
     scripterr(message, level);
@@ -64,6 +80,7 @@ void carry_out(const Errand& errand) {
         case Errand::Kind::None: return;
         case Errand::Kind::Execute: return execute(curcmd());
         case Errand::Kind::Fault: return abandon_scripts(errand.message, errand.level);
+        case Errand::Kind::LongRun: return look_at_the_window_now_and_then();
         case Errand::Kind::LoopVariable:
             // Both only report.
             if (errand.read) readscriptvar(errand.reference);
@@ -108,6 +125,7 @@ void functiondone() {
 
 void scriptinterpreter() {
     const bool was_inside = std::exchange(state::insideinterpreter, true);
+    next_look_at_the_window.reset();
     if (script_running()) reloadscript(top_script(), true);
     while (script_running() && top_script().state != ExecState::Wait) {
         switch (top_script().state) {

@@ -10,6 +10,8 @@
 #include "foundation/paths.h"
 #include "harness/program.h"
 #include "sample/walkthrough.h"
+#include "saves/savegame.h"
+#include "scripts/evaluator.h"
 
 namespace zyr {
 namespace {
@@ -75,6 +77,23 @@ TEST(PlayThrough, RecordedKeysReachTheEndingTheSameWayEveryTime) {
     const Outcome second = replay(keys, "second");
     EXPECT_TRUE(std::ranges::equal(first.pictures, second.pictures, same_picture));
     EXPECT_TRUE(first.saves == second.saves);
+}
+
+// The walkthrough finds its way by what it sees, so it would take other keys if a script did anything differently.
+TEST(PlayThrough, StepwiseScriptsPlayTheGameAsNativeOnesDo) {
+    const auto rehearse = [](bool natively, const std::string& folder) {
+        evaluate_trees_natively = natively;
+        sample_walkthrough(install(folder)).write(folder + "/keys");
+        evaluate_trees_natively = true;
+        take_log();
+        std::filesystem::remove_all(tmpdir);
+        return std::pair{read_file(folder + "/keys"), files_below(savedir)};
+    };
+    const auto native = rehearse(true, "native");
+    const auto stepped = rehearse(false, "stepped");
+    EXPECT_TRUE(native.first == stepped.first);
+    EXPECT_TRUE(native.second == stepped.second);
+    EXPECT_EQ(stepped.second.size(), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <bit>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "foundation/errors.h"
 #include "graphics/allmodex.h"
@@ -46,6 +47,9 @@ std::optional<bool> diagonalhack;  // Whether the arrow keys repeat in this tick
 bool quit_requested = false;
 std::atomic<bool> closerequest = false;
 
+// Presses read between ticks by end_program_on_quit_request(), which the next tick adds to its own.
+KeyStates presses_held_over{};
+
 bool is_arrow(Key key) {
     return key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right;
 }
@@ -73,6 +77,7 @@ void read_raw_keys() {
         const std::lock_guard lock(keybdmutex);
         backend.io_keybits(keybd.data());
     }
+    for (int key = 0; key < KeyCount; ++key) keybd[key] |= std::exchange(presses_held_over[key], 0);
     if (recording_input()) record_input_tick(keybd);
 }
 
@@ -86,8 +91,8 @@ void mark_new_presses_and_count_steps() {
     }
 }
 
-bool quit_chord_pressed() {
-    return keybd[Key::PageUp] > 0 && keybd[Key::PageDown] > 0 && keybd[Key::Esc] > KeyDown;
+bool quit_chord_pressed(const KeyStates& keys) {
+    return keys[Key::PageUp] > 0 && keys[Key::PageDown] > 0 && keys[Key::Esc] > KeyDown;
 }
 
 // One tick of a key wait: the pressed key with the lowest code.
@@ -114,7 +119,7 @@ void setkeys() {
     keybd[Key::Shift] = keybd[Key::LeftShift] | keybd[Key::RightShift];
     mark_new_presses_and_count_steps();
 
-    if (closerequest.exchange(false) || quit_chord_pressed()) quit_requested = true;
+    if (closerequest.exchange(false) || quit_chord_pressed(keybd)) quit_requested = true;
     if (quit_requested) exitprogram(false, 0);
 
     snapshot_check();
@@ -202,6 +207,18 @@ Key getkey() {
     return *result;
 }
 
+void end_program_on_quit_request() {
+    backend.io_pollkeyevents();
+    KeyStates keys{};
+    if (!replaying_input()) {
+        const std::lock_guard lock(keybdmutex);
+        backend.io_keybits(keys.data());
+    }
+    for (int key = 0; key < KeyCount; ++key) presses_held_over[key] |= keys[key] & KeyPressed;
+    if (closerequest.exchange(false) || quit_chord_pressed(keys)) quit_requested = true;
+    if (quit_requested) exitprogram(false, 0);
+}
+
 void setquitflag() {
     quit_requested = true;
 }
@@ -213,6 +230,7 @@ void post_terminate_signal() {
 void reset_keyboard() {
     keybd = {};
     keysteps = {};
+    presses_held_over = {};
     diagonalhack.reset();
     quit_requested = false;
 }

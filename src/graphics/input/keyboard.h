@@ -55,6 +55,10 @@ Key getkey();
 // Makes the next setkeys end the program.
 void setquitflag();
 
+// For work that keeps the frame loop waiting: looks at the window's events, and ends the program on a quit request as
+// setkeys() does. The keys pressed meanwhile are kept for the next setkeys().
+void end_program_on_quit_request();
+
 // The same for a window that is being closed. Any thread may call it.
 void post_terminate_signal();
 

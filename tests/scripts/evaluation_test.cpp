@@ -1,0 +1,145 @@
+#include <limits>
+
+#include "foundation/locations.h"
+#include "foundation/random.h"
+#include "graphics/clock.h"
+#include "scripts/barescripts.h"
+#include "scripts/evaluator.h"
+#include "support/testscreen.h"
+
+namespace zyr {
+namespace {
+
+using namespace zs;
+using Evaluation = BareScripts;
+
+// ZYRKANTE_STEPWISE_SCRIPTS=1 runs every test of this program with each node stepped, as the debugger sees it.
+const bool stepwise_everywhere = [] {
+    const bool stepwise = !environment_variable("ZYRKANTE_STEPWISE_SCRIPTS").empty();
+    if (stepwise) evaluate_trees_natively = false;
+    return stepwise;
+}();
+
+constexpr int Lowest = std::numeric_limits<int>::min();
+constexpr int Highest = std::numeric_limits<int>::max();
+
+struct Seen {
+    std::vector<int> notes;
+    std::string log;
+    std::vector<int> variables;
+    std::vector<int> retvals;
+    int scriptret = 0;
+
+    bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& seen, std::ostream* out) {
+    *out << testing::PrintToString(seen.notes) << " " << seen.log << " ret " << seen.scriptret;
+}
+
+class BothWays : public BareScripts {
+protected:
+    ~BothWays() override { evaluate_trees_natively = !stepwise_everywhere; }
+
+    static Seen run_with(bool natively, const Block& body) {
+        evaluate_trees_natively = natively;
+        state::global = {};
+        state::heap = {};
+        state::retvals = {};
+        seed_random(1);
+        notes.clear();  // An earlier test may have left some.
+        take_log();
+        Seen seen{.notes = run(body)};
+        seen.log = take_log();
+        seen.variables.assign(state::global.begin(), state::global.begin() + 8);
+        seen.variables.insert(seen.variables.end(), state::heap.begin(), state::heap.begin() + 8);
+        seen.retvals.assign(state::retvals.begin(), state::retvals.begin() + 4);
+        seen.scriptret = state::scriptret;
+        return seen;
+    }
+
+    static void expect_same_both_ways(const Block& body) {
+        const Seen native = run_with(true, body);
+        EXPECT_EQ(native, run_with(false, body));
+    }
+};
+
+// Each operator on operands from variables, as a loop reads them, and on the edges of the integers.
+TEST_F(BothWays, EveryOperatorGivesTheSameResultsAndErrors) {
+    const Node a = local(0);
+    const Node b = local(1);
+    const std::pair<int, int> operands[] = {
+        {7, -2},          {-7, 2},      {-7, -2},    {7, 0},       {0, 0},
+        {0, -2},          {Lowest, -1}, {Lowest, 1}, {Highest, 1}, {Highest, Highest},
+        {Lowest, Lowest}, {8, 3},       {-1, 4096},  {5, 4},       {2, 31},
+    };
+    for (int op = 0; op <= to_int(MathOp::Sqrt) + 1; ++op) {
+        for (const auto& [first, second] : operands) {
+            expect_same_both_ways({set(a, first), set(b, second), note(math(MathOp{op}, {a, b})), note(a), note(b)});
+        }
+    }
+}
+
+TEST_F(BothWays, ShortCutsLoopsAndLeftoversAgree) {
+    const Node i = local(0);
+    const Node j = local(1);
+    const Block cases[] = {
+        {note(Node(0) && note(1)), note(Node(3) && note(0)), note(Node(2) || note(3)), note(Node(0) || note(0))},
+        {note(i && note(1)), set(i, -1), note(i || note(2)), note(math(MathOp::LogicalXor, {i, 0}))},
+        {note(if_(1, {note(3)}) + if_(i, {}, {note(4)}) + do_({note(5)}) + while_(0, {}))},
+        {for_(i, -2, 2, {note(Node(6) / i), note(Node(6) % i)}), note(i)},
+        {for_(i, 1, 5, {inc(j, i), if_(j > 5, {set(i, 9)})}), note(i), note(j)},
+        {for_(i, 10, 1, -3, {note(i)}), for_(global(2), 1, 3, {inc(global(3))}), note(global(3))},
+        {for_(4096, 5, 3, -1, {note(1)}), set(4096, 2), inc(4097), note(dec(i, 3))},
+        {while_(i < 5, {inc(i), note(math(MathOp::Random, {i, 9}))}),
+         note(math(MathOp::Exponent, {i, 3}) + math(MathOp::Sqrt, {i}))},
+        {note((Node(3) + 4) / 0), Node(20) + 1, cmd(NoteCommand)},
+        {set(i, 2), for_(j, 1, 3, {inc(i, cmd(CommandId::ReadGlobal, j)), cmd(CommandId::WriteGlobal, j, i)})},
+        {note(cmd(CommandId::CheckTag, -5) + cmd(CommandId::CheckTag, 5) + cmd(CommandId::ReadGlobal, 4096))},
+        {note(Node(100) + pause() + i)},
+    };
+    for (const Block& body : cases) expect_same_both_ways(body);
+}
+
+// A script that loops for ever without waiting still lets the player close the window, whichever way it runs.
+TEST_F(Evaluation, ALoopThatNeverWaitsStillEndsOnAQuitRequest) {
+    const Node i = local(0);
+    const auto exit_status = [](bool natively, const Block& body, const std::function<void()>& request) {
+        static double now = 0;
+        const Clock before = replace_clock({[] { return now += 0.001; }, [](int) {}});
+        const auto exiting = throw_on_exit();
+        const bool evaluated_natively = std::exchange(evaluate_trees_natively, natively);
+        request();
+        std::optional<int> code;
+        try {
+            run(body);
+        } catch (const ProgramExit& exit) {
+            code = exit.code;
+        }
+        // The exit left the interpreter half way.
+        state::insideinterpreter = false;
+        resetinterpreter();
+        notes.clear();
+        reset_keyboard();
+        evaluate_trees_natively = evaluated_natively;
+        replace_clock(before);
+        return code;
+    };
+    const Block loops[] = {
+        {while_(1, {inc(i)})},
+        {for_(i, 1, 2, 0, {inc(global(1))})},
+        {while_(1, {note(i)})},
+        {for_(4096, 1, 2, {inc(i)})},  // The variable, which is none, reads as 0, and each turn reports it.
+    };
+    for (const bool natively : {true, false}) {
+        for (const Block& body : loops) {
+            EXPECT_EQ(exit_status(natively, body, post_terminate_signal), 0);
+            TestScreen screen;
+            screen.chord({Key::PageUp, Key::PageDown, Key::Esc});
+            EXPECT_EQ(exit_status(natively, body, [] {}), 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zyr

@@ -83,8 +83,8 @@ std::vector<int> native_stack_needs(std::span<const int> code) {
     const auto take_child = [&](Visit& parent, int child) {
         if (!has_plain_node(code, child)) {
             parent.native = false;
-        } else if (node_head(&code[child]).is_plain()) {
-            return;
+        } else if (ScriptCommand{static_cast<NodeKind>(code[child])}.is_plain()) {
+            return;  // A plain node may end the code after its value, so its count is not read.
         } else if (code[child] <= to_int(NodeKind::Noop) || !has_node(code, child) || marks[child] == Mark::Open) {
             parent.native = false;
         } else if (marks[child] == Mark::Done) {

@@ -13,6 +13,7 @@
 #include "state/caterpillar.h"
 #include "state/currentmap.h"
 #include "state/partytables.h"
+#include "state/playclock.h"
 #include "state/requests.h"
 #include "state/scriptvalues.h"
 #include "state/sounds.h"
@@ -86,6 +87,7 @@ void resetgame() {
     deletetemps();
 
     load_general_data(game + ".gen", "General data is missing from " + sourcerpg);
+    restart_play_clock();
     forget_party();
     forget_walkers();
     forget_script_values();

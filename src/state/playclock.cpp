@@ -46,28 +46,35 @@ std::string quantity(int count, UnitWord one, UnitWord several) {
     return fmt::format("{} {} ", count, readglobalstring(unit.slot, unit.fallback));
 }
 
+// What the clock last read, so that each call counts only what has passed since. A new game starts afresh.
+struct ClockReadings {
+    double reading = 0;
+    int tick = 0;
+    double seconds = 0;
+    double counted = 0;  // The game second that play time counted last.
+};
+ClockReadings last;
+
 }  // namespace
 
 double game_seconds() {
-    static double last_reading = 0;
-    static int last_tick = 0;
-    static double seconds = 0;
-
     const double reading = timer();
     const int tick = get_tickcount();
     const bool repeatable = autotestmode || recording_input() || replaying_input();
-    seconds += repeatable ? (tick - last_tick) * (speedcontrol / 1000.0) : reading - last_reading;
-    last_reading = reading;
-    last_tick = tick;
-    return seconds;
+    last.seconds += repeatable ? (tick - last.tick) * (speedcontrol / 1000.0) : reading - last.reading;
+    last.reading = reading;
+    last.tick = tick;
+    return last.seconds;
+}
+
+void restart_play_clock() {
+    last = {.reading = timer(), .tick = get_tickcount()};
 }
 
 void playtimer() {
-    static double last_counted = 0;
-
     const double now = game_seconds();
-    if (now >= last_counted + 1 || last_counted - now > SecondsPerHour) {
-        last_counted = std::floor(now);
+    if (now >= last.counted + 1 || last.counted - now > SecondsPerHour) {
+        last.counted = std::floor(now);
         count_one_second();
     }
     if (autosnap > 0 && get_tickcount() % autosnap == 0) write_checkpoint();

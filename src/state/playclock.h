@@ -8,6 +8,8 @@ namespace zyr {
 // Seconds from some fixed moment. A run that must repeat exactly (recorded, replayed or under automated test) counts
 // the length of its frames instead of looking at the clock.
 double game_seconds();
+// Forgets the readings of the game before, so that a new game's play time starts from its first frame.
+void restart_play_clock();
 
 // Call once a frame. Counts at most one second of play time, and writes the checkpoints that "-autosnap" asks for.
 void playtimer();

@@ -57,6 +57,21 @@ TEST_F(PlayClock, AnAutomatedRunCountsFramesAndNotTheTimeTheyTake) {
     EXPECT_THAT(clock_words(), ElementsAre(0, 0, 0, 5));
 }
 
+// A game played before, in the same run, has left the clock half way through a second, and its clock read later.
+TEST_F(PlayClock, ANewGameCountsItsFirstSecondFromItsOwnStart) {
+    screen.pass_time(5.5);
+    playtimer();
+    restart_play_clock();
+    std::ranges::fill(clock_words(), 0);
+
+    screen.pass_time(0.9);
+    playtimer();
+    EXPECT_THAT(clock_words(), ElementsAre(0, 0, 0, 0));
+    screen.pass_time(0.1);
+    playtimer();
+    EXPECT_THAT(clock_words(), ElementsAre(0, 0, 0, 1));
+}
+
 TEST_F(PlayClock, TheTextLeavesOutPartsThatAreZero) {
     EXPECT_EQ(playtime(1, 2, 0), "1 day 2 hours ");
     EXPECT_EQ(playtime(0, -1, 1), "1 minute ");

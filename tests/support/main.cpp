@@ -1,6 +1,7 @@
 // The entry point of every test program: each test runs headless, in an empty folder that is removed afterwards.
 
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,31 +11,44 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The folder of the test in progress, and the process that made it. A test that ends the program through exit()
+// never reaches the listener's end, so the folder is also removed on the way out; but only by the process that made
+// it, since a forked child, such as a death test's, shares its parent's folder and ends while the parent goes on.
+struct TestFolder {
+    fs::path root;
+    pid_t maker = 0;
+};
+
+TestFolder current_folder;
+
+void remove_current_folder() {
+    if (current_folder.root.empty() || current_folder.maker != getpid()) return;
+    std::error_code ignored;
+    fs::current_path(current_folder.root.parent_path(), ignored);
+    fs::remove_all(current_folder.root, ignored);
+    current_folder.root.clear();
+}
+
 class FolderPerTest : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo& /*test*/) override {
         std::string name = base_ / "zyrkante-test-XXXXXX";
         ASSERT_NE(mkdtemp(name.data()), nullptr);
-        root_ = name;
+        current_folder = {.root = name, .maker = getpid()};
         // The home and temporary folders lie beside the current one, so that no test touches the user's own.
         make_folder_for("HOME", "home");
         make_folder_for("TMPDIR", "tmp");
-        fs::create_directory(root_ / "work");
-        fs::current_path(root_ / "work");
+        fs::create_directory(current_folder.root / "work");
+        fs::current_path(current_folder.root / "work");
     }
 
-    void OnTestEnd(const testing::TestInfo& /*test*/) override {
-        fs::current_path(base_);
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
+    void OnTestEnd(const testing::TestInfo& /*test*/) override { remove_current_folder(); }
 
-    void make_folder_for(const char* variable, const char* name) const {
-        fs::create_directory(root_ / name);
-        setenv(variable, (root_ / name).c_str(), 1);
+    static void make_folder_for(const char* variable, const char* name) {
+        fs::create_directory(current_folder.root / name);
+        setenv(variable, (current_folder.root / name).c_str(), 1);
     }
 
     fs::path base_ = fs::temp_directory_path();
-    fs::path root_;
 };
 
 }  // namespace
@@ -53,5 +67,6 @@ int main(int argc, char** argv) {
 
     testing::InitGoogleMock(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new FolderPerTest);  // The list owns its listeners.
+    std::atexit(remove_current_folder);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,32 @@
+// Each test's own folder goes when the test ends, however the test ends, and only then.
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+#include "foundation/file.h"
+#include "foundation/fileutil.h"
+#include "foundation/locations.h"
+#include "support/testfiles.h"
+
+namespace zyr {
+namespace {
+
+using testing::ExitedWithCode;
+using testing::IsEmpty;
+
+// The run of its own makes its folder in this test's temporary folder, and ends through exit() in the middle.
+TEST(TestFolder, GoesWithAProgramThatEndsInTheMiddleOfATest) {
+    if (in_a_run_of_its_own()) std::exit(EXIT_SUCCESS);
+    EXPECT_THAT(folder_entries(environment_variable("TMPDIR")), IsEmpty());
+}
+
+// A forked child shares its parent's folder, so its end must leave the folder to the parent.
+TEST(TestFolderDeathTest, StaysWhenAForkedChildEnds) {
+    make_file("kept");
+    EXPECT_EXIT(std::exit(EXIT_SUCCESS), ExitedWithCode(EXIT_SUCCESS), "");
+    EXPECT_TRUE(isfile("kept"));
+}
+
+}  // namespace
+}  // namespace zyr

@@ -53,6 +53,7 @@ void forget_walkers() {
     state::catx = state::caty = state::catz = {};
     state::catd = {};
     state::xgo = state::ygo = {};
+    state::wtog = {};
     state::herow = {};
     state::mapx = state::mapy = 0;
     state::npc = {};

@@ -111,8 +111,10 @@ TEST(NewGame, NothingOfAnotherGameBeforeItInTheSameRunIsLeft) {
         state::global[7] = 3;
         state::plotstr[2].s = "left over";
         loadsay(1);
+        state::wtog[0] = 2;  // Half way through a step's animation.
     }
     auto second = TestGame().map({"@.0"}).start();
+    EXPECT_EQ(state::wtog[0], 0);  // Or the leader would stand in a walking pose.
     second.wait(10);
     EXPECT_EQ(leader_pos(), XYPair{});
     EXPECT_FALSE(slot_occupied(5) || countitem(0) > 0 || istag(40, false));

@@ -23,20 +23,25 @@ std::string flood(const benchmark::State& state) {
     return std::string(state.range(0) * Megabyte, 'x');
 }
 
-// Sends the flood, and a message after it that must still be answered.
-void channel_flood(benchmark::State& state) {
-    const std::string bytes = flood(state) + "\nping\n";
+// Sends the bytes to the channel, and a message after them that must still be answered.
+void send_then_ping(benchmark::State& state, const std::string& bytes) {
+    const std::string sent = bytes + "ping\n";
     FakeEditor editor;
     Channel channel;
     channel_open_client(channel, editor.socket_path());
     editor.accept();
     for (auto _ : state) {
-        std::jthread sender([&] { editor.send_bytes(bytes); });
+        std::jthread sender([&] { editor.send_bytes(sent); });
         while (channel_input_line(channel, PatienceMs) != "ping") {
             if (!channel) state.SkipWithError("the channel closed");
         }
     }
     state.SetBytesProcessed(state.iterations() * state.range(0) * Megabyte);
+}
+
+// One line without end.
+void channel_flood(benchmark::State& state) {
+    send_then_ping(state, flood(state) + "\n");
 }
 
 void file_of_flood_size(benchmark::State& state) {
@@ -50,18 +55,7 @@ void file_of_flood_size(benchmark::State& state) {
 
 // Empty lines, each of which is handed out on its own.
 void channel_empty_lines(benchmark::State& state) {
-    const std::string bytes = std::string(state.range(0) * Megabyte, '\n') + "ping\n";
-    FakeEditor editor;
-    Channel channel;
-    channel_open_client(channel, editor.socket_path());
-    editor.accept();
-    for (auto _ : state) {
-        std::jthread sender([&] { editor.send_bytes(bytes); });
-        while (channel_input_line(channel, PatienceMs) != "ping") {
-            if (!channel) state.SkipWithError("the channel closed");
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * state.range(0) * Megabyte);
+    send_then_ping(state, std::string(state.range(0) * Megabyte, '\n'));
 }
 
 BENCHMARK(channel_empty_lines)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();

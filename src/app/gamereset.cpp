@@ -88,6 +88,7 @@ void resetgame() {
     deletetemps();
 
     load_general_data(game + ".gen", "General data is missing from " + sourcerpg);
+    restart_play_clock();
     forget_party();
     forget_walkers();
     forget_script_values();
@@ -97,7 +98,6 @@ void resetgame() {
 }
 
 void initgamedefaults() {
-    restart_play_clock();
     state::lastsaveslot = 0;
     cleaninventory();
     state::gold = gen[Gen::StartMoney];

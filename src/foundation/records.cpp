@@ -5,6 +5,7 @@
 #include "foundation/debuglog.h"
 #include "foundation/enumarray.h"
 #include "foundation/errors.h"
+#include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/rounding.h"
 #include "foundation/util.h"
@@ -287,6 +288,8 @@ bool xbsave(std::string_view filename, std::span<const int> words, int byte_coun
         append_le<std::uint8_t>(image, words.empty() ? 0 : front(words, word_count + 1).back());
     }
 
+    // So that a game that needs no upgrade is played without a write, from a full disk too.
+    if (read_file(filename) == image) return true;
     const bool written = replace_file(filename, image);
     if (!written) debug("xbsave: could not write {}", filename);
     return written;

@@ -79,7 +79,8 @@ void setbit(std::span<int> words, int word_offset, int bit, bool value);
 
 // Loads a BSAVE image; words beyond it keep their values. A missing or foreign file is the fatal error `errmsg`.
 void xbload(std::string_view filename, std::span<int> words, std::string_view errmsg);
-// Saves the first `byte_count` bytes of `words` as a BSAVE image. A failure is logged.
+// Saves the first `byte_count` bytes of `words` as a BSAVE image, unless the file holds that image already. A failure
+// is logged.
 bool xbsave(std::string_view filename, std::span<const int> words, int byte_count);
 
 }  // namespace zyr

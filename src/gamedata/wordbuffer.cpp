@@ -10,6 +10,13 @@
 namespace zyr {
 namespace {
 
+bool holds_words_at(const std::string& file, std::int64_t offset, std::span<const int> words) {
+    File lump = open_file(file);
+    if (!lump || offset < 0) return false;
+    lump.seek(offset);
+    return lump.read_string(std::ssize(words) * BytesPerWord) == words_to_bytes(words);
+}
+
 int stored_length(int length_word, int max_length) {
     return large(small(length_word, max_length), 0);
 }
@@ -111,6 +118,7 @@ std::optional<std::vector<int>> read_words_at(const std::string& file, std::int6
 }
 
 bool write_words_at(const std::string& file, std::int64_t offset, std::span<const int> words) {
+    if (holds_words_at(file, offset, words)) return true;
     File lump = open_file(file, OpenMode::ReadWrite);
     lump.seek(offset);
     const bool written = write_words(lump, words) && lump.close();

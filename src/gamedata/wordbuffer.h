@@ -58,7 +58,8 @@ std::string read_counted_bytes(std::span<const int> words, int max_length);
 // Words at any byte offset, with zeros for those that lie outside the file. Nothing if it cannot be opened.
 std::optional<std::vector<int>> read_words_at(const std::string& file, std::int64_t offset, int word_count);
 
-// Keeps the rest of the file, which is created when missing. A failure is logged.
+// Keeps the rest of the file, which is created when missing. A file that holds these words there already is not
+// written, so that a game that needs no upgrade is played from a full disk too. A failure is logged.
 bool write_words_at(const std::string& file, std::int64_t offset, std::span<const int> words);
 
 // Replaces a lump. A failure is logged.

@@ -37,11 +37,10 @@ void stop_unless_writeable() {
     if (!diriswriteable(workingdir)) fatalerror("Upgrade failure: " + workingdir + " not writeable");
 }
 
-}  // namespace
-
-void upgrade(std::span<int> font) {
+// Without the check that the folder may be written: on a copy, whose lumps are the game's own under second names, its
+// probe would open a lump for writing, and so make the copy take a copy of it.
+void upgrade_game(std::span<int> font) {
     begin_upgrade_report();
-    stop_unless_writeable();
     debuginfo(full_upgrade ? "Full game data upgrade..." : "Partial game data upgrade...");
     // Not every step looks at what its writes returned, so one that failed is caught here.
     const std::uint64_t failures_before = failed_file_count();
@@ -59,9 +58,16 @@ void upgrade(std::span<int> font) {
     if (failed_file_count() != failures_before) stop_for_unwritable(workingdir);
 }
 
+}  // namespace
+
+void upgrade(std::span<int> font) {
+    stop_unless_writeable();
+    upgrade_game(font);
+}
+
 void upgrade_in_place(std::span<int> font) {
     stop_unless_writeable();
-    upgrade_on_copy([&] { upgrade(font); });
+    upgrade_on_copy([&] { upgrade_game(font); });
 }
 
 }  // namespace zyr

@@ -34,5 +34,15 @@ TEST(HostileFileSize, AWritePastTheLimitIsReportedAndEndsNothingOnASignal) {
     EXPECT_THAT(log_text() + run.output, HasSubstr("could not be written in full"));
 }
 
+// As on a full disk: a game that needs no upgrade must not need to write a byte to be played.
+TEST(HostileFileSize, ACurrentFolderPlaysWhenNoFileMayGrow) {
+    const std::string game = GameBuilder().map({"@."}).write_folder();
+    KeyRecording().idle(3).quit().write("keys");
+    const auto before = files_below(game);
+    const ProgramRun run = run_with_file_size_limit(0, {"-replayinput", "keys", game});
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(files_below(game), before);
+}
+
 }  // namespace
 }  // namespace zyr

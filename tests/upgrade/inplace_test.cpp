@@ -186,6 +186,17 @@ TEST(InPlaceUpgrade, WritesNothingForALumpThatItLeavesAlone) {
     }
 }
 
+// Most starts find nothing to upgrade, and must then write nothing: a current game plays from a full disk.
+TEST(CurrentGame, StartsWithoutWritingAByte) {
+    for (const bool in_place : {true, false}) {
+        SCOPED_TRACE(in_place ? "in place" : "in a working folder");
+        const std::string game = GameBuilder().map({"@."}).map(1, {".."}).write_folder("current.rpgdir");
+        const Files before = files_below(game);
+        EXPECT_EQ(start_in_child(game, {.largest_file = 0, .in_place = in_place}).exit_code, EXIT_SUCCESS);
+        EXPECT_THAT(differences(files_below(game), before), IsEmpty());
+    }
+}
+
 // Games come from file systems that ignore case. Each lump is upgraded under its own name, and none gains a twin.
 TEST(InPlaceUpgrade, LumpsNamedInCapitalsAreUpgradedUnderTheirOwnNames) {
     const std::string game = GameBuilder().map({"@."}).oldest_format().write_folder("old.rpgdir");
@@ -284,9 +295,9 @@ TEST(UpgradeThatCannotFinish, LeavesTheFolderAsItWasWithAMessage) {
     }
 }
 
-// Some steps ignore what their writes return, as the saving of the general data does.
+// Some steps ignore what their writes return, as the saving of the general data does. This one has a word to mend.
 TEST(UpgradeThatCannotFinish, EndsAtAWriteThatFailedUnseen) {
-    const std::string game = GameBuilder().write_folder();
+    const std::string game = GameBuilder().word(Gen::ErrorLevel, 0).write_folder();
     take_log();
     EXPECT_EQ(start_in_child(game, {.largest_file = 800, .in_place = false}).exit_code, EXIT_FAILURE);
     EXPECT_THAT(log_text(), HasSubstr("Impossible to upgrade game: Could not write " + game));

@@ -6,14 +6,21 @@
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/paths.h"
+#include "gamedata/shops.h"
 #include "gamedata/wordbuffer.h"
 #include "upgrade/progress.h"
 
 namespace zyr {
 namespace {
 
-// Every count in the general data is a 16-bit word, so no lump holds more records than this.
-constexpr std::int64_t MostRecords = 32768;
+// Every count in the general data is a 16-bit word, so a lump holds no more than this many of what it counts.
+constexpr std::int64_t MostCounted = 32768;
+
+// Each kind of record is one of what its lump counts, but for the goods of a shop, of which each shop has its fixed
+// number. No other kind has more than one record to what is counted: a map has one NPC definition lump of its own.
+std::int64_t most_records(BinsizeId kind) {
+    return kind == BinsizeId::ShopStuff ? MostCounted * ShopStufCount : MostCounted;
+}
 
 // Copies `size` bytes, of which those that the file lacks are zero, and pads them to `padded_size`.
 bool copy_padded(File& from, File& to, int size, int padded_size) {
@@ -49,7 +56,7 @@ void updaterecordlength(const std::string& lumpf, BinsizeId bindex, int headersi
     if (old_size > 0 && isfile(lumpf)) {
         const std::int64_t length = file_length(lumpf);
         const std::int64_t records = (length - headersize) / old_size;
-        if (!believable_record_size(bindex, old_size) || records > MostRecords) {
+        if (!believable_record_size(bindex, old_size) || records > most_records(bindex)) {
             fatalerror(
                 fmt::format("Impossible to upgrade game: binsize.bin gives {} bytes as the record size of {}, "
                             "which would grow it from {} to {} bytes",

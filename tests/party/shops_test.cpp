@@ -1,3 +1,6 @@
+#include "foundation/fileutil.h"
+#include "foundation/globals.h"
+#include "gamedata/binsize.h"
 #include "gamedata/tagstore.h"
 #include "party/partygame.h"
 #include "party/shops/buying.h"
@@ -73,6 +76,22 @@ TEST(Shops, OneWithNothingToOfferClosesAtOnce) {
     auto game = party_game().shop(0, {Buy}, {{.stock = 0}, {.stock = 1, .buy_require_tag = 9}}).shop(1, {}).start();
     for (const int id : {0, 1, MaxShops}) shop(id);
     EXPECT_THAT(game.log(), testing::HasSubstr("no shop 100"));
+}
+
+// Every shop has its fifty goods entries, so an old game with more than 655 shops has more entries than a count in the
+// general data could hold. The game keeps the stock of its first hundred shops only, and opens no other.
+TEST(Shops, SevenHundredInAnOldGameAreUpgradedAndTheFirstHundredOpen) {
+    constexpr int Shops = 700;
+    const ShopStuf helm{.name = "Helm", .id = Helm - 1, .stock = 2, .price = 30};
+    auto game = party_game().shop(0, {Buy}, {helm}).shop(Shops - 1, {Buy}, {helm}).oldest_format().start();
+    EXPECT_EQ(file_length(zyr::game + ".stf"), Shops * ShopStufCount * curbinsize(BinsizeId::ShopStuff));
+    state::gold = 100;
+    keys_show(game, "!", {"Purchased Helm", "70 Money"});
+    keys(game, "xx");
+    shop(0);
+    shop(Shops - 1);
+    EXPECT_EQ(state::gam.stock[0][0], SoldOut + 1);
+    EXPECT_THAT(game.log(), testing::HasSubstr("no shop 699"));
 }
 
 TEST(Deals, AFullInventoryRefusesWhatWouldBeLost) {

@@ -129,7 +129,9 @@ void finish_interrupted_upgrade(const std::string& folder) {
 std::unique_ptr<FolderLock> hold_folder_for_upgrade(const std::string& folder) {
     auto lock = std::make_unique<FolderLock>(folder);
     if (lock->held_elsewhere()) {
-        fatalerror(fmt::format("Impossible to upgrade game: another player is upgrading {} at this moment", folder));
+        // Which of the two it is doing cannot be told from here.
+        fatalerror(
+            fmt::format("Impossible to open game: another player is opening or upgrading {} at this moment", folder));
     }
     finish_interrupted_upgrade(folder);
     return lock;

@@ -252,17 +252,22 @@ TEST(InterruptedUpgrade, NeverReachesThroughALinkInTheCopysPlace) {
 }
 
 // Two players started on one folder: the second must neither take the first one's copy for abandoned nor read the game
-// before the first has upgraded it.
+// before the first has upgraded it. Whether the first has anything to upgrade, the second cannot tell.
 TEST(InterruptedUpgrade, WaitsForNoOtherPlayerAndTakesNothingFromIt) {
-    const std::string game = GameBuilder().oldest_format().write_folder("old.rpgdir");
-    make_file("old.rpgdir/upgrading.tmp/archinym.lmp", "being upgraded");
-    const Files before = files_below(game);
-    const FolderLock first_player(game);
+    for (const bool old : {true, false}) {
+        SCOPED_TRACE(old ? "old" : "current");
+        GameBuilder builder;
+        if (old) builder.oldest_format();
+        const std::string game = builder.write_folder(old ? "old.rpgdir" : "current.rpgdir");
+        make_file(game + "/upgrading.tmp/archinym.lmp", "being upgraded");
+        const Files before = files_below(game);
+        const FolderLock first_player(game);
 
-    take_log();
-    EXPECT_EQ(start_in_child(game).exit_code, EXIT_FAILURE);
-    EXPECT_THAT(log_text(), HasSubstr("another player is upgrading " + game));
-    EXPECT_THAT(differences(files_below(game), before), IsEmpty());
+        take_log();
+        EXPECT_EQ(start_in_child(game).exit_code, EXIT_FAILURE);
+        EXPECT_THAT(log_text(), HasSubstr("another player is opening or upgrading " + game));
+        EXPECT_THAT(differences(files_below(game), before), IsEmpty());
+    }
 }
 
 // A tiny record size would make the lumps hundreds of times longer; a real one may still meet a full disk.

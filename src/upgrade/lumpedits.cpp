@@ -13,11 +13,11 @@
 namespace zyr {
 namespace {
 
-// Every count in the general data is a 16-bit word, so a lump holds no more than this many of what it counts.
+// Every count in the general data is a 16-bit word, and so is the number by which a map's NPCs name their definitions,
+// so no lump holds more than this many of what is counted.
 constexpr std::int64_t MostCounted = 32768;
 
-// Each kind of record is one of what its lump counts, but for the goods of a shop, of which each shop has its fixed
-// number. No other kind has more than one record to what is counted: a map has one NPC definition lump of its own.
+// A record is one of what is counted, but for the goods of a shop: each shop has its fixed number of them.
 std::int64_t most_records(BinsizeId kind) {
     return kind == BinsizeId::ShopStuff ? MostCounted * ShopStufCount : MostCounted;
 }

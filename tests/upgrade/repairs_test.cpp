@@ -3,11 +3,13 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 
 #include "foundation/buildinfo.h"
 #include "foundation/errors.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
+#include "gamedata/shops.h"
 #include "gamekit/gamebuilder.h"
 #include "support/testfiles.h"
 #include "support/testscreen.h"
@@ -64,6 +66,27 @@ TEST_F(Repairs, ALumpThatCannotBeWrittenIsPutBack) {
     EXPECT_THAT(log_text(), HasSubstr("Impossible to upgrade game: Could not write lump"));
     EXPECT_EQ(contents_of("lump"), old_records);
     EXPECT_EQ(getbinsize(BinsizeId::Map), 40);
+}
+
+// A word counts no more than 32,768 of anything, and a shop has fifty goods, so a longer lump is damaged.
+TEST_F(Repairs, ALumpWithMoreRecordsThanItsCountCanHoldIsLeftAsItIs) {
+    constexpr std::int64_t MostCounted = 32768;
+    const struct {
+        BinsizeId kind;
+        int record_bytes;
+        std::int64_t records;
+    } cases[] = {
+        {BinsizeId::Map, 40, MostCounted + 1},
+        {BinsizeId::ShopStuff, 64, MostCounted * ShopStufCount + 1},
+    };
+    for (const auto& [kind, record_bytes, records] : cases) {
+        SCOPED_TRACE(records);
+        make_file("lump");
+        std::filesystem::resize_file("lump", records * record_bytes);  // Sparse, where it can be.
+        setbinsize(kind, record_bytes);
+        EXPECT_THROW(updaterecordlength("lump", kind), ProgramExit);
+        EXPECT_EQ(file_length("lump"), records * record_bytes);
+    }
 }
 
 TEST_F(Repairs, ALumpIsPaddedToWholeRecordsAndCounted) {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "foundation/file.h"
-#include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/locations.h"
+#include "foundation/removal.h"
 #include "gamekit/script.h"
 #include "ratios.h"
 #include "scripts/commands/library.h"

@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "foundation/file.h"
-#include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/locations.h"
+#include "foundation/removal.h"
 #include "gamekit/script.h"
 #include "ratios.h"
 #include "scripts/scriptfile.h"

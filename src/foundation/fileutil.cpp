@@ -247,22 +247,6 @@ int makedir(std::string_view directory) {
     return 1;
 }
 
-void killdir(std::string_view directory) {
-    if (directory.empty()) return;
-    const std::string folder = folder_spelling(directory);
-    for (const std::string& name : findfiles(folder, "", FileType::Plain, true)) safekill(join_path(folder, name));
-    if (rmdir(folder.c_str()) != 0) debug("Could not rmdir({}): {}", directory, get_sys_err_string());
-}
-
-void remove_tree(std::string_view folder) {
-    const std::string path(folder);
-    struct stat status {};
-    if (lstat(path.c_str(), &status) != 0) return;
-    if (!S_ISDIR(status.st_mode)) return safekill(path);
-    for (const std::string& name : folder_entries(path)) remove_tree(join_path(path, name));
-    if (rmdir(path.c_str()) != 0) debug("Could not rmdir({}): {}", folder, get_sys_err_string());
-}
-
 bool diriswriteable(std::string_view directory) {
     if (directory.empty()) return false;
     const std::string archinym = join_path(directory, "archinym.lmp");

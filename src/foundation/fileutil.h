@@ -64,10 +64,6 @@ bool isdir(std::string_view path);
 bool isrealdir(std::string_view path);
 // Returns 0 if the folder now exists and 1 if not, like an exit code.
 int makedir(std::string_view directory);
-// Deletes the folder and its plain files, but no subfolder. Does nothing for "".
-void killdir(std::string_view directory);
-// Deletes the folder with all that it holds. A link in it is removed, and what it leads to is left alone.
-void remove_tree(std::string_view folder);
 // False also for an unlumped game whose "archinym.lmp" is read-only.
 bool diriswriteable(std::string_view directory);
 

@@ -20,6 +20,7 @@
 #include "foundation/fileutil.h"
 #include "foundation/paths.h"
 #include "foundation/random.h"
+#include "foundation/removal.h"
 #include "foundation/rounding.h"
 
 namespace zyr {

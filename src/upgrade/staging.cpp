@@ -10,6 +10,7 @@
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/paths.h"
+#include "foundation/removal.h"
 #include "gamedata/binsize.h"
 
 namespace zyr {

@@ -9,6 +9,7 @@
 #include "foundation/paths.h"
 #include "foundation/platform.h"
 #include "foundation/process.h"
+#include "foundation/removal.h"
 #include "support/testfiles.h"
 
 namespace zyr {

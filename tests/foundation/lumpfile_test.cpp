@@ -4,6 +4,7 @@
 
 #include "foundation/fileutil.h"
 #include "foundation/lumpindex.h"
+#include "foundation/removal.h"
 #include "support/testfiles.h"
 
 namespace zyr {

@@ -12,6 +12,7 @@
 #include "foundation/lumpfile.h"
 #include "foundation/paths.h"
 #include "foundation/records.h"
+#include "foundation/removal.h"
 #include "gamedata/lumpnames.h"
 #include "gamedata/palettes.h"
 #include "gamedata/spritepalettes.h"

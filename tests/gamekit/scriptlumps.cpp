@@ -4,6 +4,7 @@
 #include "foundation/globals.h"
 #include "foundation/lumpfile.h"
 #include "foundation/paths.h"
+#include "foundation/removal.h"
 #include "gamedata/wordbuffer.h"
 #include "scripts/runscript.h"
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "foundation/debuglog.h"
-#include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/helpscreen.h"
+#include "foundation/removal.h"
 #include "graphics/backends/gfx_rtwin.h"
 #include "graphics/backends/gfx_sdl.h"
 #include "graphics/backends/library.h"

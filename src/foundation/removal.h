@@ -1,0 +1,27 @@
+// Removing the player's own files and folders, under their exact names. Each folder is worked in through a descriptor
+// that was opened without following a link, so a link met anywhere, or swapped in meanwhile, is removed as a link and
+// what it leads to is left alone.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zyr {
+
+// Deletes the folder and all that it holds but its subfolders; a folder that holds one stays, which is logged.
+// Anything else in the folder's place, a link too, is removed itself. Does nothing for "".
+void killdir(std::string_view directory);
+// Deletes the folder with all that it holds, or anything else that stands at that name.
+void remove_tree(std::string_view folder);
+
+// Whether the file of this name, without its folder, goes.
+using NameTest = std::function<bool(std::string_view name)>;
+// Deletes what the folder holds but its subfolders, where the name passes the test. The folder is taken as named.
+void remove_files(std::string_view folder, const NameTest& doomed);
+// The same for files that another process may be writing (docs/files.md): only a regular file that nobody holds locked
+// goes. Gives the names of those that went.
+std::vector<std::string> remove_abandoned_files(std::string_view folder, const NameTest& doomed);
+
+}  // namespace zyr

@@ -1,0 +1,155 @@
+#include "foundation/removal.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <cstdarg>
+#include <filesystem>
+
+#include "foundation/file.h"
+#include "foundation/paths.h"
+#include "support/testfiles.h"
+
+namespace {
+
+// When the removal opens the folder of this name, to work in it, a link to this target takes the folder's place:
+// just before the opening, or just after it.
+struct Swap {
+    std::string name;
+    std::string target;
+    bool after_opening = false;
+};
+Swap swap_on_opening;
+
+void swap_in_link(int folder, const char* name) {
+    const Swap swap = std::exchange(swap_on_opening, {});
+    renameat(folder, name, AT_FDCWD, "aside");
+    symlinkat(swap.target.c_str(), folder, name);
+}
+
+}  // namespace
+
+// Stands in front of the system's own, so that a test can swap a link in for a folder at the moments when the
+// removal could be misled by it.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" int openat(int folder, const char* name, int flags, ...) {
+    mode_t mode = 0;
+    if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    static const auto real = reinterpret_cast<int (*)(int, const char*, int, ...)>(dlsym(RTLD_NEXT, "openat"));
+    const bool swapping = !swap_on_opening.name.empty() && swap_on_opening.name == name;
+    if (swapping && !swap_on_opening.after_opening) swap_in_link(folder, name);
+    const int opened = real(folder, name, flags, mode);
+    if (swapping && swap_on_opening.after_opening) swap_in_link(folder, name);
+    return opened;
+}
+
+namespace zyr {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using Files = std::map<std::string, std::string>;
+
+// What a removal must never touch, with something in each of the places where a removal might reach.
+const Files Witness = {{"kept", "mine"}, {".hidden", "mine too"}, {"sub/deep", "and this"}};
+
+void make_witness() {
+    for (const auto& [name, bytes] : Witness) make_file("outside/" + name, bytes);
+}
+
+bool exists(const std::string& name) {
+    return fs::exists(fs::symlink_status(name));
+}
+
+TEST(Removal, ALinkAnywhereInATreeIsRemovedAndNeverEntered) {
+    make_witness();
+    const std::string outside = absolute_path("outside");
+    make_file("tree/a/b/file");
+    make_file("tree/.hidden");
+    for (const std::string link : {"tree/folder", "tree/a/folder", "tree/a/b/folder"}) {
+        fs::create_directory_symlink(outside, link);
+    }
+    fs::create_symlink(outside + "/kept", "tree/a/file");
+    fs::create_symlink("nowhere", "tree/a/b/dangling");
+    ASSERT_EQ(mkfifo("tree/a/pipe", 0600), 0);
+    fs::create_directory_symlink(outside, "link");
+
+    remove_tree("tree/");
+    remove_tree("link");
+    remove_tree("missing");
+    EXPECT_FALSE(exists("tree"));
+    EXPECT_FALSE(exists("link"));
+    EXPECT_EQ(files_below("outside"), Witness);
+    EXPECT_EQ(log_text(), "");
+}
+
+// The subfolder is left, and so the folder too.
+TEST(Removal, KilldirTakesAllButSubfoldersAndNeverEntersALink) {
+    make_witness();
+    const std::string outside = absolute_path("outside");
+    make_file("d/file");
+    make_file("d/.hidden");
+    make_file("d/sub/file");
+    fs::create_directory_symlink(outside, "d/folder");
+    fs::create_symlink(outside + "/kept", "d/link");
+    fs::create_directory_symlink(outside, "link");
+
+    killdir("d");
+    killdir("link");
+    EXPECT_THAT(folder_entries("d"), ElementsAre("sub"));
+    EXPECT_EQ(files_below("d"), (Files{{"sub/file", ""}}));
+    EXPECT_FALSE(exists("link"));
+    EXPECT_EQ(files_below("outside"), Witness);
+    EXPECT_EQ(log_text(), "Could not rmdir(d): Directory not empty\n");
+}
+
+// A folder of the player's own is removed by its name as written. One that differs only in case is somebody else's,
+// even if it is a link that leads outside.
+TEST(Removal, OnlyTheExactNameIsRemoved) {
+    make_witness();
+    fs::create_directory("game");
+    fs::create_directory_symlink(absolute_path("outside"), "game/UPGRADING.TMP");
+    killdir("game/upgrading.tmp");
+    remove_tree("game/upgrading.tmp");
+    EXPECT_TRUE(exists("game/UPGRADING.TMP"));
+    EXPECT_EQ(files_below("outside"), Witness);
+}
+
+// Each level is opened without following a link, and worked in through what was opened: a link that takes a
+// folder's place before the opening is removed as a link, and one that takes it after is removed when the folder's
+// name is.
+TEST(Removal, ALinkSwappedInForAFolderIsRemovedNotFollowed) {
+    const struct {
+        std::string_view what;
+        void (*remove)(std::string_view);
+        std::string folder;
+        bool after_opening;
+    } cases[] = {
+        {"a tree's top", remove_tree, "tree", false},    {"a tree's top, once open", remove_tree, "tree", true},
+        {"a folder in a tree", remove_tree, "b", false}, {"a folder in a tree, once open", remove_tree, "b", true},
+        {"killdir's folder", killdir, "tree", false},    {"killdir's folder, once open", killdir, "tree", true},
+    };
+    for (const auto& [what, remove, folder, after_opening] : cases) {
+        SCOPED_TRACE(what);
+        for (const char* name : {"tree", "outside", "aside"}) fs::remove_all(name);
+        make_witness();
+        make_file("tree/a/b/c/file");
+        make_file("tree/file");
+        swap_on_opening = {.name = folder, .target = absolute_path("outside"), .after_opening = after_opening};
+
+        remove("tree");
+        EXPECT_TRUE(swap_on_opening.name.empty()) << "The folder was never opened";
+        EXPECT_FALSE(exists("tree"));
+        EXPECT_EQ(files_below("outside"), Witness);
+    }
+}
+
+}  // namespace
+}  // namespace zyr

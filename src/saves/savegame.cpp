@@ -5,6 +5,7 @@
 #include "foundation/globals.h"
 #include "foundation/paths.h"
 #include "foundation/reloadfile.h"
+#include "foundation/removal.h"
 #include "foundation/util.h"
 #include "gamedata/general.h"
 #include "graphics/input/keyboard.h"
@@ -55,8 +56,9 @@ bool game_is_in_old_file(int slot) {
 
 // A player that died while it saved left its unfinished file beside the slot; one that is saving holds it locked.
 void remove_abandoned_saves() {
-    for (const std::string& name : findfiles(savedir, "*.rsav.tmp", FileType::Plain, true)) {
-        if (remove_if_abandoned(join_path(savedir, name))) debuginfo("Removed {}, an unfinished save", name);
+    const auto unfinished = [](std::string_view name) { return name.ends_with(".rsav.tmp"); };
+    for (const std::string& name : remove_abandoned_files(savedir, unfinished)) {
+        debuginfo("Removed {}, an unfinished save", name);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/paths.h"
+#include "foundation/removal.h"
 #include "foundation/util.h"
 #include "gamedata/tilemaps.h"
 #include "gamedata/wordbuffer.h"
@@ -72,10 +73,20 @@ bool fits_current_map(std::string_view kind, const std::string& file, MapLump lu
            sizes_agree(kind, file, stored_size(file), stored_size(maplumpname(state::gam.map.id, lump)));
 }
 
-void delete_files(const std::string& folder, bool (*doomed)(const std::string& lower_case_name)) {
-    for (const std::string& name : findfiles(folder)) {
-        if (doomed(to_lower(name))) safekill(join_path(folder, name));
-    }
+using LowerCaseNameTest = bool (*)(const std::string& lower_case_name);
+
+// Hidden files stay, and so do folders.
+NameTest visible_and(LowerCaseNameTest doomed) {
+    return [doomed](std::string_view name) { return !name.starts_with('.') && doomed(to_lower(name)); };
+}
+
+void delete_files(const std::string& folder, LowerCaseNameTest doomed) {
+    remove_files(folder, visible_and(doomed));
+}
+
+// In a game's own folder, where an editor may be writing a replacement meanwhile.
+void delete_abandoned_files(const std::string& folder, LowerCaseNameTest doomed) {
+    remove_abandoned_files(folder, visible_and(doomed));
 }
 
 bool any_file(const std::string& /*name*/) {
@@ -225,7 +236,8 @@ void make_map_backups() {
 void cleanuptemp() {
     if (tmpdir.empty()) return;
     const bool is_our_copy = !usepreunlump && workingdir.starts_with(tmpdir);
-    if (!running_as_slave) delete_files(workingdir, is_our_copy ? any_file : is_temporary);
+    if (!running_as_slave && is_our_copy) delete_files(workingdir, any_file);
+    if (!running_as_slave && !is_our_copy) delete_abandoned_files(workingdir, is_temporary);
     delete_files(tmpdir, any_file);
 }
 

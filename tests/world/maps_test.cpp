@@ -1,13 +1,19 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
+#include "foundation/paths.h"
 #include "harness/testgame.h"
 #include "state/caterpillar.h"
 #include "state/currentmap.h"
 #include "state/requests.h"
+#include "state/runsettings.h"
 #include "state/sounds.h"
 #include "state/tags.h"
+#include "support/testfiles.h"
 #include "world/mapentry.h"
 #include "world/mapload.h"
 #include "world/mapstate.h"
@@ -94,6 +100,25 @@ TEST(MapState, AScriptsStateIsCheckedAgainstTheCurrentMapAndGoesWithTheGame) {
 
     deletetemps();
     EXPECT_THAT(findfiles(tmpdir), testing::ElementsAre("dt1.tmp", "for.tmp"));
+}
+
+// An editor may be writing a replacement in the game's folder while the game is played there. What a writer holds
+// locked stays when the game ends; what nobody holds goes.
+TEST(MapState, AGamePlayedInPlaceEndsWithoutTakingAReplacementThatIsBeingWritten) {
+    std::string folder;
+    int writer = -1;
+    {
+        auto game = TestGame().start();
+        ASSERT_TRUE(usepreunlump);
+        folder = workingdir;
+        make_file(join_path(folder, "left.tmp"), "a dead writer's");
+        make_file(join_path(folder, "edit.tmp"), "half written");
+        writer = open(join_path(folder, "edit.tmp").c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_EQ(flock(writer, LOCK_EX | LOCK_NB), 0);
+    }
+    EXPECT_FALSE(isfile(join_path(folder, "left.tmp")));
+    EXPECT_EQ(contents_of(join_path(folder, "edit.tmp")), "half written");
+    close(writer);
 }
 
 TEST(RandomBattles, ASetGivesOnlyItsOwnFormations) {

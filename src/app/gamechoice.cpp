@@ -53,17 +53,17 @@ std::string game_from_browser() {
 void empty_working_copy() {
     usepreunlump = false;
     workingdir = working_copy_folder();
-    if (isdir(workingdir)) {
+    if (isdir(OwnName(workingdir))) {
         cleanuptemp();
     } else {
-        makedir(workingdir);
+        makedir(OwnName(workingdir));
     }
 }
 
 }  // namespace
 
 void choose_game() {
-    if (!isdir(tmpdir)) makedir(tmpdir);
+    if (!isdir(OwnName(tmpdir))) makedir(OwnName(tmpdir));
     exename = trimextension(trimpath(program_path()));
     if (running_as_slave) {
         handshake_with_master();

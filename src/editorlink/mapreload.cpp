@@ -43,7 +43,7 @@ void forget_saved_state(int mask) {
 }
 
 void renew_baseline(MapLump lump) {
-    writeablecopyfile(lump_name(lump), map_backup_name(lump));
+    writeablecopyfile(lump_name(lump), OwnName(map_backup_name(lump)));
 }
 
 // The scripts' changes are still there, so it stays dirty.
@@ -87,7 +87,7 @@ void reloadmap_gmap_no_tilesets() {
     forget_saved_state(MapDataMask::General);
     mark_unchanged(lump_reloading.gmap);
     copy_record_words(false);
-    writeablecopyfile(game + ".map", map_record_backup_name());
+    writeablecopyfile(game + ".map", OwnName(map_record_backup_name()));
 
     apply_edge_mode();
     if (state::gmap[GMap::Music] >= 0) play_or_stop_song(state::gmap[GMap::Music] - 1);

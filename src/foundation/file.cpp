@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "foundation/debuglog.h"
+#include "foundation/paths.h"
 #include "foundation/util.h"
 
 namespace zyr {
@@ -31,25 +32,30 @@ constexpr mode_t NewFilePermissions = 0666;  // Less the user's umask.
 std::uint64_t change_count = 0;
 std::uint64_t failure_count = 0;
 
+enum class NameKind { Given, Own };
+
 int open_flags(OpenMode mode) {
     switch (mode) {
         case OpenMode::Write: return O_WRONLY | O_CREAT | O_TRUNC;
         case OpenMode::ReadWrite: return O_RDWR | O_CREAT;
         case OpenMode::Append: return O_WRONLY | O_CREAT | O_APPEND;
+        case OpenMode::New: return O_WRONLY | O_CREAT | O_EXCL;
         case OpenMode::Read: break;
     }
     return O_RDONLY;
 }
 
-// A special file never blocks the open, and a link in the place of a file that is written is refused there.
-int open_flags_for(OpenMode mode) {
+// A special file never blocks the open, and a link in the place of a file that is written is refused there. A file of
+// the player's own is never opened through a link, and is emptied only after the open has checked it.
+int open_flags_for(OpenMode mode, NameKind kind) {
     const int flags = open_flags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    if (kind == NameKind::Own) return (flags | O_NOFOLLOW) & ~O_TRUNC;
     return mode == OpenMode::Read ? flags : flags | O_NOFOLLOW;
 }
 
-int open_descriptor(const std::string& name, OpenMode mode, LetterCase letter_case) {
-    const int flags = open_flags_for(mode);
-    if (letter_case == LetterCase::Exact) return open(name.c_str(), flags, NewFilePermissions);
+int open_descriptor(const std::string& name, OpenMode mode, NameKind kind) {
+    const int flags = open_flags_for(mode, kind);
+    if (kind == NameKind::Own || mode == OpenMode::New) return open(name.c_str(), flags, NewFilePermissions);
 
     const int existing = open(name.c_str(), flags & ~O_CREAT);
     if (existing >= 0 || errno != ENOENT) return existing;
@@ -65,9 +71,10 @@ std::string_view kind_of_file(mode_t type) {
 }
 
 // A pipe without a reader, or a socket, is refused by the open itself.
-std::string_view kind_of_file_named(const std::string& name) {
+std::string_view kind_of_file_named(const std::string& name, NameKind kind) {
     struct stat status {};
-    return stat(existing_spelling(name).c_str(), &status) == 0 ? kind_of_file(status.st_mode) : "not a regular file";
+    const std::string path = kind == NameKind::Own ? name : existing_spelling(name);
+    return stat(path.c_str(), &status) == 0 ? kind_of_file(status.st_mode) : "not a regular file";
 }
 
 // The log is itself a file, so a refusal to open the log is not logged again.
@@ -76,6 +83,17 @@ void report_refusal(std::string_view name, std::string_view why) {
     if (std::exchange(reporting, true)) return;
     debug("Refused to open {}: {}", name, why);
     reporting = false;
+}
+
+void report_failed_open(const std::string& name, OpenMode mode, NameKind kind) {
+    const int error = errno;
+    if (error == ELOOP && kind == NameKind::Own) {
+        report_refusal(name, "it is a symbolic link, and the player's own files are never used through one");
+    } else if (error == ELOOP && mode != OpenMode::Read) {
+        report_refusal(name, "it is a symbolic link, and nothing is written through one");
+    }
+    if (error == ENXIO) report_refusal(name, kind_of_file_named(name, kind));
+    errno = error;
 }
 
 // Whether the descriptor is a regular file. Anything else is refused with a message, except that a folder, which
@@ -89,6 +107,19 @@ bool is_regular_file(int descriptor, std::string_view name) {
     return false;
 }
 
+// A file of the player's own has this one name, since a second one may lead to anyone's file; or none, if it has just
+// been removed. It is emptied only once that is known.
+bool is_own_file(int descriptor, std::string_view name, OpenMode mode) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) return false;
+    if (status.st_nlink > 1) {
+        report_refusal(name, "it has other names, and a file of the player's own has one");
+        errno = EMLINK;
+        return false;
+    }
+    return mode != OpenMode::Write || ftruncate(descriptor, 0) == 0;
+}
+
 bool clear_nonblocking(int descriptor) {
     const int flags = fcntl(descriptor, F_GETFL);
     return flags >= 0 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
@@ -100,32 +131,43 @@ std::size_t read_at(int descriptor, std::int64_t position, std::span<char> buffe
     return std::max<ssize_t>(count, 0);
 }
 
+// A descriptor that may be read or written as `mode` says, or -1 with errno set.
+int checked_descriptor(const std::string& name, OpenMode mode, NameKind kind) {
+    const int descriptor = open_descriptor(name, mode, kind);
+    if (descriptor < 0) {
+        report_failed_open(name, mode, kind);
+        return -1;
+    }
+    if (!is_regular_file(descriptor, name) || (kind == NameKind::Own && !is_own_file(descriptor, name, mode)) ||
+        !clear_nonblocking(descriptor)) {
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+        return -1;
+    }
+    return descriptor;
+}
+
 }  // namespace
 
-File open_file(std::string_view name, OpenMode mode, LetterCase letter_case) {
+OwnName::OwnName(std::string_view folder, std::string_view name) : path_(join_path(folder, name)) {}
+
+File open_file(std::string_view name, OpenMode mode) {
     const bool watched = slots::open_hook(name, mode != OpenMode::Read);
+    return {name, mode, checked_descriptor(std::string(name), mode, NameKind::Given), watched};
+}
 
-    File file;
-    file.name_ = name;
-    file.descriptor_ = open_descriptor(file.name_, mode, letter_case);
-    if (!file) {
-        if (errno == ELOOP && mode != OpenMode::Read)
-            report_refusal(name, "it is a symbolic link, and nothing is written through one");
-        if (errno == ENXIO) report_refusal(name, kind_of_file_named(file.name_));
-        return file;
-    }
-    if (!is_regular_file(file.descriptor_, name) || !clear_nonblocking(file.descriptor_)) {
-        const int error = errno;
-        ::close(std::exchange(file.descriptor_, -1));
-        errno = error;
-        return file;
-    }
+File open_file(const OwnName& name, OpenMode mode) {
+    const bool watched = slots::open_hook(name.path(), mode != OpenMode::Read);
+    return {name.path(), mode, checked_descriptor(name.path(), mode, NameKind::Own), watched};
+}
 
-    if (mode == OpenMode::Write) ++change_count;
-    if (mode == OpenMode::Append) file.seek(file.size());
-    file.watched_ = watched;
-    if (watched) slots::watched_file_opened(file);
-    return file;
+File::File(std::string_view name, OpenMode mode, int descriptor, bool watched) : descriptor_(descriptor), name_(name) {
+    if (!*this) return;
+    if (mode == OpenMode::Write || mode == OpenMode::New) ++change_count;
+    if (mode == OpenMode::Append) seek(size());
+    watched_ = watched;
+    if (watched) slots::watched_file_opened(*this);
 }
 
 File& File::operator=(File&& other) noexcept {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/littleendian.h"
@@ -17,18 +18,35 @@ enum class OpenMode {
     Write,      // Created or emptied.
     ReadWrite,  // Created when missing, never emptied.
     Append,     // Created when missing; every write goes to the end.
+    New,        // Created, and only where nothing at all stands under the name yet.
 };
 
-// Games come from file systems that ignore case, so a name that is not found as written stands for the entry of its
-// folder that differs only in case. `Exact` saves that search when many files are created in a new folder.
-enum class LetterCase { Any, Exact };
+// A name that the player gives a file or folder of its own: a working folder, a NAME.tmp, the log, a screenshot. It is
+// used exactly as it is spelt, and such a file is never read or written through a link or another name of it, so that
+// nothing put in its place or under another spelling is taken for it. Every other name comes from a game or a user,
+// and games come from file systems that ignore case: such a name that is not found as written stands for the entry of
+// its folder that differs only in case.
+class OwnName {
+public:
+    explicit OwnName(std::string path) : path_(std::move(path)) {}
+    // `name` inside `folder`, which may be a game's.
+    OwnName(std::string_view folder, std::string_view name);
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 class File;
 
 // Only regular files are opened, and nothing is written through a symbolic link (docs/files.md). Gives a closed File,
 // with errno set, when the name cannot be opened: nothing is logged for a missing file or a folder, but a link in the
 // place of a file to be written, or a pipe, device or socket, is refused with a message that names it.
-File open_file(std::string_view name, OpenMode mode = OpenMode::Read, LetterCase letter_case = LetterCase::Any);
+File open_file(std::string_view name, OpenMode mode = OpenMode::Read);
+// The same for a file of the player's own, which is refused also for reading where a link or a file with another name
+// stands in its place. It is emptied only once it has been seen to be a file of its own.
+File open_file(const OwnName& name, OpenMode mode = OpenMode::Read);
 
 // A file of raw bytes with a position, counted from 0. Small reads are buffered; each write is one system call, so
 // gather small ones first. A closed File reads nothing and fails every write.
@@ -86,7 +104,10 @@ public:
     bool close();
 
 private:
-    friend File open_file(std::string_view name, OpenMode mode, LetterCase letter_case);
+    friend File open_file(std::string_view name, OpenMode mode);
+    friend File open_file(const OwnName& name, OpenMode mode);
+    // Takes over a descriptor that the open has checked, or stays closed for -1.
+    File(std::string_view name, OpenMode mode, int descriptor, bool watched);
 
     std::string_view buffered() const;
     std::size_t read_some(std::span<char> buffer);

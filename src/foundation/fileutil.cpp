@@ -1,5 +1,6 @@
 #include "foundation/fileutil.h"
 
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <thread>
 #include <utility>
 
@@ -35,6 +37,83 @@ bool has_type(const std::string& path, FileType type) {
     return type == FileType::Folder ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode);
 }
 
+bool is_real_folder(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// A link, a pipe or a dangling link is removed as well as a regular file; a folder never.
+void remove_unless_folder(const std::string& path, std::string_view name) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return;
+    if (unlink(path.c_str()) != 0) debug("Could not remove({}): {}", name, get_sys_err_string());
+}
+
+int make_folder(const std::string& path, const std::function<bool()>& stands) {
+    constexpr mode_t Permissions = 0777;  // Less the user's umask.
+    if (stands()) {
+        debuginfo("makedir: {} already exists", path);
+        return 0;
+    }
+    if (mkdir(path.c_str(), Permissions) == 0) return 0;
+
+    const int error = errno;
+    // Another process may just have made it; a plain file of that name will not do.
+    if (error == EEXIST && stands()) return 0;
+    debug("Could not mkdir({}): {}", path, get_windows_error(error));
+    return 1;
+}
+
+// Where the file system cannot rename without replacing, a file is given its new name as a second one.
+bool rename_without_replacing(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    struct stat status {};
+    if (lstat(from.c_str(), &status) != 0) return false;
+    if (!S_ISDIR(status.st_mode)) return link(from.c_str(), to.c_str()) == 0 && unlink(from.c_str()) == 0;
+    // A folder cannot have a second name; nothing but the player itself makes one of its own names meanwhile.
+    if (lstat(to.c_str(), &status) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+
+// A file that grows while it is copied is copied to the length that it had.
+bool copy_whole(File& from, File& to) {
+    constexpr std::int64_t BlockSize = 64 * 1024;
+    for (std::int64_t left = from.size(); left > 0;) {
+        const std::string block = from.read_string(std::min(left, BlockSize));
+        if (block.empty() || !to.write(block)) return false;
+        left -= std::ssize(block);
+    }
+    return to.close();
+}
+
+// Refuses to copy a file onto itself, which would empty it first.
+bool copy_replacing(std::string_view source, const std::string& destination, const std::function<File()>& open_copy) {
+    File from = open_file(source);
+    if (!from) return false;
+    struct stat opened {};
+    struct stat named {};
+    if (fstat(from.descriptor(), &opened) == 0 && stat(destination.c_str(), &named) == 0 &&
+        opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+        errno = EINVAL;
+        return false;
+    }
+    File to = open_copy();
+    return to && copy_whole(from, to);
+}
+
+bool move_to_new_file(const OwnName& from, const OwnName& to) {
+    File source = open_file(from);
+    File destination = open_file(to, OpenMode::New);
+    if (!source || !destination) return false;
+    if (copy_whole(source, destination)) return unlink(from.path().c_str()) == 0;
+    unlink(to.path().c_str());
+    return false;
+}
+
 // Whether the name leads to the open file itself, and not through a link or to a file that has taken its place.
 bool still_named(const File& file, const std::string& path) {
     struct stat opened {};
@@ -49,7 +128,8 @@ bool is_own_kind(const struct stat& status) {
 }
 
 // Removes from where a file is to be written what may not be written there, but never a folder.
-void remove_unusable(const std::string& path) {
+void remove_unusable(const OwnName& name) {
+    const std::string& path = name.path();
     struct stat status {};
     if (lstat(path.c_str(), &status) == 0 && !is_own_kind(status) && !S_ISDIR(status.st_mode)) unlink(path.c_str());
 }
@@ -76,6 +156,11 @@ bool fileiswriteable(std::string_view filename) {
     return static_cast<bool>(open_file(filename, OpenMode::ReadWrite));
 }
 
+bool is_taken(const OwnName& name) {
+    struct stat status {};
+    return lstat(name.path().c_str(), &status) == 0;
+}
+
 std::int64_t file_length(std::string_view filename) {
     return open_file(filename).size();
 }
@@ -92,13 +177,12 @@ void extendfile(File& file, std::int64_t length) {
     file.seek(position);
 }
 
-// A link, a pipe or a dangling link is removed as well as a regular file; a folder never.
 void safekill(std::string_view filename) {
-    if (filename.empty()) return;
-    const std::string path = existing_spelling(filename);
-    struct stat status {};
-    if (lstat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return;
-    if (unlink(path.c_str()) != 0) debug("Could not remove({}): {}", filename, get_sys_err_string());
+    if (!filename.empty()) remove_unless_folder(existing_spelling(filename), filename);
+}
+
+void safekill(const OwnName& filename) {
+    if (!filename.path().empty()) remove_unless_folder(filename.path(), filename.path());
 }
 
 File open_replacement(std::string_view name) {
@@ -108,18 +192,18 @@ File open_replacement(std::string_view name) {
 
 // A temporary file is only emptied, renamed or removed by a process that holds its lock and has seen that the name
 // still leads to what it locked, so that nobody takes away a file that another is writing.
-File open_temporary(std::string_view temporary) {
+File open_temporary(const OwnName& temporary) {
     // A player that is removing an abandoned file holds it for a moment; the file is tried again meanwhile.
     constexpr int Attempts = 1000;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        remove_unusable(existing_spelling(temporary));
+        remove_unusable(temporary);
         File file = open_file(temporary, OpenMode::ReadWrite);
         if (!file) {
             if (!remove_if_abandoned(temporary)) return {};  // One that another user left may only be read.
             continue;
         }
         struct stat status {};
-        if (flock(file.descriptor(), LOCK_EX | LOCK_NB) == 0 && still_named(file, existing_spelling(temporary)) &&
+        if (flock(file.descriptor(), LOCK_EX | LOCK_NB) == 0 && still_named(file, temporary.path()) &&
             fstat(file.descriptor(), &status) == 0 && is_own_kind(status)) {
             if (ftruncate(file.descriptor(), 0) != 0) return {};
             return file;
@@ -127,13 +211,12 @@ File open_temporary(std::string_view temporary) {
         file.close();
         std::this_thread::yield();
     }
-    debug("Could not lock {}: another process is writing it", temporary);
+    debug("Could not lock {}: another process is writing it", temporary.path());
     return {};
 }
 
 bool finish_replacement(File& replacement, std::string_view name) {
-    const std::string temporary = existing_spelling(replacement.name());
-    if (replacement.sync() && rename_file(temporary, name)) {
+    if (replacement.sync() && rename_file(OwnName(replacement.name()), name)) {
         replacement.close();  // What it held is on the disk already.
         send_lump_modified_msg(name);
         return true;
@@ -144,7 +227,7 @@ bool finish_replacement(File& replacement, std::string_view name) {
 }
 
 void discard_replacement(File& replacement) {
-    const std::string temporary = existing_spelling(replacement.name());
+    const std::string& temporary = replacement.name();
     if (still_named(replacement, temporary)) unlink(temporary.c_str());
     replacement.close();
 }
@@ -159,40 +242,45 @@ bool replace_file(std::string_view name, std::string_view bytes) {
     return finish_replacement(file, name);
 }
 
-std::string replacement_name(std::string_view name) {
-    return existing_spelling(name) + ".tmp";
+OwnName replacement_name(std::string_view name) {
+    return OwnName(existing_spelling(name) + ".tmp");
 }
 
-bool remove_if_abandoned(std::string_view filename) {
-    const std::string path = existing_spelling(filename);
-    const File file = open_file(path);
+bool remove_if_abandoned(const OwnName& filename) {
+    const std::string& path = filename.path();
+    const File file = open_file(filename);
     if (!file || flock(file.descriptor(), LOCK_EX | LOCK_NB) != 0 || !still_named(file, path)) return false;
-    if (unlink(path.c_str()) != 0) debug("Could not remove({}): {}", filename, get_sys_err_string());
+    if (unlink(path.c_str()) != 0) debug("Could not remove({}): {}", path, get_sys_err_string());
     return true;
 }
 
-bool rename_file(std::string_view from, std::string_view to) {
-    return std::rename(existing_spelling(from).c_str(), existing_spelling(to).c_str()) == 0;
+bool rename_file(const OwnName& from, std::string_view to) {
+    return std::rename(from.path().c_str(), existing_spelling(to).c_str()) == 0;
+}
+
+bool rename_to_new(const OwnName& from, const OwnName& to) {
+    if (rename_without_replacing(from.path(), to.path())) return true;
+    return errno == EXDEV && move_to_new_file(from, to);
 }
 
 bool copyfile(std::string_view source, std::string_view destination) {
-    return copy_file_replacing(source, destination);
+    return copy_replacing(source, existing_spelling(destination),
+                          [&] { return open_file(destination, OpenMode::Write); });
 }
 
-bool writeablecopyfile(std::string_view source, std::string_view destination) {
-    if (!copyfile(source, destination)) {
-        debug("Could not copy({}, {}): {}", source, destination, get_sys_err_string());
-        return false;
+bool writeablecopyfile(std::string_view source, const OwnName& destination) {
+    if (copy_replacing(source, destination.path(), [&] { return open_file(destination, OpenMode::Write); })) {
+        return true;
     }
-    setwriteable(destination);
-    return true;
+    debug("Could not copy({}, {}): {}", source, destination.path(), get_sys_err_string());
+    return false;
 }
 
-bool link_file(std::string_view source, std::string_view destination) {
+bool link_file(std::string_view source, const OwnName& destination) {
     const std::string from = existing_spelling(source);
     struct stat status {};
     return lstat(from.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-           link(from.c_str(), std::string(destination).c_str()) == 0;
+           link(from.c_str(), destination.path().c_str()) == 0;
 }
 
 bool same_file(std::string_view first, std::string_view second) {
@@ -207,7 +295,7 @@ bool unshare_file(std::string_view name) {
     const std::string path = existing_spelling(name);
     struct stat status {};
     if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink <= 1) return true;
-    const std::string own = replacement_name(path);
+    const OwnName own = replacement_name(path);
     safekill(own);
     if (writeablecopyfile(path, own) && rename_file(own, path)) return true;
     safekill(own);
@@ -218,7 +306,7 @@ bool copyfiles(std::string_view source, std::string_view destination, bool copyh
     const std::string from = folder_spelling(source);
     bool all_copied = true;
     for (const std::string& name : findfiles(from, "", FileType::Plain, copyhidden)) {
-        if (!writeablecopyfile(join_path(from, name), join_path(destination, name))) all_copied = false;
+        if (!writeablecopyfile(join_path(from, name), OwnName(destination, name))) all_copied = false;
     }
     return all_copied;
 }
@@ -228,23 +316,19 @@ bool isdir(std::string_view path) {
 }
 
 bool isrealdir(std::string_view path) {
-    struct stat status {};
-    return lstat(folder_spelling(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    return is_real_folder(folder_spelling(path));
+}
+
+bool isdir(const OwnName& path) {
+    return is_real_folder(rtrim(path.path(), PathSeparators));
 }
 
 int makedir(std::string_view directory) {
-    constexpr mode_t Permissions = 0777;  // Less the user's umask.
-    if (isdir(directory)) {
-        debuginfo("makedir: {} already exists", directory);
-        return 0;
-    }
-    if (mkdir(std::string(directory).c_str(), Permissions) == 0) return 0;
+    return make_folder(std::string(directory), [&] { return isdir(directory); });
+}
 
-    const int error = errno;
-    // Another process may just have made it; a plain file of that name will not do.
-    if (error == EEXIST && isdir(directory)) return 0;
-    debug("Could not mkdir({}): {}", directory, get_windows_error(error));
-    return 1;
+int makedir(const OwnName& directory) {
+    return make_folder(directory.path(), [&] { return isdir(directory); });
 }
 
 bool diriswriteable(std::string_view directory) {
@@ -252,11 +336,18 @@ bool diriswriteable(std::string_view directory) {
     const std::string archinym = join_path(directory, "archinym.lmp");
     if (isfile(archinym) && !fileiswriteable(archinym)) return false;
 
-    const int number = floor_to_int(unseeded_random_fraction() * 100000);
-    const std::string probe = join_path(directory, fmt::format("__testwrite_{}.tmp", number));
-    if (!fileiswriteable(probe)) return false;
-    safekill(probe);
-    return true;
+    // A name that is taken is never touched: there is another one to try.
+    constexpr int Attempts = 100;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        const int number = floor_to_int(unseeded_random_fraction() * 100000);
+        const OwnName probe(directory, fmt::format("__testwrite_{}.tmp", number));
+        if (open_file(probe, OpenMode::New)) {
+            safekill(probe);
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
 }
 
 std::vector<std::string> findfiles(std::string_view directory, std::string_view namemask, FileType filetype,

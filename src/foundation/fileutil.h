@@ -1,4 +1,5 @@
-// Testing, listing, copying and deleting files and folders. As with open_file(), the case of a name does not matter.
+// Testing, listing, copying and deleting files and folders. As with open_file(), the case of a name does not matter,
+// unless it is an OwnName.
 #pragma once
 
 #include <cstdint>
@@ -18,12 +19,16 @@ bool fileiswriteable(std::string_view filename);
 // In bytes; 0 for a file that cannot be opened.
 std::int64_t file_length(std::string_view filename);
 
+// Whether anything at all stands under the name: a file, a folder, a pipe, or a link even if it leads nowhere.
+bool is_taken(const OwnName& name);
+
 // Creates the file if it is missing.
 void touchfile(std::string_view filename);
 // Pads a shorter file with zeros. The position stays.
 void extendfile(File& file, std::int64_t length);
 // Deletes the file if it exists, and logs a failure. A link is removed itself, never what it leads to.
 void safekill(std::string_view filename);
+void safekill(const OwnName& filename);
 
 // A file that is replaced whole is written beside itself and renamed over: a crash leaves the old bytes or the new,
 // and a link in its place is replaced, never written through. The editor link sees it as a write to `name`. A failure
@@ -35,23 +40,27 @@ File open_replacement(std::string_view name);
 bool finish_replacement(File& replacement, std::string_view name);
 // ... or removed and closed, when it is not wanted after all.
 void discard_replacement(File& replacement);
-// "NAME.tmp", where a replacement is written.
-std::string replacement_name(std::string_view name);
+// "NAME.tmp" beside the file that `name` stands for, where its replacement is written.
+OwnName replacement_name(std::string_view name);
 // The empty, locked file of open_replacement(), at a name of the caller's and without telling the editor link. One
 // that a player who died left there is taken over; one that another process holds is not.
-File open_temporary(std::string_view temporary);
+File open_temporary(const OwnName& temporary);
 // Deletes a replacement left by a process that died before it finished, but not one that is still being written.
-bool remove_if_abandoned(std::string_view filename);
-// Replaces any file called `to` in one step. A failure is the caller's to report.
-bool rename_file(std::string_view from, std::string_view to);
+bool remove_if_abandoned(const OwnName& filename);
+// Replaces the file that `to` stands for in one step. A failure is the caller's to report.
+bool rename_file(const OwnName& from, std::string_view to);
+// Never replaces anything: fails, with EEXIST, where anything at all stands under `to`. A regular file that is to go
+// to another file system is copied and then removed. A failure is the caller's to report.
+bool rename_to_new(const OwnName& from, const OwnName& to);
 
-// Replaces any file called `destination`. The editor link sees a copy as it sees any other write.
+// Replaces any file called `destination`, but never copies a file onto itself. The editor link sees a copy as it sees
+// any other write.
 bool copyfile(std::string_view source, std::string_view destination);
-// The copy is writable even if the source is not. A failure is logged.
-bool writeablecopyfile(std::string_view source, std::string_view destination);
+// The same into a file of the player's own. A failure is logged.
+bool writeablecopyfile(std::string_view source, const OwnName& destination);
 // Gives a regular file a second name in the same file system, which costs no copy. False for anything else, or where
 // the file system has no such names.
-bool link_file(std::string_view source, std::string_view destination);
+bool link_file(std::string_view source, const OwnName& destination);
 // Whether the two names stand for one file.
 bool same_file(std::string_view first, std::string_view second);
 // Gives a file that has other names a copy of its own, so that what is written to it leaves them alone.
@@ -60,10 +69,12 @@ bool unshare_file(std::string_view name);
 bool copyfiles(std::string_view source, std::string_view destination, bool copyhidden = false);
 
 bool isdir(std::string_view path);
-// A folder, and not a link to one.
+// A folder, and not a link to one; which a folder of the player's own always is.
 bool isrealdir(std::string_view path);
+bool isdir(const OwnName& path);
 // Returns 0 if the folder now exists and 1 if not, like an exit code.
 int makedir(std::string_view directory);
+int makedir(const OwnName& directory);
 // False also for an unlumped game whose "archinym.lmp" is read-only.
 bool diriswriteable(std::string_view directory);
 

@@ -24,9 +24,9 @@ std::optional<LumpEntry> next_match(LumpReader& reader, std::string_view lower_c
     return entry;
 }
 
-// Returns what went wrong, or null.
+// Returns what went wrong, or null. The copy is the player's own, in a folder of its own.
 const char* extract(File& archive, const LumpEntry& entry, const std::string& destination) {
-    File file = open_file(destination, OpenMode::Write, LetterCase::Exact);
+    File file = open_file(OwnName(destination), OpenMode::Write);
     if (!file) return "not writeable";
     return copy_bytes(archive, file, entry.size) && file.close() ? nullptr : "could not be written in full";
 }
@@ -91,7 +91,7 @@ void copylump(const std::string& package, const std::string& lump, const std::st
     if (!isdir(package)) return unlumpfile(package, lump, folder);
     const std::string source = join_path(package, lump);
     if (ignore_missing && !isfile(source)) return;
-    writeablecopyfile(source, join_path(folder, lump));
+    writeablecopyfile(source, OwnName(folder, lump));
 }
 
 bool islumpfile(const std::string& archive, std::string_view mask) {

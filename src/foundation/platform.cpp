@@ -18,17 +18,6 @@
 
 namespace zyr {
 
-namespace {
-
-bool is_same_file(const File& file, std::string_view other_name) {
-    struct stat first {};
-    struct stat second {};
-    return fstat(file.descriptor(), &first) == 0 && stat(existing_spelling(other_name).c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-}  // namespace
-
 std::string get_windows_error(int errcode) {
     return std::strerror(errcode);
 }
@@ -54,25 +43,6 @@ void setwriteable(std::string_view filename) {
                chmod(path.c_str(), status.st_mode | S_IWUSR) != 0) {
         debug("SetFileAttributes({}) failed: {}", filename, get_sys_err_string());
     }
-}
-
-bool copy_file_replacing(std::string_view source, std::string_view destination) {
-    constexpr std::int64_t BlockSize = 64 * 1024;
-    File from = open_file(source);
-    if (!from) return false;
-    if (is_same_file(from, destination)) {
-        errno = EINVAL;
-        return false;
-    }
-
-    // A file that grows while it is copied is copied to the length it had.
-    File to = open_file(destination, OpenMode::Write);
-    for (std::int64_t left = from.size(); left > 0;) {
-        const std::string block = from.read_string(std::min(left, BlockSize));
-        if (block.empty() || !to.write(block)) return false;
-        left -= std::ssize(block);
-    }
-    return to.close();
 }
 
 void ignore_file_size_signal() {

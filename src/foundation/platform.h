@@ -21,8 +21,6 @@ bool hasmedia(std::string_view drive);
 // Lets the owner write to the file, which must be a regular one: the mode of what a link leads to stays. A failure
 // is logged.
 void setwriteable(std::string_view filename);
-// Refuses to copy a file onto itself. A failure is the caller's to report.
-bool copy_file_replacing(std::string_view source, std::string_view destination);
 
 // A write past the limit on a file's size then fails like one to a full disk, and ends nothing.
 void ignore_file_size_signal();

@@ -115,15 +115,15 @@ bool serializebin(const std::string& filename, Doc& doc) {
 
     // Written beside the file and renamed over it. Locked meanwhile, which tells a later start that the file is still
     // being written, and not left by a player that died.
-    const std::string temporary = filename + ".tmp";
-    BufferedFile file{.fh = open_temporary(temporary), .filename = temporary};
+    const OwnName temporary(filename + ".tmp");
+    BufferedFile file{.fh = open_temporary(temporary), .filename = temporary.path()};
     if (!file.fh) {
-        debug("SerializeBin: Unable to open {}", temporary);
+        debug("SerializeBin: Unable to open {}", temporary.path());
         return false;
     }
     file.buf.reserve(BufferedFile::WindowSize);
     if (!write_document(file, doc)) {
-        debug("SerializeBin: could not write {}; {} is unchanged", temporary, filename);
+        debug("SerializeBin: could not write {}; {} is unchanged", temporary.path(), filename);
         discard_replacement(file.fh);
         return false;
     }

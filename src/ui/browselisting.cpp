@@ -84,7 +84,7 @@ Verdict read_game_title(BrowseMenuEntry& entry, const std::string& path, const s
         entry.caption = readbinstring(words, 0, TextLength);
         entry.about = readbinstring(words, TextWords, TextLength);
     }
-    safekill(scratch);
+    safekill(OwnName(scratch));
     return Verdict::Selectable;
 }
 

@@ -32,7 +32,7 @@ bool copy_padded(File& from, File& to, int size, int padded_size) {
 }  // namespace
 
 void rewrite_lump(const std::string& lumpf, const std::function<bool(File& old_lump, File& new_lump)>& convert) {
-    const std::string replacement = lumpf + ".resize.tmp";
+    const OwnName replacement(lumpf + ".resize.tmp");
     File old_lump = open_file(lumpf);
     File new_lump = open_file(replacement, OpenMode::Write);
     if (!old_lump || !convert(old_lump, new_lump) || !new_lump.close()) {
@@ -42,8 +42,8 @@ void rewrite_lump(const std::string& lumpf, const std::function<bool(File& old_l
     if (!rename_file(replacement, lumpf)) {
         const std::string reason = get_sys_err_string();
         safekill(replacement);
-        fatalerror(fmt::format("Impossible to upgrade game: Could not rename {} to {} Reason: {}", replacement, lumpf,
-                               reason));
+        fatalerror(fmt::format("Impossible to upgrade game: Could not rename {} to {} Reason: {}", replacement.path(),
+                               lumpf, reason));
     }
 }
 

@@ -56,20 +56,20 @@ private:
     std::string game_;
 };
 
-bool link_or_copy_files(const std::string& folder, const std::string& copy) {
+bool link_or_copy_files(const std::string& folder, const OwnName& copy) {
     bool all_copied = true;
     for (const std::string& name : findfiles(folder, "", FileType::Plain, true)) {
         const std::string from = join_path(folder, name);
-        const std::string to = join_path(copy, name);
+        const OwnName to(copy.path(), name);
         if (!link_file(from, to) && !writeablecopyfile(from, to)) all_copied = false;
     }
     return all_copied;
 }
 
-bool same_bytes(const std::string& left_name, const std::string& right_name) {
+bool same_bytes(const OwnName& copied, const std::string& original) {
     constexpr std::int64_t BlockSize = 64 * 1024;
-    File left = open_file(left_name);
-    File right = open_file(right_name);
+    File left = open_file(copied);
+    File right = open_file(original);
     if (!left || !right || left.size() != right.size()) return false;
     while (!left.at_end()) {
         const std::string block = left.read_string(BlockSize);
@@ -83,11 +83,11 @@ bool same_bytes(const std::string& left_name, const std::string& right_name) {
 }
 
 // Leaves in the copy only what the upgrade added or changed, each of them on the disk.
-bool keep_changes(const std::string& copy, const std::string& folder) {
-    for (const std::string& name : findfiles(copy, "", FileType::Plain, true)) {
-        const std::string copied = join_path(copy, name);
+bool keep_changes(const OwnName& copy, const std::string& folder) {
+    for (const std::string& name : findfiles(copy.path(), "", FileType::Plain, true)) {
+        const OwnName copied(copy.path(), name);
         const std::string original = join_path(folder, name);
-        if (same_file(copied, original) || same_bytes(copied, original)) {
+        if (same_file(copied.path(), original) || same_bytes(copied, original)) {
             safekill(copied);
             continue;
         }
@@ -98,32 +98,33 @@ bool keep_changes(const std::string& copy, const std::string& folder) {
 }
 
 // Each rename replaces one old lump whole, so this can be done again after a kill part way.
-void move_into(const std::string& copy, const std::string& folder) {
-    for (const std::string& name : findfiles(copy, "", FileType::Plain, true)) {
-        const std::string from = join_path(copy, name);
+void move_into(const OwnName& copy, const std::string& folder) {
+    for (const std::string& name : findfiles(copy.path(), "", FileType::Plain, true)) {
+        const OwnName from(copy.path(), name);
         const std::string to = join_path(folder, name);
         if (!rename_file(from, to)) {
-            fatalerror(fmt::format("Impossible to upgrade game: Could not rename {} to {} Reason: {}", from, to,
+            fatalerror(fmt::format("Impossible to upgrade game: Could not rename {} to {} Reason: {}", from.path(), to,
                                    get_sys_err_string()));
         }
     }
-    remove_tree(copy);
+    remove_tree(copy.path());
 }
 
 }  // namespace
 
+// The two names are ours, in this very spelling: whatever else stands under another one is the game's or the user's.
 void finish_interrupted_upgrade(const std::string& folder) {
-    const std::string unfinished = join_path(folder, UnfinishedCopy);
-    if (isdir(unfinished)) debuginfo("Removing the copy of an upgrade that did not finish, {}", unfinished);
-    remove_tree(unfinished);  // Whatever stands there: the name is ours.
+    const OwnName unfinished(folder, UnfinishedCopy);
+    if (isdir(unfinished)) debuginfo("Removing the copy of an upgrade that did not finish, {}", unfinished.path());
+    remove_tree(unfinished.path());  // Whatever stands there: the name is ours.
     // Only a folder of our own making holds a finished copy. A link in its place is removed, and what it leads to,
     // which may be anywhere, is left alone.
-    const std::string finished = join_path(folder, FinishedCopy);
-    if (isrealdir(finished)) {
-        debuginfo("Finishing an upgrade that was interrupted, from {}", finished);
+    const OwnName finished(folder, FinishedCopy);
+    if (isdir(finished)) {
+        debuginfo("Finishing an upgrade that was interrupted, from {}", finished.path());
         move_into(finished, folder);
     } else {
-        remove_tree(finished);
+        remove_tree(finished.path());
     }
 }
 
@@ -140,21 +141,23 @@ std::unique_ptr<FolderLock> hold_folder_for_upgrade(const std::string& folder) {
 
 void upgrade_on_copy(const std::function<void()>& upgrade) {
     const std::string folder = workingdir;
-    const std::string copy = join_path(folder, UnfinishedCopy);
+    const OwnName copy(folder, UnfinishedCopy);
     finish_interrupted_upgrade(folder);
-    copy_in_progress = copy;
+    copy_in_progress = copy.path();
     if (makedir(copy) != 0 || !link_or_copy_files(folder, copy)) {
-        stop_on_copy(fmt::format("Could not copy {} to {}", folder, copy));
+        stop_on_copy(fmt::format("Could not copy {} to {}", folder, copy.path()));
     }
 
     {
-        const WorkOnCopy on_copy(copy);
+        const WorkOnCopy on_copy(copy.path());
         upgrade();
     }
     if (!unshared_all || !keep_changes(copy, folder)) stop_for_unwritable(folder);
 
-    const std::string finished = join_path(folder, FinishedCopy);
-    if (!rename_file(copy, finished)) stop_on_copy(fmt::format("Could not rename {} to {}", copy, finished));
+    const OwnName finished(folder, FinishedCopy);
+    if (!rename_to_new(copy, finished)) {
+        stop_on_copy(fmt::format("Could not rename {} to {}", copy.path(), finished.path()));
+    }
     copy_in_progress.clear();
     move_into(finished, folder);
 }

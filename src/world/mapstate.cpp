@@ -203,7 +203,7 @@ void loadmapstate(int mapnum, int loadmask, std::string_view prefix, Fallback fa
 
 void deletemapstate(int mapnum, int killmask, std::string_view prefix) {
     for (const StateKind& kind : StateKinds) {
-        if (killmask & kind.bit) safekill(state_file(mapnum, prefix, kind.suffix));
+        if (killmask & kind.bit) safekill(OwnName(state_file(mapnum, prefix, kind.suffix)));
     }
 }
 
@@ -214,8 +214,8 @@ void deletetemps() {
 }
 
 void makebackups() {
-    writeablecopyfile(game + ".dt1", tmpdir + "dt1.tmp");
-    writeablecopyfile(game + ".for", tmpdir + "for.tmp");
+    writeablecopyfile(game + ".dt1", OwnName(tmpdir + "dt1.tmp"));
+    writeablecopyfile(game + ".for", OwnName(tmpdir + "for.tmp"));
 }
 
 std::string map_backup_name(MapLump lump) {
@@ -228,9 +228,9 @@ std::string map_record_backup_name() {
 
 void make_map_backups() {
     for (const MapLump lump : {MapLump::Tiles, MapLump::Walls, MapLump::NpcLocations}) {
-        writeablecopyfile(maplumpname(state::gam.map.id, lump), map_backup_name(lump));
+        writeablecopyfile(maplumpname(state::gam.map.id, lump), OwnName(map_backup_name(lump)));
     }
-    writeablecopyfile(game + ".map", map_record_backup_name());
+    writeablecopyfile(game + ".map", OwnName(map_record_backup_name()));
 }
 
 void cleanuptemp() {

@@ -154,7 +154,7 @@ TEST(FailedWrites, APassedSizeLimitIsAnErrorAndNoSignal) {
         const std::string big(2 * Bytes, 'x');
         const bool all_failed = !write_file("big", big) && !replace_file("kept", big) &&
                                 !storerecord(std::vector<int>(10), "records", 10, 100);
-        const bool kept = contents_of("kept") == "old" && !isfile(replacement_name("kept"));
+        const bool kept = contents_of("kept") == "old" && !is_taken(replacement_name("kept"));
         std::exit(all_failed && kept ? 0 : 1);
     };
     EXPECT_EXIT(write_past_limit(), ExitedWithCode(0), "");
@@ -233,11 +233,11 @@ TEST(Leftovers, AStartRemovesTheFoldersOfDeadPlayersOnly) {
 
 TEST(Leftovers, AnUnfinishedReplacementIsRemovedOnlyWhenNobodyWritesIt) {
     make_file("1.rsav.tmp", "left by a dead player");
-    EXPECT_TRUE(remove_if_abandoned("1.rsav.tmp"));
+    EXPECT_TRUE(remove_if_abandoned(OwnName("1.rsav.tmp")));
     EXPECT_FALSE(fs::exists("1.rsav.tmp"));
 
     File being_written = open_replacement("2.rsav");
-    EXPECT_FALSE(remove_if_abandoned("2.rsav.tmp"));
+    EXPECT_FALSE(remove_if_abandoned(OwnName("2.rsav.tmp")));
     EXPECT_TRUE(finish_replacement(being_written, "2.rsav"));
     EXPECT_TRUE(isfile("2.rsav"));
 }
@@ -246,7 +246,7 @@ TEST(Leftovers, AnUnfinishedReplacementIsRemovedOnlyWhenNobodyWritesIt) {
 TEST(Leftovers, ASaveIsNeverTakenByAPlayerThatSweepsMeanwhile) {
     constexpr int Saves = 2000;
     const int sweeper = run_in_child([] {
-        while (true) remove_if_abandoned("0.rsav.tmp");
+        while (true) remove_if_abandoned(OwnName("0.rsav.tmp"));
     });
     int failed = 0;
     for (int save = 0; save < Saves; ++save) {

@@ -102,7 +102,7 @@ TEST(File, TheCaseOfANameDoesNotMatter) {
     EXPECT_EQ(contents_of("game/Quest.Gen"), "new");
 
     make_file("game/next.tmp", "newer");
-    EXPECT_TRUE(rename_file("game/NEXT.TMP", "game/quest.gen"));
+    EXPECT_TRUE(rename_file(OwnName("game/next.tmp"), "game/quest.gen"));
     EXPECT_THAT(findfiles("GAME"), ElementsAre("QUEST.GEN"));
     safekill("game/quest.gen");
     EXPECT_THAT(findfiles("game"), IsEmpty());
@@ -110,6 +110,7 @@ TEST(File, TheCaseOfANameDoesNotMatter) {
 
 TEST(File, TheHookHearsOfEveryOpenAndOfWritesToTheFilesItAccepts) {
     static std::string events;
+    events.clear();
     make_file("plain", "x");
     const ScopedValue hook(slots::open_hook, [](std::string_view name, bool writable) {
         events.append(writable ? "write? " : "read? ").append(name).append(", ");
@@ -142,7 +143,7 @@ TEST(Files, CopiesAreWritableAndLeaveHiddenFilesBehind) {
 
     EXPECT_FALSE(copyfile("to/a", "to/A"));
     EXPECT_TRUE(contents_of("to/a") == big);
-    EXPECT_FALSE(writeablecopyfile("missing", "to/b"));
+    EXPECT_FALSE(writeablecopyfile("missing", OwnName("to/b")));
     EXPECT_EQ(log_text(), "Could not copy(missing, to/b): No such file or directory\n");
 }
 

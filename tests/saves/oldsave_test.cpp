@@ -113,7 +113,7 @@ TEST(OldSave, RestoresTheVehicleWithItsDefinition) {
 TEST(OldSave, CountsOnlySlotsOfTheLastVersion) {
     auto game = two_map_game().start();
     write_old_slot(0, {{0, 3}});
-    ASSERT_TRUE(rename_file("quest.sav", "QUEST.SAV"));
+    ASSERT_TRUE(rename_file(OwnName("quest.sav"), "QUEST.SAV"));
     EXPECT_EQ(count_used_save_slots(), 1);
     EXPECT_FALSE(get_save_slot_preview(1).valid);
 

@@ -172,10 +172,11 @@ void bam2mid(const std::string& infile, const std::string& outfile) {
 
     TrackWriter writer(std::string_view(song).substr(BamSignature.size()));
     if (!writer.play()) debug("bam2mid: {} repeats without end and was cut short", infile);
-    const std::string midi_name = outfile.empty() ? infile + ".mid" : outfile;
+    const OwnName midi_name(outfile.empty() ? infile + ".mid" : outfile);
     safekill(midi_name);
-    if (!write_file(midi_name, midi_file(writer.finish()))) {
-        debug("bam2mid: could not write {}: {}", midi_name, get_sys_err_string());
+    File midi = open_file(midi_name, OpenMode::New);
+    if (!midi.write(midi_file(writer.finish())) || !midi.close()) {
+        debug("bam2mid: could not write {}: {}", midi_name.path(), get_sys_err_string());
     }
 }
 

@@ -14,7 +14,8 @@ using Voice = std::array<std::uint8_t, 11>;
 // The General MIDI program that stands for the voice; 0 for one that is not known.
 int getvoice(const Voice& voice);
 
-// An empty `outfile` means `infile` + ".mid". When `infile` is no BAM song, `outfile` is left alone.
+// An empty `outfile` means `infile` + ".mid", which is the player's own name (see OwnName) and replaced. When `infile`
+// is no BAM song, `outfile` is left alone.
 void bam2mid(const std::string& infile, const std::string& outfile = "");
 
 // MIDI's numbers as bytes: big-endian in 32 and in 16 bits, and of variable length (clamped to 28 bits).

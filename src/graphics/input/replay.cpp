@@ -114,11 +114,13 @@ void start_recording_input(const std::string& filename) {
         debug("Can't record input because already replaying input!");
         return;
     }
-    if (isfile(filename)) {
+    // The user named the file, so what stands under that very name is replaced, and a link is never followed.
+    const OwnName recording(filename);
+    if (is_taken(recording)) {
         debug("Replacing the input recording that already existed at \"{}\"", filename);
-        safekill(filename);
+        safekill(recording);
     }
-    recorder.file = open_file(filename, OpenMode::Write);
+    recorder.file = open_file(recording, OpenMode::Write);
     if (!recorder.file) {
         debug("Can't record input to \"{}\": {}", filename, get_sys_err_string());
         return;

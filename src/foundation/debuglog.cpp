@@ -23,8 +23,8 @@ constexpr std::string_view ArchiveSeparator = "\r\n \\....----~~~~````\\\r\n";
 
 bool warned_of_cap = false;
 
-std::string log_path() {
-    return log_dir + std::string(LogFileName);
+OwnName log_path() {
+    return OwnName(log_dir + std::string(LogFileName));
 }
 
 // The file's last `count` bytes, less the line in which they begin.
@@ -35,8 +35,10 @@ std::string tail_from_whole_line(File& file, std::int64_t count) {
     return line_end == std::string::npos ? "" : tail.substr(line_end + 1);
 }
 
+// Only a file of the player's own is read into the archive, so that nothing put in the place of the log or of the
+// archive, such as a link to a private file, is copied into it.
 bool append_to_archive(File& log) {
-    const std::string archive_path = log_dir + std::string(LogArchiveFileName);
+    const OwnName archive_path(log_dir + std::string(LogArchiveFileName));
     File archive = open_file(archive_path);
     const std::int64_t log_size = log.size();
 
@@ -45,7 +47,8 @@ bool append_to_archive(File& log) {
     text += log_size > ArchiveSize ? tail_from_whole_line(log, ArchiveSize) : log.read_string(log_size);
 
     safekill(archive_path);
-    return write_file(archive_path, text);
+    File written = open_file(archive_path, OpenMode::New);
+    return written.write(text) && written.close();
 }
 
 void append_to_log(std::string_view line) {
@@ -61,13 +64,19 @@ void append_to_log(std::string_view line) {
 }  // namespace
 
 void start_new_debug() {
-    const std::string path = log_path();
-    if (absolute_path(path) == lastlogfile) {
+    const OwnName path = log_path();
+    if (absolute_path(path.path()) == lastlogfile) {
         importantdebug = true;  // It goes on growing, and still holds what it was kept for.
         return;
     }
     File log = open_file(path);
-    if (!log) return;
+    if (!log) {
+        // What stands under the log's name, such as a link, is not a log of ours, and is never followed.
+        if (!is_taken(path) || isdir(path)) return;
+        safekill(path);
+        debug("Removed {}, which was not a log of this player's", path.path());
+        return;
+    }
     if (append_to_archive(log)) {
         safekill(path);
     } else {
@@ -77,7 +86,7 @@ void start_new_debug() {
 
 void end_debug() {
     if (importantdebug) {
-        lastlogfile = absolute_path(log_path());
+        lastlogfile = absolute_path(log_path().path());
     } else {
         safekill(log_path());
     }

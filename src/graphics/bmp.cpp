@@ -45,8 +45,9 @@ File write_bmp_header(const std::string& name, int w, int h, int bit_depth) {
         append_le<std::int32_t>(header, field);
     }
 
-    safekill(name);
-    File file = open_file(name, OpenMode::Write);
+    const OwnName picture(name);
+    safekill(picture);
+    File file = open_file(picture, OpenMode::Write);
     file.write(header);
     return file;
 }

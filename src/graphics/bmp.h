@@ -32,7 +32,8 @@ std::optional<BitmapInfoHeader> bmpinfo(const std::string& file);
 // The pixel values of a 4-bit or 8-bit BMP, without regard to its palette; empty for any other file.
 FrameRef frame_import_bmp_raw(const std::string& file);
 
-// A file that cannot be written is logged.
+// The picture is a file of the exporter's own, written under its exact name in place of whatever stood there (see
+// OwnName). A file that cannot be written is logged.
 void frame_export_bmp8(const std::string& file, const Frame& frame, const MasterPalette& palette);
 void surface_export_bmp24(const std::string& file, const Surface& surface);
 

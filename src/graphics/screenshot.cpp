@@ -31,8 +31,8 @@ std::optional<std::string> next_free_name() {
     if (stem.empty()) stem = "zyrkante";
     while (backlog_num <= LastPictureNumber) {
         std::string name = fmt::format("{}{:04}", stem, backlog_num++);
-        const auto exists = [&](const char* extension) { return isfile(name + extension); };
-        if (std::none_of(ImageExts.begin(), ImageExts.end(), exists)) return name;
+        const auto taken = [&](const char* extension) { return is_taken(OwnName(name + extension)); };
+        if (std::none_of(ImageExts.begin(), ImageExts.end(), taken)) return name;
     }
     return std::nullopt;
 }
@@ -40,20 +40,25 @@ std::optional<std::string> next_free_name() {
 void add_to_backlog(const std::string& name) {
     screenshot(tmpdir + name);
     for (const char* extension : ImageExts) {
-        if (std::string path = tmpdir + name + extension; isfile(path)) backlog.push_back(std::move(path));
+        if (std::string path = tmpdir + name + extension; is_taken(OwnName(path))) backlog.push_back(std::move(path));
     }
 }
 
+// A picture whose name has been taken since it was found free is not kept. Without a working folder, it was taken in
+// its place.
 void keep_backlog() {
     for (const std::string& path : backlog) {
-        // Renaming fails when the temporary folder is on another file system.
-        if (!rename_file(path, trimpath(path)) && writeablecopyfile(path, trimpath(path))) safekill(path);
+        if (path == trimpath(path)) continue;
+        const OwnName taken(path);
+        if (rename_to_new(taken, OwnName(trimpath(path)))) continue;
+        debug("Could not keep the screenshot {}: {}", trimpath(path), get_sys_err_string());
+        safekill(taken);
     }
     backlog.clear();
 }
 
 void discard_backlog() {
-    for (const std::string& path : backlog) safekill(path);
+    for (const std::string& path : backlog) safekill(OwnName(path));
     backlog.clear();
     backlog_num = 0;
 }
@@ -68,7 +73,7 @@ void snapshot_check() {
     }
     const bool only_held = key_state == KeyDown;
     if (const std::optional<std::string> name = next_free_name()) {
-        only_held ? add_to_backlog(*name) : screenshot(*name);
+        add_to_backlog(*name);
     } else if (!only_held) {
         debug("snapshot_check: every screenshot number is taken");
     }

@@ -6,7 +6,8 @@
 namespace zyr {
 
 // Call once per tick, after the keys are read. A tap of F12 saves one numbered picture in the current folder; holding
-// it until it repeats saves every tick since the press.
+// it until it repeats saves every tick since the press. Each is taken in the working folder and then given a number
+// under which nothing at all stands, so that no picture ever replaces a file.
 void snapshot_check();
 
 // `name` has no extension. The back end saves the picture in its own format if it can; otherwise it is a BMP.

@@ -2,15 +2,31 @@
 
 #include <fmt/core.h>
 
+#include <cerrno>
+
 #include "foundation/cmdline.h"
+#include "foundation/debuglog.h"
+#include "foundation/fileutil.h"
+#include "foundation/globals.h"
 #include "graphics/screenshot.h"
 
 namespace zyr {
 
+// Taken in the working folder, and then given the next number under which nothing stands, so that it never replaces
+// a file.
 void write_checkpoint() {
     constexpr int FiveDigits = 100'000;
     static int written = 0;
-    bmp_screenshot(with_orig_path(fmt::format("checkpoint{:05}", written++ % FiveDigits)));
+    const std::string stem = tmpdir + "checkpoint";
+    const OwnName taken(stem + ".bmp");
+    bmp_screenshot(stem);
+    for (int attempt = 0; attempt < FiveDigits; ++attempt) {
+        const OwnName checkpoint(with_orig_path(fmt::format("checkpoint{:05}.bmp", written++ % FiveDigits)));
+        if (rename_to_new(taken, checkpoint)) return;
+        if (errno != EEXIST) break;
+    }
+    debug("Could not keep a checkpoint: {}", get_sys_err_string());
+    safekill(taken);
 }
 
 }  // namespace zyr

@@ -73,19 +73,20 @@ bool fits_current_map(std::string_view kind, const std::string& file, MapLump lu
            sizes_agree(kind, file, stored_size(file), stored_size(maplumpname(state::gam.map.id, lump)));
 }
 
-using LowerCaseNameTest = bool (*)(const std::string& lower_case_name);
+using OwnNameTest = bool (*)(const std::string& name);
 
-// Hidden files stay, and so do folders.
-NameTest visible_and(LowerCaseNameTest doomed) {
-    return [doomed](std::string_view name) { return !name.starts_with('.') && doomed(to_lower(name)); };
+// Hidden files stay, and so do folders. The names are the player's own, so only the spelling that it gives them
+// counts: a user's NOTES.TMP is no NAME.tmp.
+NameTest visible_and(OwnNameTest doomed) {
+    return [doomed](std::string_view name) { return !name.starts_with('.') && doomed(std::string(name)); };
 }
 
-void delete_files(const std::string& folder, LowerCaseNameTest doomed) {
+void delete_files(const std::string& folder, OwnNameTest doomed) {
     remove_files(folder, visible_and(doomed));
 }
 
 // In a game's own folder, where an editor may be writing a replacement meanwhile.
-void delete_abandoned_files(const std::string& folder, LowerCaseNameTest doomed) {
+void delete_abandoned_files(const std::string& folder, OwnNameTest doomed) {
     remove_abandoned_files(folder, visible_and(doomed));
 }
 

@@ -1,6 +1,9 @@
 #include "foundation/debuglog.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "foundation/errors.h"
 #include "foundation/fileutil.h"
@@ -9,7 +12,10 @@
 namespace zyr {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::ExitedWithCode;
+using testing::HasSubstr;
+using testing::Not;
 
 constexpr int KB = 1024;
 const std::string Separator = "\r\n \\....----~~~~````\\\r\n";
@@ -23,6 +29,7 @@ std::string numbered_lines(char letter, int first, int end) {
 
 class Log : public testing::Test {
     ScopedValue<bool> nothing_important_yet_{importantdebug, false};
+    ScopedValue<std::string> none_kept_yet_{lastlogfile};
 };
 
 TEST_F(Log, InformationAloneIsDeletedAtACleanExit) {
@@ -70,6 +77,37 @@ TEST_F(Log, AnOldLogThatCannotBeArchivedIsKept) {
     start_new_debug();
     end_debug();
     EXPECT_EQ(log_text(), "earlier error\n");
+}
+
+// A game's folder may come with links in the places of the log and of the archive, beside the game.
+TEST_F(Log, NothingThatALinkLeadsToIsArchived) {
+    make_file("private", "private text\r\n");
+    chmod("private", 0600);
+    fs::create_symlink(fs::absolute("private"), LogFileName);
+    fs::create_symlink(fs::absolute("private"), LogArchiveFileName);
+    start_new_debug();
+    debug("this run");
+    end_debug();
+    lastlogfile.clear();  // As for the next run.
+    start_new_debug();
+
+    EXPECT_EQ(contents_of("private"), "private text\r\n");
+    EXPECT_FALSE(fs::is_symlink(LogFileName) || fs::is_symlink(LogArchiveFileName));
+    EXPECT_THAT(contents_of(LogArchiveFileName), HasSubstr("this run"));
+    EXPECT_THAT(contents_of(LogArchiveFileName), Not(HasSubstr("private text")));
+}
+
+TEST_F(Log, AnotherSpellingOfItsNameIsTheUsersFile) {
+    make_file("G_Debug.txt", "the user's notes");
+    make_file("G_DEBUG_ARCHIVE.TXT", "more notes");
+    start_new_debug();
+    debug("this run");
+    end_debug();
+    lastlogfile.clear();  // As for the next run.
+    start_new_debug();
+    EXPECT_EQ(contents_of("G_Debug.txt"), "the user's notes");
+    EXPECT_EQ(contents_of("G_DEBUG_ARCHIVE.TXT"), "more notes");
+    EXPECT_THAT(contents_of(LogArchiveFileName), HasSubstr("this run"));
 }
 
 TEST_F(Log, PastTheCapThereIsOneWarningAndThenSilence) {

@@ -142,6 +142,22 @@ TEST(NoWriteThroughALink, AReplacementTakesTheLinksPlaceAndLeavesItsTarget) {
     EXPECT_EQ(contents_of("game.gen"), "newest");
 }
 
+// A link, or another name of someone's file, may stand where the player keeps a file of its own.
+TEST(NoWriteThroughALink, TheOwnFilesAreNeitherReadNorWrittenThroughAnotherName) {
+    make_file("private", "secret");
+    fs::create_symlink(fs::absolute("private"), "linked");
+    fs::create_hard_link("private", "second");
+    for (const char* name : {"linked", "second"}) {
+        for (const OpenMode mode : {OpenMode::Read, OpenMode::Write, OpenMode::ReadWrite, OpenMode::Append}) {
+            EXPECT_FALSE(open_file(OwnName(name), mode)) << name;
+        }
+        EXPECT_FALSE(open_file(OwnName(name), OpenMode::New)) << name;
+        EXPECT_EQ(errno, EEXIST);
+    }
+    EXPECT_EQ(contents_of("private"), "secret");
+    EXPECT_THAT(log_text(), HasSubstr("Refused to open second: it has other names"));
+}
+
 // Past the limit on a file's size, every kind of write fails, is reported, and leaves what was there.
 TEST(FailedWrites, APassedSizeLimitIsAnErrorAndNoSignal) {
     make_file("kept", "old");

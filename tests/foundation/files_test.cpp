@@ -108,6 +108,62 @@ TEST(File, TheCaseOfANameDoesNotMatter) {
     EXPECT_THAT(findfiles("game"), IsEmpty());
 }
 
+// Another spelling of one of the player's own names is somebody else's file.
+TEST(File, ThePlayersOwnNamesAreNeverFoundUnderAnotherSpelling) {
+    make_file("game/quest.gen", "old");
+    for (const char* theirs : {"game/QUEST.GEN.TMP", "game/Upgraded.tmp", "game/UPGRADING.TMP/inside", "game/PROBE"}) {
+        make_file(theirs, "theirs");
+    }
+    std::map<std::string, std::string> expected = files_below("game");
+    expected["quest.gen"] = "new";
+
+    EXPECT_TRUE(replace_file("game/quest.gen", "new"));
+    const OwnName copy("game/upgrading.tmp");
+    EXPECT_FALSE(isdir(copy));
+    EXPECT_EQ(makedir(copy), 0);
+    EXPECT_TRUE(rename_to_new(copy, OwnName("game/upgraded.tmp")));
+    EXPECT_TRUE(rmdir("game/upgraded.tmp") == 0);
+    EXPECT_FALSE(is_taken(OwnName("game/probe")));
+    safekill(OwnName("game/probe"));
+    EXPECT_FALSE(open_file(OwnName("game/probe")));
+    EXPECT_TRUE(files_below("game") == expected);
+}
+
+TEST(Files, ANewNameNeverReplacesAnything) {
+    make_file("taken", "theirs");
+    makedir("folder");
+    ASSERT_EQ(mkfifo("pipe", 0666), 0);
+    ASSERT_EQ(symlink("nowhere", "dangling"), 0);
+    make_file("picture", "mine");
+    for (const char* name : {"taken", "folder", "pipe", "dangling"}) {
+        EXPECT_FALSE(rename_to_new(OwnName("picture"), OwnName(name))) << name;
+        EXPECT_EQ(errno, EEXIST) << name;
+    }
+    EXPECT_EQ(contents_of("taken"), "theirs");
+    EXPECT_TRUE(rename_to_new(OwnName("picture"), OwnName("free")));
+    EXPECT_EQ(contents_of("free"), "mine");
+    EXPECT_FALSE(is_taken(OwnName("picture")));
+}
+
+// Screenshots wait in the folder for temporary files, which may lie on another file system than the current folder.
+TEST(Files, ANewNameOnAnotherFileSystemIsACopy) {
+    std::string other = "/dev/shm/zyrkante-test-XXXXXX";
+    struct stat here {};
+    struct stat there {};
+    if (stat(".", &here) != 0 || stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev ||
+        mkdtemp(other.data()) == nullptr) {
+        GTEST_SKIP() << "no other file system to move to";
+    }
+    make_file(other + "/picture", "mine");
+    make_file("taken", "theirs");
+    EXPECT_FALSE(rename_to_new(OwnName(other + "/picture"), OwnName("taken")));
+    EXPECT_TRUE(rename_to_new(OwnName(other + "/picture"), OwnName("picture")));
+    EXPECT_EQ(contents_of("picture"), "mine");
+    EXPECT_EQ(contents_of("taken"), "theirs");
+    EXPECT_THAT(folder_entries(other), IsEmpty());
+    rmdir(other.c_str());
+}
+
 TEST(File, TheHookHearsOfEveryOpenAndOfWritesToTheFilesItAccepts) {
     static std::string events;
     events.clear();

@@ -1,6 +1,9 @@
 #include "graphics/screenshot.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
@@ -50,6 +53,17 @@ TEST_F(Screenshots, ATapSavesTheShownPageUnderTheFirstFreeNumber) {
     const FrameRef picture = frame_import_bmp_raw("quest0002.bmp");
     EXPECT_EQ(readpixel(*picture, 0, 1), 33);
     EXPECT_EQ(readpixel(*picture, 0, 2), 100);
+}
+
+// Such as another user's file, which this player cannot read.
+TEST_F(Screenshots, ANumberIsFreeOnlyWhereNothingAtAllStandsUnderIt) {
+    ASSERT_EQ(mkfifo("quest0000.bmp", 0666), 0);
+    std::filesystem::create_symlink("nowhere", "quest0001.jpg");
+    makedir("quest0002.png");
+    hold_f12(1);
+    EXPECT_TRUE(std::filesystem::is_fifo("quest0000.bmp"));
+    EXPECT_TRUE(std::filesystem::is_symlink("quest0001.jpg"));
+    EXPECT_EQ(file_length("quest0003.bmp"), 65078);
 }
 
 TEST_F(Screenshots, ABurstIsKeptOnlyIfTheKeyIsHeldUntilItRepeats) {

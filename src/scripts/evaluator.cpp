@@ -32,13 +32,16 @@ constexpr bool is_stepped(ScriptCommand node) {
     return node.kind == NodeKind::Flow && (node.value == to_int(Flow::If) || node.value >= to_int(Flow::For));
 }
 
-// How many steps, or turns of a native loop, a script takes before it lets its caller look at the window.
+// How many turns a script takes before it lets its caller look at the window. A turn is a step, or a node that a native
+// evaluation enters. The native evaluator counts a tree's nodes as it enters the tree, and a loop's as each turn of it
+// begins, so that it has no count to keep at each node.
 constexpr int TurnsBetweenLongRunStops = 4096;
 int turns_before_long_run_stop = TurnsBetweenLongRunStops;
 
-// Counts a turn. True when it is time to stop.
-bool long_run_turn() {
-    if (--turns_before_long_run_stop > 0) [[likely]]
+// Counts turns. True when it is time to stop.
+bool long_run_turns(int turns) {
+    turns_before_long_run_stop -= turns;
+    if (turns_before_long_run_stop > 0) [[likely]]
         return false;
     turns_before_long_run_stop = TurnsBetweenLongRunStops;
     return true;
@@ -65,7 +68,7 @@ struct Reached {
 
 constexpr Reached HandedOver{nullptr, 0};
 
-// Evaluates the trees that native_stack_needs() has marked, by recursion. It pushes and pops what the stepwise
+// Evaluates the trees that native_needs() has marked, by recursion. It pushes and pops what the stepwise
 // evaluator would, in the same places, since that may have to take over at any node: to report an error, to run a
 // rare operator, or when a loop has run for a while.
 class NativeEvaluator {
@@ -176,12 +179,13 @@ private:
     }
 
     Reached while_loop(const int* node, int depth, int* top, int last = 0) {
+        const int turns = script_->native_needs[node - code_].nodes;
         while (true) {
             if (!push_argument(node, 0, depth, top, last)) return HandedOver;
             if (top[-1] == 0) return {top - 1, 0};
             if (!push_body(node, WhileBody, depth, top, last)) return HandedOver;
             top -= 2;
-            if (long_run_turn()) return long_run(node, 0, top, last, depth);
+            if (long_run_turns(turns)) return long_run(node, 0, top, last, depth);
         }
     }
 
@@ -203,13 +207,14 @@ private:
     Reached for_turns(const int* node, int depth, int* top, int* variable, int last) {
         const int end = top[-2];
         const int increment = top[-1];
+        const int turns = script_->native_needs[node - code_].nodes;
         while (true) {
             const int value = *variable;
             if ((increment > 0 && value > end) || (increment < 0 && value < end)) return {top - ForBody, 0};
             if (!push_body(node, ForBody, depth, top, last)) return HandedOver;
             --top;
             *variable += increment;
-            if (long_run_turn()) return long_run(node, ForBody, top, last, depth);
+            if (long_run_turns(turns)) return long_run(node, ForBody, top, last, depth);
         }
     }
 
@@ -311,7 +316,7 @@ public:
 
     void allow_native_trees() {
         ScriptData& script = *instance_.scr;
-        if (script.native_needs.size() != script.code.size()) script.native_needs = native_stack_needs(script.code);
+        if (script.native_needs.size() != script.code.size()) script.native_needs = native_needs(script.code);
         native_needs_ = script.native_needs.data();
     }
 
@@ -324,7 +329,7 @@ public:
             // The turn is counted before the step, so that a loop whose every step stops for an errand still stops
             // for its long run too.
             while (!stopped_) {
-                if (long_run_turn()) [[unlikely]]
+                if (long_run_turns(1)) [[unlikely]]
                     stop(Errand::Kind::LongRun);
                 else
                     step();
@@ -349,7 +354,7 @@ private:
 
     bool at_native_loop_test() const {
         const bool test = (node().is(Flow::For) && argn_ == ForBody) || (node().is(Flow::While) && argn_ == 0);
-        return test && native_needs_[node_index()] > 0;
+        return test && native_needs_[node_index()].entries > 0;
     }
 
     // Going down the tree.
@@ -381,7 +386,9 @@ private:
                 }
                 accept(state::global[value]);
             } else if (kind > NodeKind::Noop) {
-                if (enter(index) && native_needs_ && native_needs_[index] > 0) evaluate_natively(native_needs_[index]);
+                if (enter(index) && native_needs_ && native_needs_[index].entries > 0) {
+                    evaluate_natively(native_needs_[index]);
+                }
             } else {
                 return fail("Illegal statement type {}", to_int(kind));
             }
@@ -404,16 +411,18 @@ private:
     }
 
     // The node just entered is done at once, or as far as the native evaluator goes with it.
-    void evaluate_natively(int entries) {
+    void evaluate_natively(NativeNeeds needs) {
         // Otherwise the stepwise evaluator goes on, and reports an overflow where it meets one.
-        if (!reserve(entries)) return;
+        if (!reserve(needs.entries)) return;
+        // Counted ahead. When that makes the long run due, the next count stops for it.
+        turns_before_long_run_stop -= needs.nodes;
         const int depth = instance_.depth;
         Handover handover;
         adopt(NativeEvaluator(instance_, handover).evaluate(node_, depth, top_), handover, depth);
     }
 
     void resume_loop_natively() {
-        if (!reserve(native_needs_[node_index()])) return choose_next_argument();
+        if (!reserve(native_needs_[node_index()].entries)) return choose_next_argument();
         const int depth = instance_.depth;
         Handover handover;
         adopt(NativeEvaluator(instance_, handover).resume_loop(node_, depth, top_, result_), handover, depth);
@@ -697,7 +706,7 @@ private:
     ExecState state_;
     bool stopped_ = false;
     bool abandoned_ = false;  // The instance already says where it is.
-    const int* native_needs_ = nullptr;
+    const NativeNeeds* native_needs_ = nullptr;
 };
 
 }  // namespace

@@ -15,6 +15,11 @@ constexpr int SpareEntries = 7;
 // A tree that would take more than this is stepped, which also bounds the depth of the native recursion.
 constexpr int MostNativeEntries = 8192;
 
+// Nor does a native evaluation enter more nodes than this between two of its counts, so that a tree whose nodes are
+// very many still stops for the long run now and then. Damaged code whose nodes share a branch can double them at
+// every level, and so its upper levels are stepped.
+constexpr int MostNativeNodes = 4096;
+
 // These change nothing but numbers, tags and what the map shows of them. An error report is the most they open.
 constexpr CommandId NativeCommands[] = {
     CommandId::CheckTag,
@@ -65,18 +70,24 @@ struct Visit {
     int next_argument = 0;
     bool native = true;
     int most_child_entries = 0;
+    int child_nodes = 0;
 };
 
 }  // namespace
 
-std::vector<int> native_stack_needs(std::span<const int> code) {
-    std::vector<int> needs(code.size(), 0);
+std::vector<NativeNeeds> native_needs(std::span<const int> code) {
+    std::vector<NativeNeeds> needs(code.size());
     std::vector<Mark> marks(code.size(), Mark::Unseen);
     std::vector<Visit> path;
 
     const auto open = [&](int index) {
         marks[index] = Mark::Open;
         path.push_back({.index = index, .native = native_shape(node_head(&code[index]))});
+    };
+    const auto add_child = [](Visit& parent, NativeNeeds child) {
+        parent.native = parent.native && child.entries > 0;
+        parent.most_child_entries = std::max(parent.most_child_entries, child.entries);
+        parent.child_nodes = std::min(parent.child_nodes + child.nodes, MostNativeNodes);
     };
     // A child that is not native makes its parent so too. One on the path is a cycle, which only the stepwise
     // evaluator reports properly.
@@ -88,8 +99,7 @@ std::vector<int> native_stack_needs(std::span<const int> code) {
         } else if (code[child] <= to_int(NodeKind::Noop) || !has_node(code, child) || marks[child] == Mark::Open) {
             parent.native = false;
         } else if (marks[child] == Mark::Done) {
-            parent.native = parent.native && needs[child] > 0;
-            parent.most_child_entries = std::max(parent.most_child_entries, needs[child]);
+            add_child(parent, needs[child]);
         } else {
             open(child);
         }
@@ -104,15 +114,13 @@ std::vector<int> native_stack_needs(std::span<const int> code) {
             take_child(visit, code[visit.index + NodeHeadWords + visit.next_argument++]);
             continue;
         }
-        const int entries = node.argc + SpareEntries + visit.most_child_entries;
-        const int need = visit.native && entries <= MostNativeEntries ? entries : 0;
-        needs[visit.index] = need;
+        const NativeNeeds need{.entries = node.argc + SpareEntries + visit.most_child_entries,
+                               .nodes = 1 + visit.child_nodes};
+        const bool native = visit.native && need.entries <= MostNativeEntries && need.nodes <= MostNativeNodes;
+        if (native) needs[visit.index] = need;
         marks[visit.index] = Mark::Done;
         path.pop_back();
-        if (!path.empty()) {
-            path.back().native = path.back().native && need > 0;
-            path.back().most_child_entries = std::max(path.back().most_child_entries, need);
-        }
+        if (!path.empty()) add_child(path.back(), native ? need : NativeNeeds{});
     }
     return needs;
 }

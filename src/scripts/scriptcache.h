@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "scripts/nativetrees.h"
+
 namespace zyr {
 
 constexpr int ScriptMemoryBudget = 65536;  // In code words.
@@ -18,9 +20,9 @@ struct ScriptData {
     std::vector<int> code;
     int vars = 0;  // Locals, the arguments included.
     int args = 0;
-    int strtable = 0;               // The word at which the string table begins.
-    std::size_t checksum = 0;       // Of the code.
-    std::vector<int> native_needs;  // Found by the evaluator when it first runs the script.
+    int strtable = 0;                       // The word at which the string table begins.
+    std::size_t checksum = 0;               // Of the code.
+    std::vector<NativeNeeds> native_needs;  // Found by the evaluator when it first runs the script.
 
     int size() const { return static_cast<int>(code.size()); }
 };

@@ -96,7 +96,9 @@ std::optional<ScriptData> read_script(File& file, int id) {
                       .checksum = std::hash<std::string>{}(bytes) + header.word_bytes()};
 }
 
-// A node that contains itself would nest without end as it runs.
+// A node that contains itself would nest without end as it runs. A branch that two parents share is no such loop, and
+// is left to run: the evaluators count the nodes that they enter, so that even code whose branches double at every
+// level lets the window be looked at.
 std::optional<ScriptData> refuse_unless_tree(std::optional<ScriptData> script) {
     if (!script) return script;
     const std::optional<int> loop = node_inside_itself(script->code);

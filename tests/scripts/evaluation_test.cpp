@@ -23,6 +23,21 @@ const bool stepwise_everywhere = [] {
 constexpr int Lowest = std::numeric_limits<int>::min();
 constexpr int Highest = std::numeric_limits<int>::max();
 
+// Damaged code, since a compiler makes trees: it notes `levels` nodes of add(x, x), each of which takes the next as
+// both its operands. So it enters 2^levels - 1 nodes, and its value is 2^levels.
+std::string shared_branches(int levels) {
+    constexpr int Note = 14;  // The note command of the bare scripts.
+    constexpr int FirstAdd = 8;
+    constexpr int AddWords = 5;
+    std::vector<int> code{to_int(NodeKind::Flow), to_int(Flow::Do), 1, 4, to_int(NodeKind::Command), Note, 1, FirstAdd};
+    for (int level = 1; level <= levels; ++level) {
+        const int next = FirstAdd + AddWords * level;
+        code.insert(code.end(), {to_int(NodeKind::Math), to_int(MathOp::Add), 2, next, next});
+    }
+    code.insert(code.end(), {to_int(NodeKind::Number), 1});
+    return script_file(code);
+}
+
 struct Seen {
     std::vector<int> notes;
     std::string log;
@@ -101,10 +116,24 @@ TEST_F(BothWays, ShortCutsLoopsAndLeftoversAgree) {
     for (const Block& body : cases) expect_same_both_ways(body);
 }
 
-// A script that loops for ever without waiting still lets the player close the window, whichever way it runs.
-TEST_F(Evaluation, ALoopThatNeverWaitsStillEndsOnAQuitRequest) {
+// The native evaluator leaves the upper levels of a tree with very many nodes to the stepwise one.
+TEST_F(BothWays, BranchesThatTwoParentsShareGiveTheSameValue) {
+    for (const bool natively : {true, false}) {
+        evaluate_trees_natively = natively;
+        for (const int levels : {11, 12, 13, 20}) {
+            resetinterpreter();
+            store(1, shared_branches(levels));
+            EXPECT_EQ(run(1), (Notes{1 << levels})) << levels << (natively ? " natively" : " stepwise");
+        }
+    }
+}
+
+// A script that runs on without waiting still lets the player close the window, whichever way it runs and whatever
+// its shape: so it ends at the request, and not by itself.
+TEST_F(Evaluation, AScriptThatNeverWaitsStillEndsOnAQuitRequest) {
     const Node i = local(0);
-    const auto exit_status = [](bool natively, const Block& body, const std::function<void()>& request) {
+    const Node j = local(1);
+    const auto exit_status = [](bool natively, const std::string& script, const std::function<void()>& request) {
         static double now = 0;
         const Clock before = replace_clock({[] { return now += 0.001; }, [](int) {}});
         const auto exiting = throw_on_exit();
@@ -112,7 +141,9 @@ TEST_F(Evaluation, ALoopThatNeverWaitsStillEndsOnAQuitRequest) {
         request();
         std::optional<int> code;
         try {
-            run(body);
+            resetinterpreter();
+            store(1, script);
+            run(1);
         } catch (const ProgramExit& exit) {
             code = exit.code;
         }
@@ -125,18 +156,20 @@ TEST_F(Evaluation, ALoopThatNeverWaitsStillEndsOnAQuitRequest) {
         replace_clock(before);
         return code;
     };
-    const Block loops[] = {
-        {while_(1, {inc(i)})},
-        {for_(i, 1, 2, 0, {inc(global(1))})},
-        {while_(1, {note(i)})},
-        {for_(4096, 1, 2, {inc(i)})},  // The variable, which is none, reads as 0, and each turn reports it.
+    const std::string scripts[] = {
+        compile({{while_(1, {inc(i)})}}),
+        compile({{for_(i, 1, 2, 0, {inc(global(1))})}}),
+        compile({{while_(1, {note(i)})}}),
+        compile({{for_(4096, 1, 2, {inc(i)})}}),  // The variable, which is none, reads as 0, and each turn reports it.
+        compile({{for_(i, 1, 2000, Block(300, inc(j, i * 2)))}}),  // Few turns, but more than a million nodes.
+        shared_branches(40),                                       // Hours of work.
     };
     for (const bool natively : {true, false}) {
-        for (const Block& body : loops) {
-            EXPECT_EQ(exit_status(natively, body, post_terminate_signal), 0);
+        for (const std::string& script : scripts) {
+            EXPECT_EQ(exit_status(natively, script, post_terminate_signal), 0);
             TestScreen screen;
             screen.chord({Key::PageUp, Key::PageDown, Key::Esc});
-            EXPECT_EQ(exit_status(natively, body, [] {}), 0);
+            EXPECT_EQ(exit_status(natively, script, [] {}), 0);
         }
     }
 }

@@ -42,7 +42,7 @@ void time_scripts(benchmark::State& state, const std::vector<zs::Block>& scripts
         scriptinterpreter();
     }
     resetinterpreter();
-    killdir(tmpdir);
+    killdir(OwnName(tmpdir));
 }
 
 void script_loop(benchmark::State& state) {

@@ -37,7 +37,7 @@ void read_largest_script(benchmark::State& state) {
     for (auto _ : state) {
         if (!read_script_file(1)) state.SkipWithError("the script was not read");
     }
-    killdir(tmpdir);
+    killdir(OwnName(tmpdir));
 }
 
 void check_largest_script(benchmark::State& state) {
@@ -46,7 +46,7 @@ void check_largest_script(benchmark::State& state) {
     const std::optional<ScriptData> script = read_script_file(1);
     state.counters["words"] = script ? script->size() : 0;
     for (auto _ : state) benchmark::DoNotOptimize(node_inside_itself(script->code));
-    killdir(tmpdir);
+    killdir(OwnName(tmpdir));
 }
 
 BENCHMARK(read_largest_script)->Unit(benchmark::kMicrosecond);

@@ -45,8 +45,8 @@ constexpr OptionHandler OptionHandlers[] = {backends_setoption, gfx_setoption, u
 void delete_temporary_folder() {
     if (tmpdir.empty()) return;
     cleanuptemp();
-    if (!running_as_slave) killdir(working_copy_folder());
-    killdir(tmpdir);
+    if (!running_as_slave) killdir(OwnName(working_copy_folder()));
+    killdir(OwnName(tmpdir));
 }
 
 }  // namespace

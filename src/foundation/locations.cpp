@@ -93,7 +93,7 @@ void remove_abandoned_folders_in(std::string_view base) {
         const int lock = locked_folder(folder);
         if (lock < 0) continue;
         debuginfo("Removing {}, left by a player that did not finish", folder);
-        remove_tree(folder);
+        remove_tree(OwnName(folder));
         close(lock);
     }
 }

@@ -146,9 +146,9 @@ bool remove_if_unlocked(int folder, const std::string& name, const std::string& 
 
 }  // namespace
 
-void killdir(std::string_view directory) {
-    if (directory.empty()) return;
-    const std::string path(directory);
+void killdir(const OwnName& directory) {
+    const std::string& path = directory.path();
+    if (path.empty()) return;
     const std::optional<Place> place = place_of(path);
     if (!place) {
         debug("Could not rmdir({}): {}", path, get_sys_err_string());
@@ -159,8 +159,8 @@ void killdir(std::string_view directory) {
     debug("Could not rmdir({}): {}", path, get_sys_err_string());
 }
 
-void remove_tree(std::string_view folder) {
-    const std::string path(folder);
+void remove_tree(const OwnName& folder) {
+    const std::string& path = folder.path();
     if (const std::optional<Place> place = place_of(path)) remove_entry(place->folder.get(), place->name, path, 0);
 }
 

@@ -8,13 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/file.h"
+
 namespace zyr {
 
 // Deletes the folder and all that it holds but its subfolders; a folder that holds one stays, which is logged.
 // Anything else in the folder's place, a link too, is removed itself. Does nothing for "".
-void killdir(std::string_view directory);
+void killdir(const OwnName& directory);
 // Deletes the folder with all that it holds, or anything else that stands at that name.
-void remove_tree(std::string_view folder);
+void remove_tree(const OwnName& folder);
 
 // Whether the file of this name, without its folder, goes.
 using NameTest = std::function<bool(std::string_view name)>;

@@ -107,7 +107,7 @@ void move_into(const OwnName& copy, const std::string& folder) {
                                    get_sys_err_string()));
         }
     }
-    remove_tree(copy.path());
+    remove_tree(copy);
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ void move_into(const OwnName& copy, const std::string& folder) {
 void finish_interrupted_upgrade(const std::string& folder) {
     const OwnName unfinished(folder, UnfinishedCopy);
     if (isdir(unfinished)) debuginfo("Removing the copy of an upgrade that did not finish, {}", unfinished.path());
-    remove_tree(unfinished.path());  // Whatever stands there: the name is ours.
+    remove_tree(unfinished);  // Whatever stands there: the name is ours.
     // Only a folder of our own making holds a finished copy. A link in its place is removed, and what it leads to,
     // which may be anywhere, is left alone.
     const OwnName finished(folder, FinishedCopy);
@@ -124,7 +124,7 @@ void finish_interrupted_upgrade(const std::string& folder) {
         debuginfo("Finishing an upgrade that was interrupted, from {}", finished.path());
         move_into(finished, folder);
     } else {
-        remove_tree(finished.path());
+        remove_tree(finished);
     }
 }
 
@@ -164,7 +164,7 @@ void upgrade_on_copy(const std::function<void()>& upgrade) {
 
 void discard_unfinished_upgrade() {
     if (copy_in_progress.empty()) return;
-    killdir(std::exchange(copy_in_progress, {}));
+    killdir(OwnName(std::exchange(copy_in_progress, {})));
 }
 
 }  // namespace zyr

@@ -216,7 +216,7 @@ TEST(Folders, AnEmptyNameIsNeitherTheRootNorTheCurrentFolder) {
     make_file("precious");
     ASSERT_THAT(findfiles("", "", FileType::Folder), IsEmpty());
     ASSERT_THAT(findfiles(""), IsEmpty());
-    killdir("");
+    killdir(OwnName(""));
     EXPECT_TRUE(isfile("precious"));
     EXPECT_FALSE(isdir(""));
     EXPECT_TRUE(isdir("/"));
@@ -232,10 +232,10 @@ TEST(Folders, MakedirSucceedsOnlyIfThereIsAFolderAfterwards) {
 
 TEST(Folders, KilldirIsNotRecursive) {
     for (const char* name : {"d/a", "d/sub/.hidden"}) make_file(name);
-    killdir("d");
+    killdir(OwnName("d"));
     EXPECT_EQ(log_text(), "Could not rmdir(d): Directory not empty\n");
-    killdir("d/sub/");
-    killdir("d");
+    killdir(OwnName("d/sub/"));
+    killdir(OwnName("d"));
     EXPECT_FALSE(isdir("d"));
 }
 

@@ -22,7 +22,7 @@ std::string entry(const std::string& name, const std::string& data) {
 
 std::vector<std::string> extracted_from(const std::string& archive, std::string_view mask = "") {
     write_file("game.rpg", archive);
-    if (isdir("out")) killdir("out");
+    if (isdir("out")) killdir(OwnName("out"));
     makedir("out");
     unlumpfile("game.rpg", mask, "out");
     return findfiles("out");

@@ -81,9 +81,9 @@ TEST(Removal, ALinkAnywhereInATreeIsRemovedAndNeverEntered) {
     ASSERT_EQ(mkfifo("tree/a/pipe", 0600), 0);
     fs::create_directory_symlink(outside, "link");
 
-    remove_tree("tree/");
-    remove_tree("link");
-    remove_tree("missing");
+    remove_tree(OwnName("tree/"));
+    remove_tree(OwnName("link"));
+    remove_tree(OwnName("missing"));
     EXPECT_FALSE(exists("tree"));
     EXPECT_FALSE(exists("link"));
     EXPECT_EQ(files_below("outside"), Witness);
@@ -101,8 +101,8 @@ TEST(Removal, KilldirTakesAllButSubfoldersAndNeverEntersALink) {
     fs::create_symlink(outside + "/kept", "d/link");
     fs::create_directory_symlink(outside, "link");
 
-    killdir("d");
-    killdir("link");
+    killdir(OwnName("d"));
+    killdir(OwnName("link"));
     EXPECT_THAT(folder_entries("d"), ElementsAre("sub"));
     EXPECT_EQ(files_below("d"), (Files{{"sub/file", ""}}));
     EXPECT_FALSE(exists("link"));
@@ -116,8 +116,8 @@ TEST(Removal, OnlyTheExactNameIsRemoved) {
     make_witness();
     fs::create_directory("game");
     fs::create_directory_symlink(absolute_path("outside"), "game/UPGRADING.TMP");
-    killdir("game/upgrading.tmp");
-    remove_tree("game/upgrading.tmp");
+    killdir(OwnName("game/upgrading.tmp"));
+    remove_tree(OwnName("game/upgrading.tmp"));
     EXPECT_TRUE(exists("game/UPGRADING.TMP"));
     EXPECT_EQ(files_below("outside"), Witness);
 }
@@ -128,7 +128,7 @@ TEST(Removal, OnlyTheExactNameIsRemoved) {
 TEST(Removal, ALinkSwappedInForAFolderIsRemovedNotFollowed) {
     const struct {
         std::string_view what;
-        void (*remove)(std::string_view);
+        void (*remove)(const OwnName&);
         std::string folder;
         bool after_opening;
     } cases[] = {
@@ -144,7 +144,7 @@ TEST(Removal, ALinkSwappedInForAFolderIsRemovedNotFollowed) {
         make_file("tree/file");
         swap_on_opening = {.name = folder, .target = absolute_path("outside"), .after_opening = after_opening};
 
-        remove("tree");
+        remove(OwnName("tree"));
         EXPECT_TRUE(swap_on_opening.name.empty()) << "The folder was never opened";
         EXPECT_FALSE(exists("tree"));
         EXPECT_EQ(files_below("outside"), Witness);

@@ -181,7 +181,7 @@ std::string write_game_folder(const GameContent& content, const std::string& fol
     const ScopedValue current_game(game, join_path(path, content.archinym));
     const ScopedValue general_data(gen, {});
     const ScopedValue folder_guard(slots::open_hook, [](std::string_view, bool) { return false; });
-    if (isdir(path)) killdir(path);
+    if (isdir(path)) killdir(OwnName(path));
     if (makedir(path) != 0) throw std::runtime_error("cannot make the game's folder " + path);
 
     write_identity(content);
@@ -206,7 +206,7 @@ std::string write_game_archive(const GameContent& content, const std::string& ar
     std::vector<std::string> lumps = findfiles(folder);
     fixlumporder(lumps);
     lumpfiles(lumps, archive, folder + "/");
-    killdir(folder);
+    killdir(OwnName(folder));
     return absolute_path(archive);
 }
 

@@ -39,7 +39,7 @@ void write_compiled_scripts(const GameScripts& scripts) {
     for (const auto& [id, script] : scripts.by_id) write_file(folder + std::to_string(id) + ".zsz", compile(script));
     if (!scripts.command_names.empty()) write_file(folder + "commands.bin", command_name_table(scripts.command_names));
     lumpfiles(findfiles(folder), game + ".zsp", folder);
-    killdir(folder);
+    killdir(OwnName(folder));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ constexpr int InfoLength = 511;
 GfxBackendStuff* currentgfxbackend = nullptr;
 
 [[noreturn]] void give_up(std::string_view message) {
-    killdir(tmpdir);
+    killdir(OwnName(tmpdir));
     display_help_string(message, EXIT_FAILURE);
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "foundation/debuglog.h"
+#include "foundation/fileutil.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
 
@@ -53,9 +54,24 @@ int open_flags_for(OpenMode mode, NameKind kind) {
     return mode == OpenMode::Read ? flags : flags | O_NOFOLLOW;
 }
 
-int open_descriptor(const std::string& name, OpenMode mode, NameKind kind) {
+// A name in a folder that is open, or in the current folder; and the name that is shown for it.
+struct Place {
+    int folder = AT_FDCWD;
+    std::string name;
+    std::string_view shown;
+};
+
+Place place_of(std::string_view name) {
+    return {.name = std::string(name), .shown = name};
+}
+
+int open_descriptor(const Place& place, OpenMode mode, NameKind kind) {
     const int flags = open_flags_for(mode, kind);
-    if (kind == NameKind::Own || mode == OpenMode::New) return open(name.c_str(), flags, NewFilePermissions);
+    const std::string& name = place.name;
+    if (kind == NameKind::Own || mode == OpenMode::New) {
+        return openat(place.folder, name.c_str(), flags, NewFilePermissions);
+    }
+    // A name that a game or a user gives is always found from the current folder.
 
     const int existing = open(name.c_str(), flags & ~O_CREAT);
     if (existing >= 0 || errno != ENOENT) return existing;
@@ -71,10 +87,10 @@ std::string_view kind_of_file(mode_t type) {
 }
 
 // A pipe without a reader, or a socket, is refused by the open itself.
-std::string_view kind_of_file_named(const std::string& name, NameKind kind) {
+std::string_view kind_of_file_named(const Place& place, NameKind kind) {
     struct stat status {};
-    const std::string path = kind == NameKind::Own ? name : existing_spelling(name);
-    return stat(path.c_str(), &status) == 0 ? kind_of_file(status.st_mode) : "not a regular file";
+    const std::string path = kind == NameKind::Own ? place.name : existing_spelling(place.name);
+    return fstatat(place.folder, path.c_str(), &status, 0) == 0 ? kind_of_file(status.st_mode) : "not a regular file";
 }
 
 // The log is itself a file, so a refusal to open the log is not logged again.
@@ -85,14 +101,14 @@ void report_refusal(std::string_view name, std::string_view why) {
     reporting = false;
 }
 
-void report_failed_open(const std::string& name, OpenMode mode, NameKind kind) {
+void report_failed_open(const Place& place, OpenMode mode, NameKind kind) {
     const int error = errno;
     if (error == ELOOP && kind == NameKind::Own) {
-        report_refusal(name, "it is a symbolic link, and the player's own files are never used through one");
+        report_refusal(place.shown, "it is a symbolic link, and the player's own files are never used through one");
     } else if (error == ELOOP && mode != OpenMode::Read) {
-        report_refusal(name, "it is a symbolic link, and nothing is written through one");
+        report_refusal(place.shown, "it is a symbolic link, and nothing is written through one");
     }
-    if (error == ENXIO) report_refusal(name, kind_of_file_named(name, kind));
+    if (error == ENXIO) report_refusal(place.shown, kind_of_file_named(place, kind));
     errno = error;
 }
 
@@ -132,14 +148,14 @@ std::size_t read_at(int descriptor, std::int64_t position, std::span<char> buffe
 }
 
 // A descriptor that may be read or written as `mode` says, or -1 with errno set.
-int checked_descriptor(const std::string& name, OpenMode mode, NameKind kind) {
-    const int descriptor = open_descriptor(name, mode, kind);
+int checked_descriptor(const Place& place, OpenMode mode, NameKind kind) {
+    const int descriptor = open_descriptor(place, mode, kind);
     if (descriptor < 0) {
-        report_failed_open(name, mode, kind);
+        report_failed_open(place, mode, kind);
         return -1;
     }
-    if (!is_regular_file(descriptor, name) || (kind == NameKind::Own && !is_own_file(descriptor, name, mode)) ||
-        !clear_nonblocking(descriptor)) {
+    if (!is_regular_file(descriptor, place.shown) ||
+        (kind == NameKind::Own && !is_own_file(descriptor, place.shown, mode)) || !clear_nonblocking(descriptor)) {
         const int error = errno;
         ::close(descriptor);
         errno = error;
@@ -154,12 +170,23 @@ OwnName::OwnName(std::string_view folder, std::string_view name) : path_(join_pa
 
 File open_file(std::string_view name, OpenMode mode) {
     const bool watched = slots::open_hook(name, mode != OpenMode::Read);
-    return {name, mode, checked_descriptor(std::string(name), mode, NameKind::Given), watched};
+    return {name, mode, checked_descriptor(place_of(name), mode, NameKind::Given), watched};
 }
 
 File open_file(const OwnName& name, OpenMode mode) {
     const bool watched = slots::open_hook(name.path(), mode != OpenMode::Read);
-    return {name.path(), mode, checked_descriptor(name.path(), mode, NameKind::Own), watched};
+    return {name.path(), mode, checked_descriptor(place_of(name.path()), mode, NameKind::Own), watched};
+}
+
+File open_file(const OwnFolder& folder, std::string_view name, OpenMode mode) {
+    const std::string path = join_path(folder.path(), name);
+    const bool watched = slots::open_hook(path, mode != OpenMode::Read);
+    if (!is_entry_name(name)) {
+        errno = EINVAL;
+        return {path, mode, -1, watched};
+    }
+    const Place place{.folder = folder.descriptor(), .name = std::string(name), .shown = path};
+    return {path, mode, checked_descriptor(place, mode, NameKind::Own), watched};
 }
 
 File::File(std::string_view name, OpenMode mode, int descriptor, bool watched) : descriptor_(descriptor), name_(name) {

@@ -39,6 +39,7 @@ private:
 };
 
 class File;
+class OwnFolder;
 
 // Only regular files are opened, and nothing is written through a symbolic link (docs/files.md). Gives a closed File,
 // with errno set, when the name cannot be opened: nothing is logged for a missing file or a folder, but a link in the
@@ -47,6 +48,9 @@ File open_file(std::string_view name, OpenMode mode = OpenMode::Read);
 // The same for a file of the player's own, which is refused also for reading where a link or a file with another name
 // stands in its place. It is emptied only once it has been seen to be a file of its own.
 File open_file(const OwnName& name, OpenMode mode = OpenMode::Read);
+// The same for the file of that name in a folder of the player's own, opened through the folder's descriptor
+// (foundation/fileutil.h). A name that would lead out of the folder is refused.
+File open_file(const OwnFolder& folder, std::string_view name, OpenMode mode = OpenMode::Read);
 
 // A file of raw bytes with a position, counted from 0. Small reads are buffered; each write is one system call, so
 // gather small ones first. A closed File reads nothing and fails every write.
@@ -106,6 +110,7 @@ public:
 private:
     friend File open_file(std::string_view name, OpenMode mode);
     friend File open_file(const OwnName& name, OpenMode mode);
+    friend File open_file(const OwnFolder& folder, std::string_view name, OpenMode mode);
     // Takes over a descriptor that the open has checked, or stays closed for -1.
     File(std::string_view name, OpenMode mode, int descriptor, bool watched);
 

@@ -1,5 +1,6 @@
 #include "foundation/fileutil.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/file.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -62,6 +64,18 @@ int make_folder(const std::string& path, const std::function<bool()>& stands) {
     if (error == EEXIST && stands()) return 0;
     debug("Could not mkdir({}): {}", path, get_windows_error(error));
     return 1;
+}
+
+// A second name for a regular file that is itself no link.
+bool link_regular_file(std::string_view source, int folder, const std::string& name) {
+    const std::string from = existing_spelling(source);
+    struct stat status {};
+    return lstat(from.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           linkat(AT_FDCWD, from.c_str(), folder, name.c_str(), 0) == 0;
+}
+
+bool same_inode(const struct stat& one, const struct stat& other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 // Where the file system cannot rename without replacing, a file is given its new name as a second one.
@@ -277,18 +291,14 @@ bool writeablecopyfile(std::string_view source, const OwnName& destination) {
 }
 
 bool link_file(std::string_view source, const OwnName& destination) {
-    const std::string from = existing_spelling(source);
-    struct stat status {};
-    return lstat(from.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-           link(from.c_str(), destination.path().c_str()) == 0;
+    return link_regular_file(source, AT_FDCWD, destination.path());
 }
 
 bool same_file(std::string_view first, std::string_view second) {
     struct stat one {};
     struct stat other {};
     return lstat(existing_spelling(first).c_str(), &one) == 0 &&
-           lstat(existing_spelling(second).c_str(), &other) == 0 && one.st_dev == other.st_dev &&
-           one.st_ino == other.st_ino;
+           lstat(existing_spelling(second).c_str(), &other) == 0 && same_inode(one, other);
 }
 
 bool unshare_file(std::string_view name) {
@@ -309,6 +319,81 @@ bool copyfiles(std::string_view source, std::string_view destination, bool copyh
         if (!writeablecopyfile(join_path(from, name), OwnName(destination, name))) all_copied = false;
     }
     return all_copied;
+}
+
+OwnFolder::OwnFolder(const OwnName& folder)
+    : descriptor_(open(rtrim(folder.path(), PathSeparators).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)),
+      path_(folder.path()) {}
+
+OwnFolder::~OwnFolder() {
+    if (descriptor_ >= 0) close(descriptor_);
+}
+
+std::vector<std::string> OwnFolder::files() const {
+    // Listed through a descriptor of its own, whose position is not the folder's.
+    const int listed = openat(descriptor_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return {};
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(fdopendir(listed), closedir);
+    if (!listing) {
+        close(listed);
+        return {};
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(listing.get())) {
+        struct stat status {};
+        if (fstatat(descriptor_, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool OwnFolder::link_in(std::string_view source, std::string_view name) const {
+    if (!is_entry_name(name)) {
+        errno = EINVAL;
+        return false;
+    }
+    return link_regular_file(source, descriptor_, std::string(name));
+}
+
+bool OwnFolder::copy_in(std::string_view source, std::string_view name) const {
+    File from = open_file(source);
+    File to;
+    if (from) to = open_file(*this, name, OpenMode::New);
+    if (to && copy_whole(from, to)) return true;
+    const int error = errno;
+    debug("Could not copy({}, {}): {}", source, join_path(path_, name), get_windows_error(error));
+    errno = error;
+    return false;
+}
+
+bool OwnFolder::same_file(std::string_view name, std::string_view other) const {
+    struct stat one {};
+    struct stat another {};
+    return is_entry_name(name) && fstatat(descriptor_, std::string(name).c_str(), &one, AT_SYMLINK_NOFOLLOW) == 0 &&
+           lstat(existing_spelling(other).c_str(), &another) == 0 && same_inode(one, another);
+}
+
+void OwnFolder::remove(std::string_view name) const {
+    if (!is_entry_name(name)) return;
+    // Unlinking never follows a link, and refuses only a folder.
+    if (unlinkat(descriptor_, std::string(name).c_str(), 0) == 0 || errno == ENOENT || errno == EISDIR) return;
+    debug("Could not remove({}): {}", join_path(path_, name), get_sys_err_string());
+}
+
+bool OwnFolder::move_out(std::string_view name, std::string_view to) const {
+    if (!is_entry_name(name)) {
+        errno = EINVAL;
+        return false;
+    }
+    return renameat(descriptor_, std::string(name).c_str(), AT_FDCWD, existing_spelling(to).c_str()) == 0;
+}
+
+bool OwnFolder::rename_to_new(const OwnName& to) {
+    if (!zyr::rename_to_new(OwnName(path_), to)) return false;
+    path_ = to.path();
+    return true;
 }
 
 bool isdir(std::string_view path) {

@@ -53,6 +53,40 @@ bool rename_file(const OwnName& from, std::string_view to);
 // to another file system is copied and then removed. A failure is the caller's to report.
 bool rename_to_new(const OwnName& from, const OwnName& to);
 
+// A folder of the player's own, worked in through a descriptor that was opened once, without following a link. What is
+// done in it stays in that very folder, even where something else takes its name meanwhile, and a name given to it
+// that would lead out of it is refused with EINVAL. Its files are opened with open_file().
+class OwnFolder {
+public:
+    // Closed, with errno set, unless a folder stands under the name itself, and not a link.
+    explicit OwnFolder(const OwnName& folder);
+    OwnFolder(const OwnFolder&) = delete;
+    OwnFolder& operator=(const OwnFolder&) = delete;
+    ~OwnFolder();
+
+    explicit operator bool() const { return descriptor_ >= 0; }
+    const std::string& path() const { return path_; }
+    int descriptor() const { return descriptor_; }
+
+    // The regular files in it, hidden ones too, sorted. Links are left out.
+    std::vector<std::string> files() const;
+    // As link_file() and writeablecopyfile(), into a new file of this name here.
+    bool link_in(std::string_view source, std::string_view name) const;
+    bool copy_in(std::string_view source, std::string_view name) const;
+    // Whether the file of this name here is the one that `other` stands for.
+    bool same_file(std::string_view name, std::string_view other) const;
+    // As safekill(): anything but a folder goes, and a link itself.
+    void remove(std::string_view name) const;
+    // As rename_file(), from here.
+    bool move_out(std::string_view name, std::string_view to) const;
+    // Gives the folder itself another name, as rename_to_new() does. The descriptor still leads to it.
+    bool rename_to_new(const OwnName& to);
+
+private:
+    int descriptor_ = -1;
+    std::string path_;
+};
+
 // Replaces any file called `destination`, but never copies a file onto itself. The editor link sees a copy as it sees
 // any other write.
 bool copyfile(std::string_view source, std::string_view destination);

@@ -45,6 +45,10 @@ std::string trimfilename(std::string_view filename) {
     return separator == NotFound ? "" : normalize_path(filename.substr(0, separator));
 }
 
+bool is_entry_name(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == NotFound;
+}
+
 std::string trimextension(std::string_view filename) {
     return std::string(filename.substr(0, extension_dot(filename)));
 }

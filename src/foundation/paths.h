@@ -17,6 +17,8 @@ std::string join_path(std::string_view folder, std::string_view name);
 std::string trimpath(std::string_view filename);
 // What comes before the last separator, normalised; "" when there is none.
 std::string trimfilename(std::string_view filename);
+// Whether the name is that of an entry of a folder, and so stays in it: not "", "." or "..", and without a "/".
+bool is_entry_name(std::string_view name);
 // A dot that begins the last component does not start an extension.
 std::string trimextension(std::string_view filename);
 // The extension without its dot, or "".

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <optional>
 #include <utility>
 
 #include "foundation/debuglog.h"
@@ -56,19 +57,18 @@ private:
     std::string game_;
 };
 
-bool link_or_copy_files(const std::string& folder, const OwnName& copy) {
-    bool all_copied = true;
+// Stops at the first lump that it could neither link nor copy, with errno set.
+bool link_or_copy_files(const std::string& folder, const OwnFolder& copy) {
     for (const std::string& name : findfiles(folder, "", FileType::Plain, true)) {
         const std::string from = join_path(folder, name);
-        const OwnName to(copy.path(), name);
-        if (!link_file(from, to) && !writeablecopyfile(from, to)) all_copied = false;
+        if (!copy.link_in(from, name) && !copy.copy_in(from, name)) return false;
     }
-    return all_copied;
+    return true;
 }
 
-bool same_bytes(const OwnName& copied, const std::string& original) {
+bool same_bytes(const OwnFolder& copy, const std::string& name, const std::string& original) {
     constexpr std::int64_t BlockSize = 64 * 1024;
-    File left = open_file(copied);
+    File left = open_file(copy, name);
     File right = open_file(original);
     if (!left || !right || left.size() != right.size()) return false;
     while (!left.at_end()) {
@@ -83,31 +83,29 @@ bool same_bytes(const OwnName& copied, const std::string& original) {
 }
 
 // Leaves in the copy only what the upgrade added or changed, each of them on the disk.
-bool keep_changes(const OwnName& copy, const std::string& folder) {
-    for (const std::string& name : findfiles(copy.path(), "", FileType::Plain, true)) {
-        const OwnName copied(copy.path(), name);
+bool keep_changes(const OwnFolder& copy, const std::string& folder) {
+    for (const std::string& name : copy.files()) {
         const std::string original = join_path(folder, name);
-        if (same_file(copied.path(), original) || same_bytes(copied, original)) {
-            safekill(copied);
+        if (copy.same_file(name, original) || same_bytes(copy, name, original)) {
+            copy.remove(name);
             continue;
         }
-        File file = open_file(copied, OpenMode::ReadWrite);
+        // Read-only will do: fsync() puts the file's data on the disk whatever its descriptor may write.
+        File file = open_file(copy, name);
         if (!file.sync() || !file.close()) return false;
     }
     return true;
 }
 
 // Each rename replaces one old lump whole, so this can be done again after a kill part way.
-void move_into(const OwnName& copy, const std::string& folder) {
-    for (const std::string& name : findfiles(copy.path(), "", FileType::Plain, true)) {
-        const OwnName from(copy.path(), name);
+void move_into(const OwnFolder& copy, const std::string& folder) {
+    for (const std::string& name : copy.files()) {
         const std::string to = join_path(folder, name);
-        if (!rename_file(from, to)) {
-            fatalerror(fmt::format("Impossible to upgrade game: Could not rename {} to {} Reason: {}", from.path(), to,
-                                   get_sys_err_string()));
+        if (!copy.move_out(name, to)) {
+            fatalerror(fmt::format("Impossible to upgrade game: Could not rename {} to {} Reason: {}",
+                                   join_path(copy.path(), name), to, get_sys_err_string()));
         }
     }
-    remove_tree(copy);
 }
 
 }  // namespace
@@ -120,12 +118,11 @@ void finish_interrupted_upgrade(const std::string& folder) {
     // Only a folder of our own making holds a finished copy. A link in its place is removed, and what it leads to,
     // which may be anywhere, is left alone.
     const OwnName finished(folder, FinishedCopy);
-    if (isdir(finished)) {
+    if (const OwnFolder copy(finished); copy) {
         debuginfo("Finishing an upgrade that was interrupted, from {}", finished.path());
-        move_into(finished, folder);
-    } else {
-        remove_tree(finished);
+        move_into(copy, folder);
     }
+    remove_tree(finished);
 }
 
 std::unique_ptr<FolderLock> hold_folder_for_upgrade(const std::string& folder) {
@@ -141,25 +138,29 @@ std::unique_ptr<FolderLock> hold_folder_for_upgrade(const std::string& folder) {
 
 void upgrade_on_copy(const std::function<void()>& upgrade) {
     const std::string folder = workingdir;
-    const OwnName copy(folder, UnfinishedCopy);
+    const OwnName unfinished(folder, UnfinishedCopy);
     finish_interrupted_upgrade(folder);
-    copy_in_progress = copy.path();
-    if (makedir(copy) != 0 || !link_or_copy_files(folder, copy)) {
-        stop_on_copy(fmt::format("Could not copy {} to {}", folder, copy.path()));
+    copy_in_progress = unfinished.path();
+    // The copy is worked on through what was opened here, so a link that takes its name later leads nowhere.
+    std::optional<OwnFolder> copy;
+    if (makedir(unfinished) == 0) copy.emplace(unfinished);
+    if (!copy || !*copy || !link_or_copy_files(folder, *copy)) {
+        stop_on_copy(fmt::format("Could not copy {} to {}", folder, unfinished.path()));
     }
 
     {
-        const WorkOnCopy on_copy(copy.path());
+        const WorkOnCopy on_copy(unfinished.path());
         upgrade();
     }
-    if (!unshared_all || !keep_changes(copy, folder)) stop_for_unwritable(folder);
+    if (!unshared_all || !keep_changes(*copy, folder)) stop_for_unwritable(folder);
 
     const OwnName finished(folder, FinishedCopy);
-    if (!rename_to_new(copy, finished)) {
-        stop_on_copy(fmt::format("Could not rename {} to {}", copy.path(), finished.path()));
+    if (!copy->rename_to_new(finished)) {
+        stop_on_copy(fmt::format("Could not rename {} to {}", unfinished.path(), finished.path()));
     }
     copy_in_progress.clear();
-    move_into(finished, folder);
+    move_into(*copy, folder);
+    remove_tree(finished);
 }
 
 void discard_unfinished_upgrade() {

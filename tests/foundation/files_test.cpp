@@ -203,6 +203,29 @@ TEST(Files, CopiesAreWritableAndLeaveHiddenFilesBehind) {
     EXPECT_EQ(log_text(), "Could not copy(missing, to/b): No such file or directory\n");
 }
 
+// What was opened is worked in, even once a link has taken its name; and no name leads out of it.
+TEST(Folders, AnOwnFolderIsTheOneThatWasOpened) {
+    make_file("copy/mine", "mine");
+    make_file("outside/theirs", "theirs");
+    ASSERT_EQ(symlink(absolute_path("outside").c_str(), "link"), 0);
+    EXPECT_FALSE(OwnFolder(OwnName("link")));
+    EXPECT_FALSE(OwnFolder(OwnName("copy/mine")));
+
+    const OwnFolder copy(OwnName("copy"));
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(symlink(absolute_path("outside/theirs").c_str(), "copy/linked"), 0);
+    ASSERT_EQ(rename("copy", "aside"), 0);
+    ASSERT_EQ(symlink(absolute_path("outside").c_str(), "copy"), 0);
+    EXPECT_THAT(copy.files(), ElementsAre("mine"));
+    copy.remove("theirs");
+    EXPECT_FALSE(open_file(copy, "../outside/theirs"));
+    EXPECT_FALSE(copy.move_out("../outside/theirs", "taken"));
+    EXPECT_FALSE(copy.link_in("outside/theirs", "../aside/theirs"));
+    EXPECT_TRUE(copy.move_out("mine", "moved"));
+    EXPECT_EQ(files_below("outside"), (std::map<std::string, std::string>{{"theirs", "theirs"}}));
+    EXPECT_EQ(contents_of("moved"), "mine");
+}
+
 TEST(Folders, FindfilesFiltersByTypeMaskAndHiding) {
     for (const char* name : {"d/b.RPG", "d/A.rpg", "d/C", "d/[x].rpg", "d/.h.rpg", "d/sub.rpg/f"}) make_file(name);
     EXPECT_THAT(findfiles("d", "*.*"), ElementsAre("[x].rpg", "A.rpg", "b.RPG", "C"));

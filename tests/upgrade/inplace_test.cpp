@@ -251,6 +251,24 @@ TEST(InterruptedUpgrade, NeverReachesThroughALinkInTheCopysPlace) {
     }
 }
 
+// A link that takes the copy's name while the upgrade works on it leads nowhere: nothing that it leads to is removed
+// for being like a lump, nor moved into the game.
+TEST(InPlaceUpgrade, NeverWorksThroughALinkSwappedInForTheCopy) {
+    make_file("game/a.lmp", "a");
+    make_file("game/b.lmp", "b");
+    make_file("outside/a.lmp", "a");
+    make_file("outside/c.lmp", "theirs");
+    const ScopedValue folder(workingdir, absolute_path("game"));
+    const ScopedValue current(game, join_path(workingdir, "quest"));
+    upgrade_on_copy([] {
+        write_file(join_path(workingdir, "b.lmp"), "new b");
+        fs::rename(workingdir, "aside");
+        fs::create_directory_symlink(absolute_path("outside"), workingdir);
+    });
+    EXPECT_EQ(files_below("outside"), (Files{{"a.lmp", "a"}, {"c.lmp", "theirs"}}));
+    EXPECT_EQ(files_below("game"), (Files{{"a.lmp", "a"}, {"b.lmp", "new b"}}));
+}
+
 // Two players started on one folder: the second must neither take the first one's copy for abandoned nor read the game
 // before the first has upgraded it. Whether the first has anything to upgrade, the second cannot tell.
 TEST(InterruptedUpgrade, WaitsForNoOtherPlayerAndTakesNothingFromIt) {

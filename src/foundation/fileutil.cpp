@@ -63,6 +63,7 @@ int make_folder(const std::string& path, const std::function<bool()>& stands) {
     // Another process may just have made it; a plain file of that name will not do.
     if (error == EEXIST && stands()) return 0;
     debug("Could not mkdir({}): {}", path, get_windows_error(error));
+    errno = error;  // For the caller's message, whatever writing the log did.
     return 1;
 }
 

@@ -108,6 +108,36 @@ void move_into(const OwnFolder& copy, const std::string& folder) {
     }
 }
 
+// Where no copy can be made, as on a full disk, the upgrade runs on the game itself, and the first file that it would
+// write ends it before anything has changed: every change that it makes begins with opening a file for writing. A game
+// that needs no upgrade writes nothing, and so is played.
+std::string copy_failure;
+
+bool refuse_writing(std::string_view name, bool writable) {
+    if (writable && name != log_dir + std::string(LogFileName)) {
+        slots::open_hook = outer_open_hook;  // The program may write again as it ends.
+        fatalerror(fmt::format("Impossible to upgrade game: it must write {}, and there is no copy to write on: {}",
+                               name, copy_failure));
+    }
+    return outer_open_hook(name, writable);
+}
+
+class RefuseWrites {
+public:
+    explicit RefuseWrites(std::string why) {
+        copy_failure = std::move(why);
+        outer_open_hook = std::exchange(slots::open_hook, refuse_writing);
+    }
+    RefuseWrites(const RefuseWrites&) = delete;
+    ~RefuseWrites() { slots::open_hook = outer_open_hook; }
+};
+
+void upgrade_without_copy(const std::function<void()>& upgrade, std::string why) {
+    debuginfo("{}; upgrading the game itself, as long as that writes nothing", why);
+    const RefuseWrites on_game(std::move(why));
+    upgrade();
+}
+
 }  // namespace
 
 // The two names are ours, in this very spelling: whatever else stands under another one is the game's or the user's.
@@ -145,7 +175,12 @@ void upgrade_on_copy(const std::function<void()>& upgrade) {
     std::optional<OwnFolder> copy;
     if (makedir(unfinished) == 0) copy.emplace(unfinished);
     if (!copy || !*copy || !link_or_copy_files(folder, *copy)) {
-        stop_on_copy(fmt::format("Could not copy {} to {}", folder, unfinished.path()));
+        std::string why =
+            fmt::format("Could not copy {} to {} Reason: {}", folder, unfinished.path(), get_sys_err_string());
+        copy.reset();
+        copy_in_progress.clear();
+        remove_tree(unfinished);
+        return upgrade_without_copy(upgrade, std::move(why));
     }
 
     {

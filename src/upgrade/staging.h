@@ -21,7 +21,8 @@ void finish_interrupted_upgrade(const std::string& folder);
 // Runs `upgrade` with `workingdir` and `game` in a copy of the working folder, and then moves each lump that it added
 // or changed into the folder. The copy's lumps share the game's data until they are opened for writing, where the
 // file system allows. The upgrade adds and rewrites lumps, but removes none. A fatal error on the way leaves the folder
-// as it was.
+// as it was. Where no copy can be made, as on a full disk, `upgrade` runs on the folder itself, and the first file
+// that it opens for writing, but the log, is a fatal error before it has changed anything.
 void upgrade_on_copy(const std::function<void()>& upgrade);
 
 // Removes the copy of an upgrade that a fatal error has ended. The program's shutdown calls it.

@@ -1,13 +1,17 @@
 // An unlumped game is upgraded in its own folder, which may be the only copy. Whatever stops the upgrade, a kill or a
 // write that fails, the folder must hold the old game or the new one.
 
+#include <dlfcn.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 
@@ -25,6 +29,36 @@
 #include "support/testscreen.h"
 #include "upgrade/staging.h"
 #include "upgrade/upgrade.h"
+
+namespace {
+
+// A full disk, feigned where a real one cannot be mounted: no folder can be made, nor a second name of a file, as on a
+// file system that has none. With no file that may grow, nothing can be written either.
+bool no_room_for_folders = false;
+bool no_second_names = false;
+int refused_calls = 0;
+
+int refuse(int error) {
+    ++refused_calls;
+    errno = error;
+    return -1;
+}
+
+}  // namespace
+
+// These stand in front of the system's own.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" int mkdir(const char* name, mode_t mode) {
+    static const auto real = reinterpret_cast<int (*)(const char*, mode_t)>(dlsym(RTLD_NEXT, "mkdir"));
+    return no_room_for_folders ? refuse(ENOSPC) : real(name, mode);
+}
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" int linkat(int from_folder, const char* from, int to_folder, const char* to, int flags) {
+    static const auto real =
+        reinterpret_cast<int (*)(int, const char*, int, const char*, int)>(dlsym(RTLD_NEXT, "linkat"));
+    return no_second_names ? refuse(EPERM) : real(from_folder, from, to_folder, to, flags);
+}
 
 namespace zyr {
 namespace {
@@ -47,7 +81,8 @@ void count_change() {
 int report_to = -1;
 
 [[noreturn]] void report_and_exit(int code) {
-    if (write(report_to, &changes_seen, sizeof changes_seen) != sizeof changes_seen) code = EXIT_FAILURE;
+    const std::array<int, 2> report{changes_seen, refused_calls};
+    if (write(report_to, report.data(), sizeof report) != sizeof report) code = EXIT_FAILURE;
     _exit(code);
 }
 
@@ -71,11 +106,14 @@ struct Start {
     int stop_at_change = 0;  // 0 never stops.
     rlim_t largest_file = RLIM_INFINITY;
     bool in_place = true;
+    bool no_room_for_folders = false;
+    bool no_second_names = false;
 };
 
 struct Outcome {
     int exit_code = 0;  // Killed if it was stopped; EXIT_FAILURE after a fatal error.
     int changes = 0;
+    int refused_calls = 0;  // To mkdir() and linkat(), as the start asked.
 };
 
 // Starts the game in a child process, where a write past the largest file fails as it would in the player.
@@ -91,6 +129,8 @@ Outcome start_in_child(const std::string& folder, const Start& start = {}) {
         TestScreen screen;
         changes_seen = 0;
         stop_at_change = start.stop_at_change;
+        no_room_for_folders = start.no_room_for_folders;
+        no_second_names = start.no_second_names;
         slots::open_hook = [](std::string_view, bool writable) {
             if (writable) count_change();
             return writable;
@@ -106,9 +146,10 @@ Outcome start_in_child(const std::string& folder, const Start& start = {}) {
         report_and_exit(EXIT_SUCCESS);
     }
     close(pipe_ends[1]);
-    Outcome outcome;
-    if (read(pipe_ends[0], &outcome.changes, sizeof outcome.changes) != sizeof outcome.changes) outcome.changes = 0;
+    std::array<int, 2> report{};
+    if (read(pipe_ends[0], report.data(), sizeof report) != sizeof report) report = {};
     close(pipe_ends[0]);
+    Outcome outcome{.changes = report[0], .refused_calls = report[1]};
     int status = 0;
     waitpid(process, &status, 0);
     EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
@@ -194,6 +235,37 @@ TEST(CurrentGame, StartsWithoutWritingAByte) {
         const Files before = files_below(game);
         EXPECT_EQ(start_in_child(game, {.largest_file = 0, .in_place = in_place}).exit_code, EXIT_SUCCESS);
         EXPECT_THAT(differences(files_below(game), before), IsEmpty());
+    }
+}
+
+// Where the disk has no room for the copy, the upgrade runs on the folder itself and may not write: a game that needs
+// no upgrade is played, and one that needs one stops before anything in the folder has changed, a half copy included.
+TEST(FullDisk, ACurrentGamePlaysWithoutACopyAndAnOldOneStopsUntouched) {
+    constexpr rlim_t LogRoom = 16 * 1024;  // Less than the song, which so cannot be copied.
+    const struct {
+        std::string_view what;
+        Start start;
+    } disks[] = {
+        {"no room for the copy's folder", {.no_room_for_folders = true}},
+        {"no second names, nor room for a copy", {.largest_file = LogRoom, .no_second_names = true}},
+    };
+    for (const auto& [what, start] : disks) {
+        for (const bool old : {false, true}) {
+            SCOPED_TRACE(fmt::format("{}, {} game", what, old ? "old" : "current"));
+            GameBuilder builder;
+            builder.map({"@."}).song(0, std::string(2 * LogRoom, 's'));
+            if (old) builder.oldest_format();
+            const std::string game = builder.write_folder();
+            const Files before = files_below(game);
+
+            take_log();
+            const Outcome outcome = start_in_child(game, start);
+            EXPECT_GT(outcome.refused_calls, 0);
+            EXPECT_EQ(outcome.exit_code, old ? EXIT_FAILURE : EXIT_SUCCESS);
+            EXPECT_THAT(log_text(), HasSubstr(old ? "Impossible to upgrade game: it must write " + game
+                                                  : "upgrading the game itself, as long as that writes nothing"));
+            EXPECT_THAT(differences(files_below(game), before), IsEmpty());
+        }
     }
 }
 

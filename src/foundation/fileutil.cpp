@@ -105,19 +105,29 @@ bool copy_whole(File& from, File& to) {
     return to.close();
 }
 
-// Refuses to copy a file onto itself, which would empty it first.
-bool copy_replacing(std::string_view source, const std::string& destination, const std::function<File()>& open_copy) {
+// Refuses to copy a file onto itself, which would empty it first. The copy is opened knowing what it copies.
+bool copy_replacing(std::string_view source, const std::string& destination,
+                    const std::function<File(const struct stat& source)>& open_copy) {
     File from = open_file(source);
     if (!from) return false;
     struct stat opened {};
     struct stat named {};
-    if (fstat(from.descriptor(), &opened) == 0 && stat(destination.c_str(), &named) == 0 &&
-        opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+    if (fstat(from.descriptor(), &opened) != 0) return false;
+    if (stat(destination.c_str(), &named) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
         errno = EINVAL;
         return false;
     }
-    File to = open_copy();
+    File to = open_copy(opened);
     return to && copy_whole(from, to);
+}
+
+// Those whom the source does not let read it may not read its copy either, whatever a link led to. The owner keeps
+// the right to read and write it.
+bool keep_as_private(const File& copy, const struct stat& source) {
+    struct stat status {};
+    constexpr mode_t Owner = S_IRUSR | S_IWUSR;
+    return fstat(copy.descriptor(), &status) == 0 &&
+           fchmod(copy.descriptor(), status.st_mode & (source.st_mode | Owner) & 0777) == 0;
 }
 
 bool move_to_new_file(const OwnName& from, const OwnName& to) {
@@ -280,13 +290,15 @@ bool rename_to_new(const OwnName& from, const OwnName& to) {
 
 bool copyfile(std::string_view source, std::string_view destination) {
     return copy_replacing(source, existing_spelling(destination),
-                          [&] { return open_file(destination, OpenMode::Write); });
+                          [&](const struct stat&) { return open_file(destination, OpenMode::Write); });
 }
 
 bool writeablecopyfile(std::string_view source, const OwnName& destination) {
-    if (copy_replacing(source, destination.path(), [&] { return open_file(destination, OpenMode::Write); })) {
-        return true;
-    }
+    const auto open_copy = [&](const struct stat& from) {
+        File copy = open_file(destination, OpenMode::Write);
+        return copy && keep_as_private(copy, from) ? std::move(copy) : File();
+    };
+    if (copy_replacing(source, destination.path(), open_copy)) return true;
     debug("Could not copy({}, {}): {}", source, destination.path(), get_sys_err_string());
     return false;
 }
@@ -361,8 +373,9 @@ bool OwnFolder::link_in(std::string_view source, std::string_view name) const {
 bool OwnFolder::copy_in(std::string_view source, std::string_view name) const {
     File from = open_file(source);
     File to;
-    if (from) to = open_file(*this, name, OpenMode::New);
-    if (to && copy_whole(from, to)) return true;
+    struct stat source_status {};
+    if (from && fstat(from.descriptor(), &source_status) == 0) to = open_file(*this, name, OpenMode::New);
+    if (to && keep_as_private(to, source_status) && copy_whole(from, to)) return true;
     const int error = errno;
     debug("Could not copy({}, {}): {}", source, join_path(path_, name), get_windows_error(error));
     errno = error;

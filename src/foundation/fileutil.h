@@ -90,7 +90,8 @@ private:
 // Replaces any file called `destination`, but never copies a file onto itself. The editor link sees a copy as it sees
 // any other write.
 bool copyfile(std::string_view source, std::string_view destination);
-// The same into a file of the player's own. A failure is logged.
+// The same into a file of the player's own, which nobody may read whom the source does not let read it. A failure is
+// logged.
 bool writeablecopyfile(std::string_view source, const OwnName& destination);
 // Gives a regular file a second name in the same file system, which costs no copy. False for anything else, or where
 // the file system has no such names.

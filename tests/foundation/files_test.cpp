@@ -226,6 +226,28 @@ TEST(Folders, AnOwnFolderIsTheOneThatWasOpened) {
     EXPECT_EQ(contents_of("moved"), "mine");
 }
 
+// A game's lump may be a link to a private file, which the upgrade copies beside the game while it works.
+TEST(Files, ACopyIsReadableByNobodyWhoCannotReadWhatItCopies) {
+    make_file("private", "private text");
+    chmod("private", 0600);
+    make_file("shared", "shared text");
+    chmod("shared", 0644);
+    ASSERT_EQ(symlink("private", "lump"), 0);
+    const mode_t mask = umask(0);
+    umask(mask);
+    const auto expect_kept_private = [&](const std::string& folder) {
+        EXPECT_EQ(permissions_of(join_path(folder, "lump")) & 0077, 0) << folder;
+        EXPECT_EQ(permissions_of(join_path(folder, "shared")) & 0044, 0044 & ~mask) << folder;
+    };
+    makedir("to");
+    ASSERT_TRUE(writeablecopyfile("lump", OwnName("to/lump")) && writeablecopyfile("shared", OwnName("to/shared")));
+    expect_kept_private("to");
+    makedir("upgrading");
+    const OwnFolder copy(OwnName("upgrading"));
+    ASSERT_TRUE(copy.copy_in("lump", "lump") && copy.copy_in("shared", "shared"));
+    expect_kept_private("upgrading");
+}
+
 TEST(Folders, FindfilesFiltersByTypeMaskAndHiding) {
     for (const char* name : {"d/b.RPG", "d/A.rpg", "d/C", "d/[x].rpg", "d/.h.rpg", "d/sub.rpg/f"}) make_file(name);
     EXPECT_THAT(findfiles("d", "*.*"), ElementsAre("[x].rpg", "A.rpg", "b.RPG", "C"));

@@ -91,6 +91,7 @@ void setmodex() {
     start_input_polling();
     backend.io_init();
     fps = {.fpstime = timer()};
+    showfps = false;
     running = true;
 }
 

@@ -23,7 +23,7 @@ void modex_quit();
 // Shows the page with the screen palette. One that differs in size from the window is padded or cut.
 void setvispage(int page);
 
-// Draws the frame rate on every page shown.
+// Draws the frame rate on every page shown. Ctrl+` turns it on, in a window that setmodex opened without it.
 inline bool showfps = false;
 
 // The size of the window in game pixels.

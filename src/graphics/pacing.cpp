@@ -60,4 +60,11 @@ int get_tickcount() {
     return tickcount;
 }
 
+void reset_pacing() {
+    waittime = flagtime = 0;
+    waitset = false;
+    tickcount = 0;
+    use_speed_control = true;
+}
+
 }  // namespace zyr

@@ -21,4 +21,7 @@ void enable_speed_control(bool enabled);
 // The number of dowait calls so far.
 int get_tickcount();
 
+// Forgets the deadlines and the count of ticks, and turns speed control on, as at the start of the program.
+void reset_pacing();
+
 }  // namespace zyr

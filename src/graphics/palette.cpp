@@ -194,7 +194,7 @@ void palette16_add_cache(std::string_view key, Palette16* palette) {
 }
 
 void palette16_empty_cache() {
-    for (Palette16Cache& slot : palcache) slot = {};
+    palcache.clear();
 }
 
 void palette16_update_cache(const std::string& file, int number) {

@@ -79,7 +79,8 @@ Palette16* palette16_find_cache(std::string_view key);
 // Hands a palette to the cache, with one reference left to the caller.
 void palette16_add_cache(std::string_view key, Palette16* palette);
 
-// A palette that is still held leaves the cache too, and is freed by its last unload.
+// A palette that is still held leaves the cache too, and is freed by its last unload. The next game's cache starts
+// as small as the first game's did.
 void palette16_empty_cache();
 
 // Reads a cached palette again, in place, so that every holder sees the new colours.

@@ -77,6 +77,7 @@ void sound_reset() {
 
 void sound_close() {
     sound_reset();
+    retake_slot = 0;
     sound_inited = false;
 }
 

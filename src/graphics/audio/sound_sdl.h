@@ -16,6 +16,7 @@ enum class SoundBy { Effect, Slot };
 void sound_init();
 // Frees every slot.
 void sound_reset();
+// Frees every slot too, and sound set up again takes idle slots back in the same turn as the first time.
 void sound_close();
 
 // Loads the effect when it is in no slot yet.

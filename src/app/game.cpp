@@ -23,13 +23,6 @@
 namespace zyr {
 namespace {
 
-void clear_requests() {
-    state::wantbox = state::wantdoor = state::wantbattle = state::wantusenpc = state::wantloadgame = 0;
-    state::wantteleport = state::fatal = false;
-    state::abortg = Abort::No;
-    state::lastformation = -1;
-}
-
 void prepare_for_title() {
     int& palette = state::gen[Gen::MasterPalette];
     loadpalette(master, palette);

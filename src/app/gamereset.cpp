@@ -79,22 +79,24 @@ void load_general_data(const std::string& file, std::string_view fatal_message) 
 }
 
 void resetgame() {
+    forget_game();
+    deletetemps();
+    load_general_data(game + ".gen", "General data is missing from " + sourcerpg);
+    restart_play_clock();
+    setupgameslices();
+    reset_game_state();
+}
+
+void forget_game() {
     cleanup_text_box();
     state::menus.clear();
     state::mstates.clear();
     killallscripts();
     cleanup_game_slices();
     slicedebugdump(true);
-    deletetemps();
-
-    load_general_data(game + ".gen", "General data is missing from " + sourcerpg);
-    restart_play_clock();
     forget_party();
     forget_walkers();
     forget_script_values();
-
-    setupgameslices();
-    reset_game_state();
 }
 
 void initgamedefaults() {

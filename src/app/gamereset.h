@@ -14,6 +14,10 @@ void load_general_data(const std::string& file, std::string_view fatal_message);
 // Leaves nothing of the game that was being played.
 void resetgame();
 
+// The part of resetgame() that needs none of the game's files, so that it also serves once they are gone: the text
+// box, the menus, the scripts, the slices, the party, the walkers and the scripts' values are forgotten.
+void forget_game();
+
 // The money and the place with which a new game starts.
 void initgamedefaults();
 

@@ -68,6 +68,11 @@ void forget_plotslice(const Slice& slice) {
     release_slice_handle(slice, plotslices);
 }
 
+void reset_plotslice_handles() {
+    plotslices.assign(InitialSliceHandles + 1, nullptr);
+    search_from = 1;
+}
+
 Slice* slice_of_handle(int handle) {
     return has_index(plotslices, handle) ? plotslices[handle] : nullptr;
 }

@@ -30,6 +30,9 @@ int find_plotslice_handle(Slice* slice);
 // For slots::slice_deleted.
 void forget_plotslice(const Slice& slice);
 
+// Once no slice has a handle: the table is as small again as at the start of the program.
+void reset_plotslice_handles();
+
 // Null for a number that is not a live handle. It reports nothing.
 Slice* slice_of_handle(int handle);
 

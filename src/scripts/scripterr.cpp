@@ -184,4 +184,9 @@ void reporterr(std::string_view message, ErrorLevel level) {
     debug(message);
 }
 
+void forget_error_suppression() {
+    err_suppress_lvl = 0;
+    suppressed_sources.clear();
+}
+
 }  // namespace zyr

@@ -131,4 +131,14 @@ void discard_input() {
     clear_controls();
 }
 
+void reset_controls() {
+    state::carray = {};
+    state::csetup = {};
+    state::mouse = {};
+    state::joy = {};
+    state::gotj = {};
+    joyuse = joymenu = ButtonPhase::Idle;
+    previous_direction = {};
+}
+
 }  // namespace zyr

@@ -52,6 +52,9 @@ void clear_control(ControlSlot slot);
 void clear_controls();
 void discard_input();  // Starts a new tick of the keyboard, then clears the controls.
 
+// Forgets the keys and the joystick behind the controls, and what they did last, as at the start of the program.
+void reset_controls();
+
 namespace slots {
 
 // Takes the editor's messages while it is linked.

@@ -71,6 +71,10 @@ void restart_play_clock() {
     last = {.reading = timer(), .tick = get_tickcount()};
 }
 
+void reset_play_clock() {
+    last = {};
+}
+
 void playtimer() {
     const double now = game_seconds();
     if (now >= last.counted + 1 || last.counted - now > SecondsPerHour) {

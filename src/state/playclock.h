@@ -10,6 +10,8 @@ namespace zyr {
 double game_seconds();
 // Forgets the readings of the game before, so that a new game's play time starts from its first frame.
 void restart_play_clock();
+// Forgets every reading, as at the start of the program, before the clock has been read at all.
+void reset_play_clock();
 
 // Call once a frame. Counts at most one second of play time, and writes the checkpoints that "-autosnap" asks for.
 void playtimer();

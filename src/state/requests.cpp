@@ -11,4 +11,11 @@ void fade_in_when_due() {
     setkeys();
 }
 
+void clear_requests() {
+    state::wantbox = state::wantdoor = state::wantbattle = state::wantusenpc = state::wantloadgame = 0;
+    state::wantteleport = state::fatal = false;
+    state::abortg = Abort::No;
+    state::lastformation = -1;
+}
+
 }  // namespace zyr

@@ -31,4 +31,8 @@ inline int lastformation = -1;  // Of the last battle.
 // Call after showing a frame: counts down state::needf, and fades in when it runs out.
 void fade_in_when_due();
 
+// Forgets the requests, the party's death, a quit and the last battle's formation, as a new game begins. Whether to
+// start a new game at once, the fade and the last save slot are kept.
+void clear_requests();
+
 }  // namespace zyr

@@ -224,4 +224,8 @@ std::string browse(BrowseKind special, std::string_view fmask, std::string_view 
     return browse(special, remembered_folder, fmask, tmp, needf, helpkey);
 }
 
+void forget_browsed_folder() {
+    remember.clear();
+}
+
 }  // namespace zyr

@@ -32,4 +32,7 @@ std::string browse(BrowseKind special, std::string& folder, std::string_view fma
 std::string browse(BrowseKind special, std::string_view fmask, std::string_view tmp, int needf,
                    std::string_view helpkey);
 
+// The next browse without a folder of its own starts in the current folder, as the first one of the program does.
+void forget_browsed_folder();
+
 }  // namespace zyr

@@ -34,6 +34,10 @@ constexpr Key BitKeys[] = {Key::Digit0, Key::Digit1, Key::Digit2, Key::Digit3, K
 
 enum PatcherRow { IndexRow, ValueRow, BitsRow, PatcherRowCount };
 
+// The overlay's cursor stays where it was from one showing to the next, and from game to game.
+constexpr MenuState TopOfTagList{.last = 1999, .size = 6};
+MenuState tag_list = TopOfTagList;
+
 struct Patcher {
     std::span<int> array;
     std::string_view name;
@@ -103,16 +107,19 @@ void patcharray(std::span<int> array, std::string_view name) {
 }
 
 void tagdisplay() {
-    static MenuState list{.last = 1999, .size = 6};
-    use_tag_keys(list);
+    use_tag_keys(tag_list);
 
-    fuzzyrect(0, 0, 208, (list.size + 1) * LineHeight, uilook[UiColor::Outline], dpage);
-    for (int tag = list.top; tag <= list.top + list.size; ++tag) {
+    fuzzyrect(0, 0, 208, (tag_list.size + 1) * LineHeight, uilook[UiColor::Outline], dpage);
+    for (int tag = tag_list.top; tag <= tag_list.top + tag_list.size; ++tag) {
         const std::string line = fmt::format("{}  {}", tag, tag <= NeverTag ? "Reserved Tag" : load_tag_name(tag));
         const UiColor color = istag(tag, false) ? UiColor::Highlight : UiColor::DisabledItem;
-        edgeprint(line, 16, (tag - list.top) * LineHeight, uilook[color], dpage);
+        edgeprint(line, 16, (tag - tag_list.top) * LineHeight, uilook[color], dpage);
     }
-    edgeprint("->", 0, (list.pt - list.top) * LineHeight, uilook[UiColor::Text], dpage);
+    edgeprint("->", 0, (tag_list.pt - tag_list.top) * LineHeight, uilook[UiColor::Text], dpage);
+}
+
+void reset_tag_display() {
+    tag_list = TopOfTagList;
 }
 
 void npc_debug_display() {

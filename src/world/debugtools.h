@@ -13,4 +13,7 @@ void patcharray(std::span<int> array, std::string_view name);
 void tagdisplay();
 void npc_debug_display();
 
+// Puts the tag overlay's cursor back on the first tag, as at the start of the program.
+void reset_tag_display();
+
 }  // namespace zyr

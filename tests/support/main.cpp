@@ -1,4 +1,5 @@
-// The entry point of every test program: each test runs headless, in an empty folder that is removed afterwards.
+// The entry point of every test program: each test runs headless, in an empty folder that is removed afterwards,
+// and begins as it would in a process of its own.
 
 #include <gmock/gmock.h>
 #include <unistd.h>
@@ -6,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "support/freshstart.h"
 
 namespace {
 
@@ -51,6 +54,11 @@ class FolderPerTest : public testing::EmptyTestEventListener {
     fs::path base_ = fs::temp_directory_path();
 };
 
+// After the folder is made, so that a reset that touches files touches only the test's own.
+class FreshStartPerTest : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo& /*test*/) override { zyr::start_afresh(); }
+};
+
 }  // namespace
 
 // Each time SDL_mixer 1.2 loads a MIDI song it leaks a block the size of the file, which no caller can reach to free.
@@ -66,7 +74,9 @@ int main(int argc, char** argv) {
     for (const char* variable : {"DISPLAY", "APPDATA", "XDG_DATA_HOME", "TEMP", "TMP"}) unsetenv(variable);
 
     testing::InitGoogleMock(&argc, argv);
-    testing::UnitTest::GetInstance()->listeners().Append(new FolderPerTest);  // The list owns its listeners.
+    testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
+    listeners.Append(new FolderPerTest);  // The list owns its listeners, and calls them in this order.
+    listeners.Append(new FreshStartPerTest);
     std::atexit(remove_current_folder);
     return RUN_ALL_TESTS();
 }

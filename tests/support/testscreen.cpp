@@ -53,7 +53,9 @@ struct Stage {
 };
 
 Stage stage;
-double fake_time = 1000;  // It never goes back, since deadlines outlive a TestScreen.
+
+// It goes back only between tests, with the deadlines of the frame pacing, which outlive a TestScreen.
+double fake_time = TestScreen::FirstReading;
 
 // The back end is called under the input mutex, which a test's own code may need.
 class InputUnlocked {
@@ -366,6 +368,11 @@ void TestScreen::resize_window(XYPair size) {
 
 void TestScreen::pass_time(double seconds) {
     fake_time += seconds;
+}
+
+void reset_test_screens() {
+    stage = {};
+    fake_time = TestScreen::FirstReading;
 }
 
 }  // namespace zyr

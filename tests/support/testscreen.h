@@ -52,6 +52,8 @@ struct Picture {
 // Only one may exist at a time.
 class TestScreen {
 public:
+    static constexpr double FirstReading = 1000;  // What the clock reads as each test begins.
+
     TestScreen();
     ~TestScreen();
     TestScreen(const TestScreen&) = delete;
@@ -104,5 +106,8 @@ public:
     // Moves the clock on, as slow work would. Otherwise only sleeping moves it.
     void pass_time(double seconds);
 };
+
+// Forgets every script and sets the clock back to its first reading, while no TestScreen exists. A new test does this.
+void reset_test_screens();
 
 }  // namespace zyr

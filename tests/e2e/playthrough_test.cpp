@@ -83,14 +83,15 @@ TEST(PlayThrough, RecordedKeysReachTheEndingTheSameWayEveryTime) {
 TEST(PlayThrough, StepwiseScriptsPlayTheGameAsNativeOnesDo) {
     const auto rehearse = [](bool natively, const std::string& folder) {
         evaluate_trees_natively = natively;
-        sample_walkthrough(install(folder)).write(folder + "/keys");
+        const KeyRecording keys = sample_walkthrough(install(folder));
         evaluate_trees_natively = true;
         take_log();
         std::filesystem::remove_all(tmpdir);
-        return std::pair{read_file(folder + "/keys"), files_below(savedir)};
+        return std::pair{keys, files_below(savedir)};
     };
     const auto native = rehearse(true, "native");
     const auto stepped = rehearse(false, "stepped");
+    ASSERT_TRUE(native.first.presses_any_key() && stepped.first.presses_any_key());
     EXPECT_TRUE(native.first == stepped.first);
     EXPECT_TRUE(native.second == stepped.second);
     EXPECT_EQ(stepped.second.size(), 1);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -113,6 +114,12 @@ KeyRecording& KeyRecording::press(Key key, int times) {
 
 KeyRecording& KeyRecording::quit() {
     return idle().hold({Key::PageUp, Key::PageDown, Key::Esc}, 1).idle();
+}
+
+bool KeyRecording::presses_any_key() const {
+    return std::ranges::any_of(ticks_, [](const KeyStates& states) {
+        return std::ranges::any_of(states, [](int state) { return state != 0; });
+    });
 }
 
 void KeyRecording::write(const std::string& file, double seed) const {

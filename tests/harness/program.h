@@ -63,6 +63,9 @@ public:
 
     void write(const std::string& file, double seed = 1) const;
 
+    bool presses_any_key() const;
+    friend bool operator==(const KeyRecording&, const KeyRecording&) = default;
+
 private:
     std::vector<KeyStates> ticks_;
 };

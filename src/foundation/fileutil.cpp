@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -218,8 +219,10 @@ File open_replacement(std::string_view name) {
 // A temporary file is only emptied, renamed or removed by a process that holds its lock and has seen that the name
 // still leads to what it locked, so that nobody takes away a file that another is writing.
 File open_temporary(const OwnName& temporary) {
-    // A player that is removing an abandoned file holds it for a moment; the file is tried again meanwhile.
+    // A player that is removing an abandoned file holds it for a moment, which on a busy machine may last while this
+    // one tries many times: so it waits a little before each new try, and gives up only after a second or more.
     constexpr int Attempts = 1000;
+    constexpr std::chrono::milliseconds Pause(1);
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         remove_unusable(temporary);
         File file = open_file(temporary, OpenMode::ReadWrite);
@@ -234,7 +237,7 @@ File open_temporary(const OwnName& temporary) {
             return file;
         }
         file.close();
-        std::this_thread::yield();
+        std::this_thread::sleep_for(Pause);
     }
     debug("Could not lock {}: another process is writing it", temporary.path());
     return {};

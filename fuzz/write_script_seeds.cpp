@@ -59,22 +59,6 @@ Script tags_and_globals() {
     }};
 }
 
-// Notes 11 levels of add(x, x), each of which takes the next as both its operands, which no compiler does. A change to
-// the count of levels takes the tree past the most nodes that the native evaluator takes at once.
-std::string shared_branches() {
-    constexpr int Levels = 11;
-    constexpr int Note = 14;  // As in note().
-    constexpr int FirstAdd = 8;
-    constexpr int AddWords = 5;
-    std::vector<int> code{to_int(NodeKind::Flow), to_int(Flow::Do), 1, 4, to_int(NodeKind::Command), Note, 1, FirstAdd};
-    for (int level = 1; level <= Levels; ++level) {
-        const int next = FirstAdd + AddWords * level;
-        code.insert(code.end(), {to_int(NodeKind::Math), to_int(MathOp::Add), 2, next, next});
-    }
-    code.insert(code.end(), {to_int(NodeKind::Number), 1});
-    return script_file(code);
-}
-
 }  // namespace
 }  // namespace zyr
 
@@ -85,7 +69,9 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     std::vector<std::string> files{zs::compile(every_operator()), zs::compile(constructs_in_expressions()),
-                                   zs::compile(tags_and_globals()), shared_branches()};
+                                   zs::compile(tags_and_globals()),
+                                   // Near the most nodes that the native evaluator takes at once.
+                                   zs::shared_branches(11)};
     for (const auto& [id, script] : sample_game().scripts.by_id) files.push_back(zs::compile(script));
     for (std::size_t index = 0; index < files.size(); ++index) {
         if (!write_file(fmt::format("{}/{}.zsz", argv[1], index), files[index])) return EXIT_FAILURE;

@@ -337,6 +337,22 @@ std::vector<std::string> folder_entries(std::string_view folder) {
     return names;
 }
 
+std::vector<std::string> open_folder_entries(int folder) {
+    const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return {};
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(fdopendir(listed), closedir);
+    if (!listing) {
+        ::close(listed);
+        return {};
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(listing.get())) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    return names;
+}
+
 std::string existing_spelling(std::string_view name) {
     std::string path(name);
     if (access(path.c_str(), F_OK) == 0) return path;

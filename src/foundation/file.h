@@ -144,6 +144,9 @@ bool write_lines(std::string_view name, const std::vector<std::string>& lines);
 
 // The names in a folder, in no particular order and without "." and "..".
 std::vector<std::string> folder_entries(std::string_view folder);
+// The same for a folder that is open. It is listed through a descriptor of its own, so the folder's, whose position
+// listing would move, stays free for the work in it.
+std::vector<std::string> open_folder_entries(int folder);
 // The name under which the file or folder exists, if only the case of its last component is wrong; else `name`.
 std::string existing_spelling(std::string_view name);
 

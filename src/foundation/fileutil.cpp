@@ -1,6 +1,5 @@
 #include "foundation/fileutil.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/file.h>
@@ -346,21 +345,11 @@ OwnFolder::~OwnFolder() {
 }
 
 std::vector<std::string> OwnFolder::files() const {
-    // Listed through a descriptor of its own, whose position is not the folder's.
-    const int listed = openat(descriptor_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listed < 0) return {};
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(fdopendir(listed), closedir);
-    if (!listing) {
-        close(listed);
-        return {};
-    }
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(listing.get())) {
+    std::vector<std::string> names = open_folder_entries(descriptor_);
+    std::erase_if(names, [&](const std::string& name) {
         struct stat status {};
-        if (fstatat(descriptor_, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)) {
-            names.emplace_back(entry->d_name);
-        }
-    }
+        return fstatat(descriptor_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode);
+    });
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -1,6 +1,5 @@
 #include "foundation/removal.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "foundation/debuglog.h"
+#include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
@@ -41,20 +41,9 @@ private:
     int descriptor_;
 };
 
-// What a folder holds, sorted. It is listed through a descriptor of its own, and the folder's stays free for the work.
+// What a folder holds, sorted.
 std::vector<std::string> entries_of(int folder) {
-    const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listed < 0) return {};
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(fdopendir(listed), closedir);
-    if (!listing) {
-        close(listed);
-        return {};
-    }
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(listing.get())) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
+    std::vector<std::string> names = open_folder_entries(folder);
     std::sort(names.begin(), names.end());
     return names;
 }

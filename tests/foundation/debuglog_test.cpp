@@ -27,6 +27,15 @@ std::string numbered_lines(char letter, int first, int end) {
     return text;
 }
 
+// A run that keeps its log, which the next run's start then archives.
+void log_a_run_and_start_the_next() {
+    start_new_debug();
+    debug("this run");
+    end_debug();
+    lastlogfile.clear();  // As for the next run.
+    start_new_debug();
+}
+
 class Log : public testing::Test {
     ScopedValue<bool> nothing_important_yet_{importantdebug, false};
     ScopedValue<std::string> none_kept_yet_{lastlogfile};
@@ -85,11 +94,7 @@ TEST_F(Log, NothingThatALinkLeadsToIsArchived) {
     chmod("private", 0600);
     fs::create_symlink(fs::absolute("private"), LogFileName);
     fs::create_symlink(fs::absolute("private"), LogArchiveFileName);
-    start_new_debug();
-    debug("this run");
-    end_debug();
-    lastlogfile.clear();  // As for the next run.
-    start_new_debug();
+    log_a_run_and_start_the_next();
 
     EXPECT_EQ(contents_of("private"), "private text\r\n");
     EXPECT_FALSE(fs::is_symlink(LogFileName) || fs::is_symlink(LogArchiveFileName));
@@ -100,11 +105,7 @@ TEST_F(Log, NothingThatALinkLeadsToIsArchived) {
 TEST_F(Log, AnotherSpellingOfItsNameIsTheUsersFile) {
     make_file("G_Debug.txt", "the user's notes");
     make_file("G_DEBUG_ARCHIVE.TXT", "more notes");
-    start_new_debug();
-    debug("this run");
-    end_debug();
-    lastlogfile.clear();  // As for the next run.
-    start_new_debug();
+    log_a_run_and_start_the_next();
     EXPECT_EQ(contents_of("G_Debug.txt"), "the user's notes");
     EXPECT_EQ(contents_of("G_DEBUG_ARCHIVE.TXT"), "more notes");
     EXPECT_THAT(contents_of(LogArchiveFileName), HasSubstr("this run"));

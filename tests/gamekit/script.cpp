@@ -183,4 +183,17 @@ std::string script_file(const std::vector<int>& code, int vars) {
     return file_bytes({.words = code, .strings = {}, .args = 0, .locals = vars}, 2);
 }
 
+std::string shared_branches(int levels) {
+    constexpr int Note = 14;
+    constexpr int FirstAdd = 8;  // The words before it are the do block and the note around it.
+    constexpr int AddWords = 5;
+    std::vector<int> code{to_int(NodeKind::Flow), to_int(Flow::Do), 1, 4, to_int(NodeKind::Command), Note, 1, FirstAdd};
+    for (int level = 1; level <= levels; ++level) {
+        const int next = FirstAdd + AddWords * level;
+        code.insert(code.end(), {to_int(NodeKind::Math), to_int(MathOp::Add), 2, next, next});
+    }
+    code.insert(code.end(), {to_int(NodeKind::Number), 1});
+    return script_file(code);
+}
+
 }  // namespace zyr::zs

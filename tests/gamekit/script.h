@@ -105,4 +105,8 @@ std::string compile(const Script& script);
 // The same for code words that were laid out by hand.
 std::string script_file(const std::vector<int>& code, int vars = 0);
 
+// Damaged code, since a compiler makes trees: command 14 (a note) of `levels` nodes of add(x, x), each of which takes
+// the next as both its operands. So it enters 2^levels - 1 nodes, and its value is 2^levels.
+std::string shared_branches(int levels);
+
 }  // namespace zyr::zs

@@ -23,21 +23,6 @@ const bool stepwise_everywhere = [] {
 constexpr int Lowest = std::numeric_limits<int>::min();
 constexpr int Highest = std::numeric_limits<int>::max();
 
-// Damaged code, since a compiler makes trees: it notes `levels` nodes of add(x, x), each of which takes the next as
-// both its operands. So it enters 2^levels - 1 nodes, and its value is 2^levels.
-std::string shared_branches(int levels) {
-    constexpr int Note = 14;  // The note command of the bare scripts.
-    constexpr int FirstAdd = 8;
-    constexpr int AddWords = 5;
-    std::vector<int> code{to_int(NodeKind::Flow), to_int(Flow::Do), 1, 4, to_int(NodeKind::Command), Note, 1, FirstAdd};
-    for (int level = 1; level <= levels; ++level) {
-        const int next = FirstAdd + AddWords * level;
-        code.insert(code.end(), {to_int(NodeKind::Math), to_int(MathOp::Add), 2, next, next});
-    }
-    code.insert(code.end(), {to_int(NodeKind::Number), 1});
-    return script_file(code);
-}
-
 struct Seen {
     std::vector<int> notes;
     std::string log;

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <cerrno>
 #include <optional>
 #include <utility>
 
@@ -108,6 +109,27 @@ void move_into(const OwnFolder& copy, const std::string& folder) {
     }
 }
 
+// Opens the copy once, so that a link that takes its name later leads nowhere, and gives it a second name or a copy of
+// each of the folder's files. Leaves `copy` empty, with errno set, where it cannot be made, as on a full disk.
+void make_copy(const std::string& folder, const OwnName& name, std::optional<OwnFolder>& copy) {
+    if (makedir(name) == 0) copy.emplace(name);
+    if (!copy || (*copy && link_or_copy_files(folder, *copy))) return;
+    const int error = errno;
+    copy.reset();
+    errno = error;
+}
+
+// Once the finished copy has its name, a start after a kill finishes the moves.
+void put_changes_in_place(OwnFolder& copy, const std::string& folder) {
+    const OwnName finished(folder, FinishedCopy);
+    if (!copy.rename_to_new(finished)) {
+        stop_on_copy(fmt::format("Could not rename {} to {}", copy.path(), finished.path()));
+    }
+    copy_in_progress.clear();
+    move_into(copy, folder);
+    remove_tree(finished);
+}
+
 // Where no copy can be made, as on a full disk, the upgrade runs on the game itself, and the first file that it would
 // write ends it before anything has changed: every change that it makes begins with opening a file for writing. A game
 // that needs no upgrade writes nothing, and so is played.
@@ -171,13 +193,11 @@ void upgrade_on_copy(const std::function<void()>& upgrade) {
     const OwnName unfinished(folder, UnfinishedCopy);
     finish_interrupted_upgrade(folder);
     copy_in_progress = unfinished.path();
-    // The copy is worked on through what was opened here, so a link that takes its name later leads nowhere.
     std::optional<OwnFolder> copy;
-    if (makedir(unfinished) == 0) copy.emplace(unfinished);
-    if (!copy || !*copy || !link_or_copy_files(folder, *copy)) {
+    make_copy(folder, unfinished, copy);
+    if (!copy) {
         std::string why =
             fmt::format("Could not copy {} to {} Reason: {}", folder, unfinished.path(), get_sys_err_string());
-        copy.reset();
         copy_in_progress.clear();
         remove_tree(unfinished);
         return upgrade_without_copy(upgrade, std::move(why));
@@ -188,14 +208,7 @@ void upgrade_on_copy(const std::function<void()>& upgrade) {
         upgrade();
     }
     if (!unshared_all || !keep_changes(*copy, folder)) stop_for_unwritable(folder);
-
-    const OwnName finished(folder, FinishedCopy);
-    if (!copy->rename_to_new(finished)) {
-        stop_on_copy(fmt::format("Could not rename {} to {}", unfinished.path(), finished.path()));
-    }
-    copy_in_progress.clear();
-    move_into(*copy, folder);
-    remove_tree(finished);
+    put_changes_in_place(*copy, folder);
 }
 
 void discard_unfinished_upgrade() {

@@ -420,7 +420,10 @@ bool writeablecopyfile(std::string_view source, const OwnName& destination) {
     };
     const std::optional<Location> place = own_location(destination.path());
     if (place && copy_replacing(source, *place, open_copy)) return true;
-    debug("Could not copy({}, {}): {}", source, destination.path(), get_sys_err_string());
+    const int error = errno;
+    debug("Could not copy({}, {}): {}", source, destination.path(),
+          is_out_of_space(error) ? no_space_message(trimfilename(destination.path())) : get_windows_error(error));
+    errno = error;
     return false;
 }
 
@@ -633,23 +636,50 @@ bool OwnFolder::remove_all(Reach reach) {
     return removed;
 }
 
+OwnFolder OwnFolder::make_folder(std::string_view name) const {
+    if (!is_entry_name(name)) {
+        errno = EINVAL;
+        return {};
+    }
+    return make(OwnName(path_, name));
+}
+
+std::vector<std::string> OwnFolder::remove_files_if(const std::function<bool(std::string_view name)>& doomed) const {
+    std::vector<std::string> removed;
+    for (const std::string& name : list_open_folder(descriptor_)) {
+        if (doomed(name) && unlink_unless_folder(descriptor_, name, join_path(path_, name))) removed.push_back(name);
+    }
+    return removed;
+}
+
 void hold_until_removed(OwnFolder folder) {
     if (folder) held_by_process().push_back(std::move(folder));
 }
 
-bool remove_held_folder(std::string_view path, bool whole_tree) {
+std::optional<bool> remove_held_folder(std::string_view path, bool whole_tree) {
     std::list<OwnFolder>& folders = held_by_process();
     const std::string key = held_folders::key(path);
     for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
         if (held_folders::key(folder->path()) != key) continue;
-        folder->remove_all(whole_tree ? OwnFolder::Reach::Tree : OwnFolder::Reach::Files);
+        const bool removed = folder->remove_all(whole_tree ? OwnFolder::Reach::Tree : OwnFolder::Reach::Files);
         folders.erase(std::next(folder).base());
-        return true;
+        return removed;
     }
     const int descriptor = held_folders::find(path);
-    if (descriptor < 0) return false;
-    remove_through(descriptor, std::string(path), whole_tree);
-    return true;
+    if (descriptor < 0) return std::nullopt;
+    return remove_through(descriptor, std::string(path), whole_tree);
+}
+
+const OwnFolder* held_folder(std::string_view path) {
+    const std::string key = held_folders::key(path);
+    for (auto folder = held_by_process().rbegin(); folder != held_by_process().rend(); ++folder) {
+        if (held_folders::key(folder->path()) == key) return &*folder;
+    }
+    return nullptr;
+}
+
+bool is_own_temporary_name(std::string_view name) {
+    return is_unique_temporary_name(name);
 }
 
 bool make_own_folder(const OwnName& folder) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +110,10 @@ public:
     // Gives the folder itself another name beside the old one, never replacing anything, and checks that the new name
     // leads to the folder itself. The descriptor still leads to it.
     bool rename_to_new(const OwnName& to);
+    // A new folder of its own inside this one, as make() does.
+    OwnFolder make_folder(std::string_view name) const;
+    // Removes what it holds but its subfolders, where the name passes the test, and gives the names that went.
+    std::vector<std::string> remove_files_if(const std::function<bool(std::string_view name)>& doomed) const;
     // Whether what stands under the folder's name is still the folder itself.
     bool still_named() const;
     // Removes what it holds (all of it, or its files only) through the descriptor, and then its name, through the
@@ -130,6 +135,11 @@ private:
 bool make_own_folder(const OwnName& folder);
 // Whether a folder stands under the name itself, not a link to one, and belongs to this user.
 bool is_own_folder(const OwnName& folder);
+// The folder of this path that make_own_folder() or acquiretempdir() made and the process holds; null if none.
+const OwnFolder* held_folder(std::string_view path);
+// Whether the name, without its folder, is one of the player's own temporary names: "NAME.<pid>-<count>.tmp", as a
+// file that is locked before it has its name is first called, or the probe of a folder that can be written.
+bool is_own_temporary_name(std::string_view name);
 
 // Replaces any file called `destination`, but never copies a file onto itself. The editor link sees a copy as it sees
 // any other write.

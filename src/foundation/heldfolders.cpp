@@ -88,6 +88,11 @@ bool same_inode(const struct stat& one, const struct stat& other) {
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
+bool same_file_version(const struct stat& one, const struct stat& other) {
+    return same_inode(one, other) && one.st_size == other.st_size && one.st_mtim.tv_sec == other.st_mtim.tv_sec &&
+           one.st_mtim.tv_nsec == other.st_mtim.tv_nsec;
+}
+
 bool names_open_file(int folder, const std::string& name, int descriptor) {
     struct stat opened {};
     struct stat named {};
@@ -135,6 +140,20 @@ std::string temporary_spelling(std::string_view name) {
 std::string unique_temporary_spelling(std::string_view name) {
     static std::atomic<unsigned> count = 0;
     return fmt::format("{}.{}-{}.tmp", name, getpid(), ++count);
+}
+
+bool is_unique_temporary_name(std::string_view name) {
+    // NAME.<pid>-<count>.tmp
+    if (!name.ends_with(".tmp")) return false;
+    name.remove_suffix(4);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return false;
+    const std::string_view number = name.substr(dot + 1);
+    const std::size_t dash = number.find('-');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return dash != std::string_view::npos && digits(number.substr(0, dash)) && digits(number.substr(dash + 1));
 }
 
 Location locate(std::string_view path, Spelling spelling) {

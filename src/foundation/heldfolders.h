@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +33,8 @@ private:
 
 // Whether the two are one file: the same device and inode.
 bool same_inode(const struct stat& one, const struct stat& other);
+// Whether they are one file, unchanged: the same device, inode, size and time of the last change to its bytes.
+bool same_file_version(const struct stat& one, const struct stat& other);
 // Whether the name in the folder stands for the open file itself, and not for a link or something put in its place.
 bool names_open_file(int folder, const std::string& name, int descriptor);
 
@@ -53,6 +56,8 @@ bool unlink_unless_folder(int folder, const std::string& name, std::string_view 
 // a file that gets its name only once it is locked.
 std::string temporary_spelling(std::string_view name);
 std::string unique_temporary_spelling(std::string_view name);
+// Whether a name, without its folder, is one that unique_temporary_spelling() gives.
+bool is_unique_temporary_name(std::string_view name);
 
 // Where a name of the player's own, or a name given inside one of its held folders, is looked up: the descriptor of
 // the folder that holds its last component, and that component. Inside a held folder each folder on the way is opened
@@ -82,9 +87,9 @@ bool replace_whole(std::string_view name, std::string_view bytes, bool tell_edit
 class OwnFolder;
 // Holds the folder until it is removed by path with killdir() or remove_tree(), or the program ends.
 void hold_until_removed(OwnFolder folder);
-// Removes the held folder of this path as OwnFolder::remove_all() does, and lets go of it. False where no folder of
-// this path is held, and nothing is done.
-bool remove_held_folder(std::string_view path, bool whole_tree);
+// Removes the held folder of this path as OwnFolder::remove_all() does, and lets go of it: whether its name is gone.
+// Nothing where no folder of this path is held, and nothing is done.
+std::optional<bool> remove_held_folder(std::string_view path, bool whole_tree);
 
 // The process-wide list of held folders, by absolute path without a trailing slash. Whoever holds a folder keeps its
 // descriptor open and tells the list when it is renamed or let go; a newer holding of a path replaces an older one.

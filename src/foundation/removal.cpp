@@ -108,8 +108,8 @@ bool remove_folder(int parent, const std::string& name, const std::string& path,
         debug("Could not rmdir({}): {}", path, get_sys_err_string());
         return false;
     }
-    const bool emptied = remove_contents(folder.get(), path, reach, level);
-    return remove_name_of(parent, name, folder.get(), path) && emptied;
+    // What stayed inside was logged where it stayed; the folders around it say no more.
+    return remove_contents(folder.get(), path, reach, level) && remove_name_of(parent, name, folder.get(), path);
 }
 
 // Anything but a folder goes at once: unlinking never follows a link, and refuses only a folder itself.
@@ -143,34 +143,39 @@ void remove_tree_at(int folder, const std::string& name, const std::string& show
 
 bool remove_through(int descriptor, const std::string& path, bool whole_tree) {
     const bool emptied = remove_contents(descriptor, rtrim(path, "/"), whole_tree ? Reach::Tree : Reach::Files, 0);
+    if (!emptied) return false;
     const std::optional<Place> place = place_of(path);
     if (!place) {
         debug("Could not rmdir({}): {}", path, get_sys_err_string());
         return false;
     }
-    return remove_name_of(place->folder, place->name, descriptor, path) && emptied;
+    return remove_name_of(place->folder, place->name, descriptor, path);
 }
 
-void killdir(const OwnName& directory) {
+bool killdir(const OwnName& directory) {
     const std::string& path = directory.path();
-    if (path.empty() || remove_held_folder(path, false)) return;
+    if (path.empty()) return true;
+    if (const std::optional<bool> removed = remove_held_folder(path, false)) return *removed;
     const std::optional<Place> place = place_of(path);
     if (!place) {
+        if (errno == ENOENT) return true;
         debug("Could not rmdir({}): {}", path, get_sys_err_string());
-        return;
+        return false;
     }
-    if (unlinkat(place->folder, place->name.c_str(), 0) == 0) return;  // A link or a file in the folder's place.
-    if (errno == EISDIR) {
-        remove_folder(place->folder, place->name, path, Reach::Files, 0);
-        return;
-    }
-    if (errno != ENOENT) debug("Could not rmdir({}): {}", path, get_sys_err_string());
+    if (unlinkat(place->folder, place->name.c_str(), 0) == 0) return true;  // A link or a file in the folder's place.
+    if (errno == EISDIR) return remove_folder(place->folder, place->name, path, Reach::Files, 0);
+    if (errno == ENOENT) return true;
+    debug("Could not rmdir({}): {}", path, get_sys_err_string());
+    return false;
 }
 
-void remove_tree(const OwnName& folder) {
+bool remove_tree(const OwnName& folder) {
     const std::string& path = folder.path();
-    if (path.empty() || remove_held_folder(path, true)) return;
-    if (const std::optional<Place> place = place_of(path)) remove_entry(place->folder, place->name, path, 0);
+    if (path.empty()) return true;
+    if (const std::optional<bool> removed = remove_held_folder(path, true)) return *removed;
+    const std::optional<Place> place = place_of(path);
+    if (!place) return errno == ENOENT;
+    return remove_entry(place->folder, place->name, path, 0);
 }
 
 void remove_files(std::string_view folder, const NameTest& doomed) {

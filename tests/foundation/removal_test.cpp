@@ -129,7 +129,7 @@ TEST(Removal, OnlyTheExactNameIsRemoved) {
 TEST(Removal, ALinkSwappedInForAFolderIsRemovedNotFollowed) {
     const struct {
         std::string_view what;
-        void (*remove)(const OwnName&);
+        bool (*remove)(const OwnName&);
         std::string folder;
         bool after_opening;
     } cases[] = {

@@ -76,7 +76,8 @@ bool remove_contents(int folder, const std::string& path, Reach reach, int level
         if (reach == Reach::Tree) {
             all = remove_entry(folder, entry, shown, level + 1) && all;
         } else {
-            all = unlink_unless_folder(folder, entry, shown) && all;
+            // A subfolder stays, and the folder's own removal then says so.
+            all = (unlink_unless_folder(folder, entry, shown) || errno == EISDIR) && all;
         }
     }
     return all;

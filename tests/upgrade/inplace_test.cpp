@@ -260,10 +260,12 @@ TEST(FullDisk, ACurrentGamePlaysWithoutACopyAndAnOldOneStopsUntouched) {
 
             take_log();
             const Outcome outcome = start_in_child(game, start);
-            EXPECT_GT(outcome.refused_calls, 0);
+            // A current game is upgraded without a try at a copy.
+            EXPECT_EQ(outcome.refused_calls > 0, old);
             EXPECT_EQ(outcome.exit_code, old ? EXIT_FAILURE : EXIT_SUCCESS);
-            EXPECT_THAT(log_text(), HasSubstr(old ? "Impossible to upgrade game: it must write " + game
-                                                  : "upgrading the game itself, as long as that writes nothing"));
+            if (old) {
+                EXPECT_THAT(log_text(), HasSubstr("Impossible to upgrade game: it must write " + game));
+            }
             EXPECT_THAT(differences(files_below(game), before), IsEmpty());
         }
     }
@@ -324,7 +326,7 @@ TEST(InterruptedUpgrade, NeverReachesThroughALinkInTheCopysPlace) {
 }
 
 // A link that takes the copy's name while the upgrade works on it leads nowhere: nothing that it leads to is removed
-// for being like a lump, nor moved into the game.
+// for being like a lump, nor moved into the game, and the copy that lost its name is never finished.
 TEST(InPlaceUpgrade, NeverWorksThroughALinkSwappedInForTheCopy) {
     make_file("game/a.lmp", "a");
     make_file("game/b.lmp", "b");
@@ -332,13 +334,19 @@ TEST(InPlaceUpgrade, NeverWorksThroughALinkSwappedInForTheCopy) {
     make_file("outside/c.lmp", "theirs");
     const ScopedValue folder(workingdir, absolute_path("game"));
     const ScopedValue current(game, join_path(workingdir, "quest"));
-    upgrade_on_copy([] {
-        write_file(join_path(workingdir, "b.lmp"), "new b");
-        fs::rename(workingdir, "aside");
-        fs::create_directory_symlink(absolute_path("outside"), workingdir);
-    });
+    {
+        const auto exit = throw_on_exit();
+        EXPECT_THROW(upgrade_on_copy([] {
+                         write_file(join_path(workingdir, "b.lmp"), "new b");
+                         fs::rename("game/upgrading.tmp", "aside");
+                         fs::create_directory_symlink(absolute_path("outside"), "game/upgrading.tmp");
+                     }),
+                     ProgramExit);
+    }
+    discard_unfinished_upgrade();
+    finish_interrupted_upgrade(absolute_path("game"));
     EXPECT_EQ(files_below("outside"), (Files{{"a.lmp", "a"}, {"c.lmp", "theirs"}}));
-    EXPECT_EQ(files_below("game"), (Files{{"a.lmp", "a"}, {"b.lmp", "new b"}}));
+    EXPECT_EQ(files_below("game"), (Files{{"a.lmp", "a"}, {"b.lmp", "b"}}));
 }
 
 // Two players started on one folder: the second must neither take the first one's copy for abandoned nor read the game

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <map>
 #include <optional>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -74,6 +76,8 @@ struct HeldCopy {
     // For each of the game's lumps, the version that the copy was made from, and the copy's file as it was made.
     std::map<std::string, struct stat> originals;
     std::map<std::string, struct stat> as_made;
+    // The names that the upgrade opened for writing in the copy, in lower case: it finds a lump in any case.
+    std::set<std::string> written;
 };
 
 HeldCopy held;
@@ -84,6 +88,7 @@ void forget_copy() {
     held.through.clear();
     held.originals.clear();
     held.as_made.clear();
+    held.written.clear();
 }
 
 // Where the system shows a process its open folders, a path through the descriptor never leaves the folder.
@@ -127,7 +132,14 @@ bool in_copy(std::string_view name) {
     return !held.through.empty() && name.starts_with(held.through + '/');
 }
 
+std::string lower_case(std::string_view name) {
+    std::string lower(name);
+    for (char& character : lower) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    return lower;
+}
+
 bool unshare_before_writing(std::string_view name, bool writable) {
+    if (writable && in_copy(name)) held.written.insert(lower_case(name.substr(held.through.size() + 1)));
     if (writable && in_copy(name) && !unshare_file(name)) {
         debug("Could not copy {} before writing it: {}", name, get_sys_err_string());
         safekill(name);  // The write then goes to a new file, and never to the game's own.
@@ -266,11 +278,11 @@ bool keep_changes(const OwnFolder& copy, const std::string& folder) {
         const std::optional<struct stat> status = status_at(copy.descriptor(), name);
         if (!status || !S_ISREG(status->st_mode)) continue;
         const std::optional<struct stat> now = lump_status(original);
-        // The upgrade unshares or replaces whatever it writes, so a second name of the game's file is one that it has
-        // not written. A file's time cannot tell as much: on some file systems it counts only every other second.
+        // The upgrade opens for writing, or replaces, whatever it changes. A file's time could not tell as much: on
+        // some file systems it counts only every other second.
         const auto as_made = held.as_made.find(name);
-        const bool linked = as_made != held.as_made.end() && same_inode(as_made->second, held.originals.at(name));
-        const bool untouched = linked && same_inode(*status, as_made->second);
+        const bool untouched = as_made != held.as_made.end() && same_inode(*status, as_made->second) &&
+                               !held.written.contains(lower_case(name));
         if (untouched || (now && same_inode(*status, *now))) {
             copy.remove(name);
             continue;

@@ -180,18 +180,42 @@ bool end_at_first_write(std::string_view name, bool writable) {
     return outer_open_hook(name, writable);
 }
 
+void (*outer_showerror)(std::string_view message, bool isfatal) = nullptr;
+
+void show_error_in_trial(std::string_view message, bool isfatal) {
+    if (isfatal) slots::open_hook = outer_open_hook;  // The program may write again as it ends.
+    outer_showerror(message, isfatal);
+}
+
+class EndAtFirstWrite {
+public:
+    EndAtFirstWrite()
+        : open_hook_(std::exchange(slots::open_hook, end_at_first_write)),
+          showerror_(std::exchange(slots::showerror, show_error_in_trial)) {
+        outer_open_hook = open_hook_;
+        outer_showerror = showerror_;
+    }
+    EndAtFirstWrite(const EndAtFirstWrite&) = delete;
+    ~EndAtFirstWrite() {
+        slots::open_hook = open_hook_;
+        slots::showerror = showerror_;
+    }
+
+private:
+    bool (*open_hook_)(std::string_view, bool);
+    void (*showerror_)(std::string_view, bool);
+};
+
 // The first file that the upgrade must write, or nothing if it has run through without a write.
 std::optional<std::string> run_until_a_write_is_due(const std::function<void()>& upgrade) {
     const auto general_data = state::gen;
-    outer_open_hook = std::exchange(slots::open_hook, end_at_first_write);
     try {
+        const EndAtFirstWrite trial;
         upgrade();
     } catch (const WriteDue& due) {
-        slots::open_hook = outer_open_hook;
         state::gen = general_data;
         return due.name;
     }
-    slots::open_hook = outer_open_hook;
     return std::nullopt;
 }
 

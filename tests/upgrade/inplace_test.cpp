@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -504,22 +503,22 @@ TEST(InPlaceUpgrade, KeepsALumpThatAnotherProgramReplacedMeanwhile) {
     }
 }
 
-// Swaps two names in a folder, as fast as it can, until it goes out of scope.
+// Swaps two names in a folder, as fast as it can, until it goes out of scope. It is a process of its own, as another
+// user's would be, so that the player's process is forked from one that has a single thread.
 class NameSwapper {
 public:
-    NameSwapper(const std::string& one, const std::string& other)
-        : thread_([this, one, other] {
-              while (!stop_) renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE);
-          }) {}
+    NameSwapper(const std::string& one, const std::string& other) : process_(fork()) {
+        if (process_ != 0) return;
+        for (;;) renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE);
+    }
     NameSwapper(const NameSwapper&) = delete;
     ~NameSwapper() {
-        stop_ = true;
-        thread_.join();
+        kill(process_, SIGKILL);
+        waitpid(process_, nullptr, 0);
     }
 
 private:
-    std::atomic<bool> stop_ = false;
-    std::thread thread_;
+    int process_;
 };
 
 // Another local process swaps a copy's name with a link to a folder of the user's while an old game is upgraded. That

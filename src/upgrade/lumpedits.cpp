@@ -1,7 +1,6 @@
 #include "upgrade/lumpedits.h"
 
 #include <fmt/core.h>
-#include <sys/stat.h>
 
 #include "foundation/errors.h"
 #include "foundation/file.h"
@@ -30,29 +29,20 @@ bool copy_padded(File& from, File& to, int size, int padded_size) {
     return to.write(bytes);
 }
 
-// A lump may be a link to a private file: its new bytes, written beside it, get no wider rights than the old ones had,
-// and get them before the first byte is written.
-bool keep_no_wider_than(const File& old_lump, const File& new_lump) {
-    constexpr mode_t Owner = S_IRUSR | S_IWUSR;
-    struct stat old_status {};
-    struct stat new_status {};
-    return fstat(old_lump.descriptor(), &old_status) == 0 && fstat(new_lump.descriptor(), &new_status) == 0 &&
-           fchmod(new_lump.descriptor(), new_status.st_mode & (old_status.st_mode | Owner) & 0777) == 0;
-}
-
 }  // namespace
 
 void rewrite_lump(const std::string& lumpf, const std::function<bool(File& old_lump, File& new_lump)>& convert) {
     const OwnName replacement(lumpf + ".resize.tmp");
     File old_lump = open_file(lumpf);
-    File new_lump = open_file(replacement, OpenMode::Write);
-    if (!old_lump || !keep_no_wider_than(old_lump, new_lump) || !convert(old_lump, new_lump) || !new_lump.close()) {
-        safekill(replacement);
+    File new_lump = open_own_file(replacement, OpenMode::Write);
+    // A lump may be a link to a private file, whose bytes its new version must show nobody else.
+    if (!old_lump || !limit_rights_to_source(new_lump, lumpf) || !convert(old_lump, new_lump) || !new_lump.close()) {
+        remove_own_file(replacement);
         stop_for_unwritable(lumpf);
     }
     if (!rename_file(replacement, lumpf)) {
         const std::string reason = get_sys_err_string();
-        safekill(replacement);
+        remove_own_file(replacement);
         fatalerror(fmt::format("Impossible to upgrade game: Could not rename {} to {} Reason: {}", replacement.path(),
                                lumpf, reason));
     }

@@ -11,7 +11,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <thread>
 #include <utility>
 
 #include "foundation/debuglog.h"
@@ -19,6 +18,7 @@
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
+#include "foundation/heldfolders.h"
 #include "foundation/paths.h"
 #include "foundation/removal.h"
 #include "gamedata/binsize.h"
@@ -33,10 +33,6 @@ constexpr std::string_view FinishedCopy = "upgraded.tmp";
 
 bool is_log(std::string_view name) {
     return name == log_dir + std::string(LogFileName);
-}
-
-bool same_inode(const struct stat& one, const struct stat& other) {
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 // What tells one version of a file from another, where it may have been replaced or rewritten in place.
@@ -58,18 +54,9 @@ std::optional<struct stat> lump_status(const std::string& path) {
     return status;
 }
 
-// The regular files that may be the player's own: one with another name may be anyone's, and one of another user's is
-// not ours to move.
-bool is_own_plain_file(const OwnFolder& folder, const std::string& name) {
-    const std::optional<struct stat> status = status_at(folder.descriptor(), name);
-    return status && S_ISREG(status->st_mode) && status->st_nlink == 1 && status->st_uid == geteuid();
-}
-
-// A finished copy is worked on first, while the copy the upgrade makes is held here until it is finished or thrown
-// away. `name` is where the held folder was made, for messages and for the removal of that name.
+// The copy that the upgrade makes, held here until it is finished or thrown away.
 struct HeldCopy {
-    std::optional<OwnFolder> folder;
-    std::string name;
+    OwnFolder folder;
     // What the upgrade writes through, in place of `name`: a path that leads to the held folder whatever stands under
     // its name meanwhile.
     std::string through;
@@ -83,8 +70,7 @@ struct HeldCopy {
 HeldCopy held;
 
 void forget_copy() {
-    held.folder.reset();
-    held.name.clear();
+    held.folder = {};
     held.through.clear();
     held.originals.clear();
     held.as_made.clear();
@@ -103,24 +89,10 @@ std::string path_through(const OwnFolder& folder) {
     return folder.path();
 }
 
-// Whether the name leads to the held folder itself, and not to a link or to a folder that has taken its place.
-bool names_held_folder(const OwnFolder& folder, const std::string& name) {
-    struct stat opened {};
-    const std::optional<struct stat> named = status_at(AT_FDCWD, name);
-    return !name.empty() && fstat(folder.descriptor(), &opened) == 0 && named && same_inode(opened, *named);
-}
-
-// Empties the held folder through its descriptor, and removes its name only while that still leads to it. Where that
-// name was lost to another process, the empty folder stays under whatever name it has now.
-void remove_held_folder(const OwnFolder& folder, const std::string& name) {
-    for (const std::string& entry : open_folder_entries(folder.descriptor())) folder.remove(entry);
-    if (name.empty()) {
-        debug("Left the empty folder of an upgrade's copy, {}: another process gave it another name", folder.path());
-        return;
-    }
-    if (names_held_folder(folder, name) && unlinkat(AT_FDCWD, name.c_str(), AT_REMOVEDIR) == 0) return;
-    debug("Left {}: it is no longer the folder that was made there, or could not be removed ({})", name,
-          get_sys_err_string());
+// Empties the held folder through its descriptor, and removes its name only while that still leads to it.
+void remove_held_copy() {
+    if (!held.folder.remove_all(OwnFolder::Reach::Files)) debug("Left what could not be removed of the upgrade's copy");
+    forget_copy();
 }
 
 // The copy's lumps are second names of the game's own, so that a lump that the upgrade leaves alone costs no copy. One
@@ -237,41 +209,24 @@ bool link_or_copy_files(const std::string& folder, const OwnFolder& copy) {
     return true;
 }
 
-// The copy's folder is made, never taken over: a folder that already stands under its name may be anyone's.
-bool make_copy_folder(const OwnName& name) {
-    constexpr mode_t Private = 0700;
-    if (mkdir(name.path().c_str(), Private) != 0) return false;
-    held.folder.emplace(name);
-    struct stat opened {};
-    if (*held.folder && fstat(held.folder->descriptor(), &opened) == 0 && opened.st_uid == geteuid() &&
-        open_folder_entries(held.folder->descriptor()).empty()) {
-        held.name = name.path();
-        return true;
-    }
-    const int error = *held.folder ? EEXIST : errno;
-    held.folder.reset();
-    errno = error;
-    return false;
-}
-
-// Gives the copy a second name or a copy of each of the folder's files. Leaves nothing held, with errno set, where it
-// cannot be made, as on a full disk.
+// Gives the copy, a new folder, a second name or a copy of each of the folder's files. Leaves nothing held, with errno
+// set, where it cannot be made, as on a full disk.
 bool make_copy(const std::string& folder, const OwnName& name) {
-    if (!make_copy_folder(name)) return false;
-    if (link_or_copy_files(folder, *held.folder)) {
-        held.through = path_through(*held.folder);
+    held.folder = OwnFolder::make(name);
+    if (!held.folder) return false;
+    if (link_or_copy_files(folder, held.folder)) {
+        held.through = path_through(held.folder);
         return true;
     }
     const int error = errno;
-    remove_held_folder(*held.folder, held.name);
-    forget_copy();
+    remove_held_copy();
     errno = error;
     return false;
 }
 
 bool same_bytes(const OwnFolder& copy, const std::string& name, const std::string& original) {
     constexpr std::int64_t BlockSize = 64 * 1024;
-    File left = open_file(copy, name);
+    File left = copy.open(name);
     File right = open_file(original);
     if (!left || !right || left.size() != right.size()) return false;
     while (!left.at_end()) {
@@ -297,7 +252,8 @@ void stop_unless_unchanged_since_copy(const std::string& name, const std::string
 
 // Leaves in the copy only what the upgrade added or changed, each of them on the disk.
 bool keep_changes(const OwnFolder& copy, const std::string& folder) {
-    for (const std::string& name : open_folder_entries(copy.descriptor())) {
+    // Every entry, second names of the game's lumps too.
+    for (const std::string& name : list_open_folder(copy.descriptor())) {
         const std::string original = join_path(folder, name);
         const std::optional<struct stat> status = status_at(copy.descriptor(), name);
         if (!status || !S_ISREG(status->st_mode)) continue;
@@ -317,7 +273,7 @@ bool keep_changes(const OwnFolder& copy, const std::string& folder) {
             continue;
         }
         // Read-only will do: fsync() puts the file's data on the disk whatever its descriptor may write.
-        File file = open_file(copy, name);
+        File file = copy.open(name);
         if (!file.sync() || !file.close()) return false;
     }
     return true;
@@ -327,10 +283,6 @@ bool keep_changes(const OwnFolder& copy, const std::string& folder) {
 // own goes into the game, so a planted second name of someone's file stays out.
 void move_into(const OwnFolder& copy, const std::string& folder, bool checked) {
     for (const std::string& name : copy.files()) {
-        if (!is_own_plain_file(copy, name)) {
-            debug("Left {}: it has other names, or is not the player's own", join_path(copy.path(), name));
-            continue;
-        }
         const std::string to = join_path(folder, name);
         if (checked) stop_unless_unchanged_since_copy(name, to);
         if (!copy.move_out(name, to)) {
@@ -341,24 +293,20 @@ void move_into(const OwnFolder& copy, const std::string& folder, bool checked) {
 }
 
 // Once the finished copy has its name, a start after a kill finishes the moves. The name is given without replacing
-// anything, and must then lead to the held folder: a link that took the copy's name meanwhile is never finished.
+// anything, and must lead to the held folder before and after: a copy whose name another process took meanwhile is
+// never finished.
 void put_changes_in_place(const std::string& folder) {
     const OwnName finished(folder, FinishedCopy);
-    const bool named = names_held_folder(*held.folder, held.name);
-    if (named && renameat2(AT_FDCWD, held.name.c_str(), AT_FDCWD, finished.path().c_str(), RENAME_NOREPLACE) != 0) {
-        stop_on_copy(fmt::format("Could not rename {} to {}", held.name, finished.path()));
-    }
-    if (!named || !names_held_folder(*held.folder, finished.path())) {
-        const std::string lost = std::exchange(held.name, {});  // What now stands under either name is not the copy.
+    const std::string unfinished = held.folder.path();
+    if (!held.folder.rename_to_new(finished)) {
+        if (errno != ENOENT) stop_on_copy(fmt::format("Could not rename {} to {}", unfinished, finished.path()));
         fatalerror(
             fmt::format("Impossible to upgrade game: another process took the name of its copy, {}, while the "
                         "game was being upgraded; the game is left as it was",
-                        lost));
+                        unfinished));
     }
-    held.name = finished.path();
-    move_into(*held.folder, folder, true);
-    remove_held_folder(*held.folder, held.name);
-    forget_copy();
+    move_into(held.folder, folder, true);
+    remove_held_copy();
 }
 
 // A name that the player could not free at start is logged then, and named again only where it stops an upgrade.
@@ -408,14 +356,8 @@ void finish_interrupted_upgrade(const std::string& folder) {
 
 std::unique_ptr<FolderLock> hold_folder_for_upgrade(const std::string& folder) {
     // Long enough for another player to find that the game needs no upgrade.
-    constexpr auto Patience = std::chrono::seconds(3);
-    constexpr auto Pause = std::chrono::milliseconds(25);
-    const auto deadline = std::chrono::steady_clock::now() + Patience;
-    auto lock = std::make_unique<FolderLock>(folder);
-    while (lock->held_elsewhere() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(Pause);
-        lock = std::make_unique<FolderLock>(folder);
-    }
+    constexpr std::chrono::milliseconds Patience{3000};
+    auto lock = std::make_unique<FolderLock>(folder, Patience);
     if (lock->held_elsewhere()) {
         // Which of the two it is doing cannot be told from here.
         fatalerror(
@@ -445,14 +387,12 @@ void upgrade_on_copy(const std::function<void()>& upgrade) {
         const WorkOnCopy on_copy(held.through);
         upgrade();
     }
-    if (!unshared_all || !keep_changes(*held.folder, folder)) stop_for_unwritable(folder);
+    if (!unshared_all || !keep_changes(held.folder, folder)) stop_for_unwritable(folder);
     put_changes_in_place(folder);
 }
 
 void discard_unfinished_upgrade() {
-    if (!held.folder) return;
-    remove_held_folder(*held.folder, held.name);
-    forget_copy();
+    if (held.folder) remove_held_copy();
 }
 
 }  // namespace zyr

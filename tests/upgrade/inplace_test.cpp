@@ -57,6 +57,12 @@ extern "C" int mkdir(const char* name, mode_t mode) {
 }
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" int mkdirat(int folder, const char* name, mode_t mode) {
+    static const auto real = reinterpret_cast<int (*)(int, const char*, mode_t)>(dlsym(RTLD_NEXT, "mkdirat"));
+    return no_room_for_folders ? refuse(ENOSPC) : real(folder, name, mode);
+}
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int linkat(int from_folder, const char* from, int to_folder, const char* to, int flags) {
     static const auto real =
         reinterpret_cast<int (*)(int, const char*, int, const char*, int)>(dlsym(RTLD_NEXT, "linkat"));

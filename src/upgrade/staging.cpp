@@ -57,8 +57,8 @@ std::optional<struct stat> lump_status(const std::string& path) {
 // The copy that the upgrade makes, held here until it is finished or thrown away.
 struct HeldCopy {
     OwnFolder folder;
-    // What the upgrade writes through, in place of `name`: a path that leads to the held folder whatever stands under
-    // its name meanwhile.
+    // What the upgrade writes through, in place of the folder's name: a path that leads to the held folder whatever
+    // stands under its name meanwhile.
     std::string through;
     // For each of the game's lumps, the version that the copy was made from, and the copy's file as it was made.
     std::map<std::string, struct stat> originals;

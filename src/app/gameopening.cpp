@@ -113,7 +113,7 @@ void make_working_copy(bool newer) {
     }
     if (running_as_slave) return;
 
-    const bool writable = diriswriteable(workingdir);
+    const bool writable = may_write_in(workingdir);
     if (!writable) debuginfo("{} not writeable", workingdir);
     if (writable && !newer) return;
     workingdir = working_copy_folder();

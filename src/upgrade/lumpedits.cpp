@@ -35,7 +35,8 @@ void rewrite_lump(const std::string& lumpf, const std::function<bool(File& old_l
     const OwnName replacement(lumpf + ".resize.tmp");
     File old_lump = open_file(lumpf);
     File new_lump = open_own_file(replacement, OpenMode::Write);
-    if (!old_lump || !convert(old_lump, new_lump) || !new_lump.close()) {
+    // A lump may be a link to a private file, whose bytes its new version must show nobody else.
+    if (!old_lump || !limit_rights_to_source(new_lump, lumpf) || !convert(old_lump, new_lump) || !new_lump.close()) {
         remove_own_file(replacement);
         stop_for_unwritable(lumpf);
     }

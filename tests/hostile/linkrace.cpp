@@ -18,7 +18,12 @@ std::string entry_state(const fs::path& path) {
     if (lstat(path.c_str(), &status) != 0) return "gone";
     std::string state = fmt::format("mode {:o} inode {} size {} time {}.{:09}", status.st_mode, status.st_ino,
                                     status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
-    if (S_ISREG(status.st_mode)) state += " holding " + contents_of(path.native());
+    if (S_ISREG(status.st_mode)) {
+        const std::string bytes = contents_of(path.native());
+        constexpr std::size_t Shown = 100;  // Longer contents are told apart by their hash.
+        state += bytes.size() <= Shown ? " holding " + bytes
+                                       : fmt::format(" hashing to {}", std::hash<std::string>{}(bytes));
+    }
     if (S_ISLNK(status.st_mode)) state += " leading to " + fs::read_symlink(path).native();
     return state;
 }
@@ -27,6 +32,7 @@ std::string entry_state(const fs::path& path) {
 
 std::map<std::string, std::string> folder_state(const fs::path& folder) {
     std::map<std::string, std::string> states{{".", entry_state(folder)}};
+    if (!fs::is_directory(fs::symlink_status(folder))) return states;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         states[entry.path().lexically_relative(folder)] = entry_state(entry.path());
     }

@@ -12,8 +12,8 @@
 
 namespace zyr {
 
-// Every entry of a folder and below, itself included, as far as anybody could change it: its kind, rights, inode,
-// size, time and contents.
+// Every entry of a folder and below, itself included, or a file alone, as far as anybody could change it: its kind,
+// rights, inode, size, time and contents.
 std::map<std::string, std::string> folder_state(const std::filesystem::path& folder);
 
 // A folder of files that nobody may change, named as the player names its own, with a private one and a subfolder.

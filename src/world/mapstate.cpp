@@ -1,5 +1,7 @@
 #include "world/mapstate.h"
 
+#include <algorithm>
+
 #include "foundation/debuglog.h"
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
@@ -85,17 +87,36 @@ void delete_files(const std::string& folder, OwnNameTest doomed) {
     remove_files(folder, visible_and(doomed));
 }
 
-// In a game's own folder, where an editor may be writing a replacement meanwhile.
-void delete_abandoned_files(const std::string& folder, OwnNameTest doomed) {
-    remove_abandoned_files(folder, visible_and(doomed));
-}
-
 bool any_file(const std::string& /*name*/) {
     return true;
 }
 
 bool is_temporary(const std::string& name) {
     return name.ends_with(".tmp");
+}
+
+// The probe by which the player finds out whether it may write in a folder.
+bool is_probe(std::string_view name) {
+    constexpr std::string_view ProbePrefix = "__testwrite_";
+    constexpr std::string_view ProbeSuffix = ".tmp";
+    if (!name.starts_with(ProbePrefix) || !name.ends_with(ProbeSuffix)) return false;
+    const std::string_view number =
+        name.substr(ProbePrefix.size(), name.size() - ProbePrefix.size() - ProbeSuffix.size());
+    return !number.empty() && std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// In a game's folder only what the player itself leaves there goes: the replacement of a lump, a lump's name with
+// ".tmp" or ".resize.tmp" added, and its probes. A user's notes.tmp is not the player's.
+NameTest is_players_leftover_in(const std::string& folder) {
+    std::vector<std::string> lumps = folder_entries(folder);
+    std::ranges::sort(lumps);
+    return [lumps = std::move(lumps)](std::string_view name) {
+        const auto replaces_lump = [&](std::string_view suffix) {
+            return name.ends_with(suffix) && name.size() > suffix.size() &&
+                   std::ranges::binary_search(lumps, name.substr(0, name.size() - suffix.size()));
+        };
+        return !name.starts_with('.') && (replaces_lump(".resize.tmp") || replaces_lump(".tmp") || is_probe(name));
+    };
 }
 
 }  // namespace
@@ -238,7 +259,8 @@ void cleanuptemp() {
     if (tmpdir.empty()) return;
     const bool is_our_copy = !usepreunlump && workingdir.starts_with(tmpdir);
     if (!running_as_slave && is_our_copy) delete_files(workingdir, any_file);
-    if (!running_as_slave && !is_our_copy) delete_abandoned_files(workingdir, is_temporary);
+    // In a game's own folder, where an editor may be writing a replacement meanwhile.
+    if (!running_as_slave && !is_our_copy) remove_abandoned_files(workingdir, is_players_leftover_in(workingdir));
     delete_files(tmpdir, any_file);
 }
 

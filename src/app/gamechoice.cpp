@@ -63,7 +63,8 @@ void empty_working_copy() {
 }  // namespace
 
 void choose_game() {
-    if (!isdir(OwnName(tmpdir))) makedir(OwnName(tmpdir));
+    // A working folder that has gone since the last game is made again as it was at start: private, and locked.
+    if (!isdir(OwnName(tmpdir))) tmpdir = acquiretempdir();
     exename = trimextension(trimpath(program_path()));
     if (running_as_slave) {
         handshake_with_master();

@@ -9,6 +9,7 @@
 #include "foundation/paths.h"
 #include "foundation/removal.h"
 #include "foundation/util.h"
+#include "gamedata/npcs.h"
 #include "gamedata/tilemaps.h"
 #include "gamedata/wordbuffer.h"
 #include "gamedata/zonefile.h"
@@ -49,6 +50,17 @@ std::string state_file(int mapnum, std::string_view prefix, std::string_view suf
     return mapstatetemp(mapnum, prefix).append(suffix);
 }
 
+// The state files are the player's own: used under their exact names, never through a link or a second name, and
+// never another user's. One that is not so is not this run's state, and the map's lump is loaded instead.
+bool is_own_state(const std::string& file) {
+    return static_cast<bool>(open_file(OwnName(file)));
+}
+
+void write_state(const std::string& file, std::string_view bytes) {
+    File state = open_file(OwnName(file), OpenMode::Write);
+    if (!state.write(bytes) || !state.close()) debug("could not write {}: {}", file, get_sys_err_string());
+}
+
 // Reports a difference: to the script that asked, or else to the log.
 bool sizes_agree(std::string_view kind, const std::string& file, XYPair saved, XYPair map) {
     if (saved == map) return true;
@@ -71,7 +83,7 @@ XYPair stored_size(const std::string& file) {
 
 // Against the current map's lump, because a script's state number is not a map's.
 bool fits_current_map(std::string_view kind, const std::string& file, MapLump lump) {
-    return isfile(file) &&
+    return is_own_state(file) &&
            sizes_agree(kind, file, stored_size(file), stored_size(maplumpname(state::gam.map.id, lump)));
 }
 
@@ -128,7 +140,7 @@ std::string mapstatetemp(int mapnum, std::string_view prefix) {
 void savemapstate_gmap(int mapnum, std::string_view prefix) {
     std::string bytes;
     for (const int word : state::gmap) append_le<std::int32_t>(bytes, word);
-    write_lump(state_file(mapnum, prefix, RecordSuffix), bytes);
+    write_state(state_file(mapnum, prefix, RecordSuffix), bytes);
 }
 
 void savemapstate_npcl(int mapnum, std::string_view prefix) {
@@ -136,15 +148,16 @@ void savemapstate_npcl(int mapnum, std::string_view prefix) {
 }
 
 void savemapstate_npcd(int mapnum, std::string_view prefix) {
-    savenpcd(state_file(mapnum, prefix, NpcDefinitionsSuffix), state::npcs);
+    write_state(state_file(mapnum, prefix, NpcDefinitionsSuffix),
+                npcd_lump(state::npcs, static_cast<int>(state::npcs.size())));
 }
 
 void savemapstate_tilemap(int mapnum, std::string_view prefix) {
-    savetilemaps(state::maptiles, state_file(mapnum, prefix, TilesSuffix));
+    write_state(state_file(mapnum, prefix, TilesSuffix), tilemaps_lump(state::maptiles));
 }
 
 void savemapstate_passmap(int mapnum, std::string_view prefix) {
-    savetilemap(state::pass, state_file(mapnum, prefix, WallsSuffix));
+    write_state(state_file(mapnum, prefix, WallsSuffix), tilemaps_lump({&state::pass, 1}));
 }
 
 void savemapstate_zonemap(int mapnum, std::string_view prefix) {
@@ -152,7 +165,7 @@ void savemapstate_zonemap(int mapnum, std::string_view prefix) {
 }
 
 void loadmapstate_gmap(int mapnum, std::string_view prefix, Fallback fallback) {
-    if (File file = open_file(state_file(mapnum, prefix, RecordSuffix))) {
+    if (File file = open_file(OwnName(state_file(mapnum, prefix, RecordSuffix)))) {
         mark_unchanged(state::lump_reloading.gmap);
         for (int& word : state::gmap) word = file.read_le<std::int32_t>();
         apply_map_record();
@@ -162,7 +175,7 @@ void loadmapstate_gmap(int mapnum, std::string_view prefix, Fallback fallback) {
 }
 
 void loadmapstate_npcl(int mapnum, std::string_view prefix, Fallback fallback) {
-    if (const std::string file = state_file(mapnum, prefix, NpcLocationsSuffix); isfile(file)) {
+    if (const std::string file = state_file(mapnum, prefix, NpcLocationsSuffix); is_own_state(file)) {
         load_npc_locations(file, state::npc);
         visnpc();
     } else if (fallback == Fallback::LoadLump) {
@@ -171,7 +184,7 @@ void loadmapstate_npcl(int mapnum, std::string_view prefix, Fallback fallback) {
 }
 
 void loadmapstate_npcd(int mapnum, std::string_view prefix, Fallback fallback) {
-    if (const std::string file = state_file(mapnum, prefix, NpcDefinitionsSuffix); isfile(file)) {
+    if (const std::string file = state_file(mapnum, prefix, NpcDefinitionsSuffix); is_own_state(file)) {
         state::npcs = loadnpcd(file);
         visnpc();
         reloadnpc();
@@ -202,7 +215,7 @@ void loadmapstate_passmap(int mapnum, std::string_view prefix, Fallback fallback
 }
 
 void loadmapstate_zonemap(int mapnum, std::string_view prefix, Fallback fallback) {
-    if (const std::string file = state_file(mapnum, prefix, ZonesSuffix); isfile(file)) {
+    if (const std::string file = state_file(mapnum, prefix, ZonesSuffix); is_own_state(file)) {
         mark_unchanged(state::lump_reloading.zonemap);
         loadzonemap(state::zmap, file, state::mapsizetiles);
         if (sizes_agree("zonemap", file, {state::zmap.wide, state::zmap.high}, state::mapsizetiles)) return;

@@ -53,10 +53,10 @@ std::string game_from_browser() {
 void empty_working_copy() {
     usepreunlump = false;
     workingdir = working_copy_folder();
-    if (isdir(OwnName(workingdir))) {
+    if (is_own_folder(OwnName(workingdir))) {
         cleanuptemp();
     } else {
-        makedir(OwnName(workingdir));
+        make_own_folder(OwnName(workingdir));
     }
 }
 
@@ -64,7 +64,7 @@ void empty_working_copy() {
 
 void choose_game() {
     // A working folder that has gone since the last game is made again as it was at start: private, and locked.
-    if (!isdir(OwnName(tmpdir))) tmpdir = acquiretempdir();
+    if (!is_own_folder(OwnName(tmpdir))) remake_working_folder(tmpdir);
     exename = trimextension(trimpath(program_path()));
     if (running_as_slave) {
         handshake_with_master();

@@ -47,7 +47,7 @@ void enemy_layout(auto field, auto& enemy, int elements) {
 // The working copy is the player's own, so it is used only under its exact name, and never through a link.
 std::vector<int> load_enemy_words(int index, EnemyFile file) {
     if (file == EnemyFile::Lump) return load_sized_record(enemy_file_path(file), BinsizeId::Enemy, index);
-    File copy = open_file(OwnName(enemy_file_path(file)));
+    File copy = open_own_file(OwnName(enemy_file_path(file)));
     return load_sized_record(copy, BinsizeId::Enemy, index);
 }
 
@@ -87,7 +87,7 @@ void loadenemydata(std::span<int> words, int index, EnemyFile file) {
 
 void saveenemydata(std::span<const int> words, int index, EnemyFile file) {
     if (file == EnemyFile::Lump) return store_sized_record(words, enemy_file_path(file), BinsizeId::Enemy, index);
-    File copy = open_file(OwnName(enemy_file_path(file)), OpenMode::ReadWrite);
+    File copy = open_own_file(OwnName(enemy_file_path(file)), OpenMode::ReadWrite);
     store_sized_record(words, copy, BinsizeId::Enemy, index);
 }
 

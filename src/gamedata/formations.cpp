@@ -34,7 +34,7 @@ std::vector<int> load_formation_words(FormationFile file, int index) {
     if (file == FormationFile::Game || index < 0)
         return load_or_zeros(formation_path(file), FormationRecordWords, index);
     std::vector<int> words(FormationRecordWords);
-    File copy = open_file(OwnName(formation_path(file)));
+    File copy = open_own_file(OwnName(formation_path(file)));
     loadrecord(words, copy, FormationRecordWords, index);
     return words;
 }
@@ -44,7 +44,7 @@ void store_formation_words(std::span<const int> words, FormationFile file, int i
         storerecord(words, formation_path(file), FormationRecordWords, index);
         return;
     }
-    File copy = open_file(OwnName(formation_path(file)), OpenMode::ReadWrite);
+    File copy = open_own_file(OwnName(formation_path(file)), OpenMode::ReadWrite);
     storerecord(words, copy, FormationRecordWords, index);
 }
 

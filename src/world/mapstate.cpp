@@ -53,11 +53,11 @@ std::string state_file(int mapnum, std::string_view prefix, std::string_view suf
 // The state files are the player's own: used under their exact names, never through a link or a second name, and
 // never another user's. One that is not so is not this run's state, and the map's lump is loaded instead.
 bool is_own_state(const std::string& file) {
-    return static_cast<bool>(open_file(OwnName(file)));
+    return static_cast<bool>(open_own_file(OwnName(file)));
 }
 
 void write_state(const std::string& file, std::string_view bytes) {
-    File state = open_file(OwnName(file), OpenMode::Write);
+    File state = open_own_file(OwnName(file), OpenMode::Write);
     if (!state.write(bytes) || !state.close()) debug("could not write {}: {}", file, get_sys_err_string());
 }
 
@@ -165,7 +165,7 @@ void savemapstate_zonemap(int mapnum, std::string_view prefix) {
 }
 
 void loadmapstate_gmap(int mapnum, std::string_view prefix, Fallback fallback) {
-    if (File file = open_file(OwnName(state_file(mapnum, prefix, RecordSuffix)))) {
+    if (File file = open_own_file(OwnName(state_file(mapnum, prefix, RecordSuffix)))) {
         mark_unchanged(state::lump_reloading.gmap);
         for (int& word : state::gmap) word = file.read_le<std::int32_t>();
         apply_map_record();
@@ -238,7 +238,7 @@ void loadmapstate(int mapnum, int loadmask, std::string_view prefix, Fallback fa
 
 void deletemapstate(int mapnum, int killmask, std::string_view prefix) {
     for (const StateKind& kind : StateKinds) {
-        if (killmask & kind.bit) safekill(OwnName(state_file(mapnum, prefix, kind.suffix)));
+        if (killmask & kind.bit) remove_own_file(OwnName(state_file(mapnum, prefix, kind.suffix)));
     }
 }
 

@@ -129,7 +129,7 @@ TEST(FullDisk, AFullFolderForTemporaryFilesIsNamed) {
         const ProgramRun run = autotest(KeyRecording().idle(3).quit(), {"-log", absolute_path("."), game},
                                         {.environment = {{"TMPDIR", temporary.path()}}});
         EXPECT_NE(run.exit_code, 0) << game;
-        EXPECT_THAT(run.output + log_text(), HasSubstr("no space left in " + temporary.path())) << game;
+        EXPECT_THAT(run.output, HasSubstr("no space left in " + temporary.path())) << game;
         EXPECT_EQ(contents(), before) << game;
     }
 }

@@ -35,7 +35,6 @@ TEST(WorkingFolder, OneThatHasGoneIsMadeAgainPrivateAndLocked) {
         tmpdir = gone;
         cmdline_args = {game};
         choose_game();
-        EXPECT_NE(tmpdir, gone);
         EXPECT_EQ(rights_of(tmpdir), 0700U);
         EXPECT_TRUE(locked_elsewhere(tmpdir));
         EXPECT_EQ(rights_of(workingdir), 0700U) << workingdir;

@@ -63,6 +63,7 @@ void empty_working_copy() {
 }  // namespace
 
 void choose_game() {
+    // A working folder that has gone since the last game is made again as it was at start: private, and locked.
     if (!is_own_folder(OwnName(tmpdir))) remake_working_folder(tmpdir);
     exename = trimextension(trimpath(program_path()));
     if (running_as_slave) {

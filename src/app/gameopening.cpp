@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <array>
+#include <cerrno>
 #include <memory>
 
 #include "app/gamechoice.h"
@@ -86,12 +87,20 @@ void show_loading_banner() {
     setvispage(vpage);
 }
 
+// A game that cannot be unpacked or copied for want of room is not damaged: the player says where the room is missing.
+void stop_if_out_of_space(const std::string& folder) {
+    if (is_out_of_space(errno)) fatalerror(no_space_message(folder));
+}
+
 // Without unpacking the rest of an archive. Returns the archinym.
 std::string read_general_data() {
     const std::string folder = usepreunlump ? workingdir : tmpdir;
+    errno = 0;
     if (!usepreunlump) copylump(sourcerpg, "archinym.lmp", folder, true);
+    stop_if_out_of_space(folder);
     std::string archinym = readarchinym(folder, sourcerpg);
     if (!usepreunlump) copylump(sourcerpg, archinym + ".gen", folder);
+    stop_if_out_of_space(folder);
     load_general_data(join_path(folder, archinym + ".gen"), "general game data missing from " + sourcerpg);
     return archinym;
 }
@@ -107,8 +116,10 @@ bool is_newer_than_player() {
 void make_working_copy(bool newer) {
     if (!usepreunlump) {
         // Else only the lumps that are missing would be complained of, if any.
-        if (!unlump(sourcerpg, workingdir))
+        if (!unlump(sourcerpg, workingdir)) {
+            stop_if_out_of_space(workingdir);
             showerror(fmt::format("This game file is cut off or damaged: {}", sourcerpg));
+        }
         return;
     }
     if (running_as_slave) return;
@@ -118,7 +129,7 @@ void make_working_copy(bool newer) {
     if (writable && !newer) return;
     workingdir = working_copy_folder();
     usepreunlump = false;
-    copyfiles(sourcerpg, workingdir);
+    if (!copyfiles(sourcerpg, workingdir)) stop_if_out_of_space(workingdir);
 }
 
 void announce_game() {

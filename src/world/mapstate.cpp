@@ -107,18 +107,9 @@ bool is_temporary(const std::string& name) {
     return name.ends_with(".tmp");
 }
 
-// The probe by which the player finds out whether it may write in a folder.
-bool is_probe(std::string_view name) {
-    constexpr std::string_view ProbePrefix = "__testwrite_";
-    constexpr std::string_view ProbeSuffix = ".tmp";
-    if (!name.starts_with(ProbePrefix) || !name.ends_with(ProbeSuffix)) return false;
-    const std::string_view number =
-        name.substr(ProbePrefix.size(), name.size() - ProbePrefix.size() - ProbeSuffix.size());
-    return !number.empty() && std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // In a game's folder only what the player itself leaves there goes: the replacement of a lump, a lump's name with
-// ".tmp" or ".resize.tmp" added, and its probes. A user's notes.tmp is not the player's.
+// ".tmp" or ".resize.tmp" added, and the unique temporary names that it gives probes and files not yet named. A user's
+// notes.tmp is not the player's.
 NameTest is_players_leftover_in(const std::string& folder) {
     std::vector<std::string> lumps = folder_entries(folder);
     std::ranges::sort(lumps);
@@ -127,7 +118,8 @@ NameTest is_players_leftover_in(const std::string& folder) {
             return name.ends_with(suffix) && name.size() > suffix.size() &&
                    std::ranges::binary_search(lumps, name.substr(0, name.size() - suffix.size()));
         };
-        return !name.starts_with('.') && (replaces_lump(".resize.tmp") || replaces_lump(".tmp") || is_probe(name));
+        return !name.starts_with('.') &&
+               (replaces_lump(".resize.tmp") || replaces_lump(".tmp") || is_own_temporary_name(name));
     };
 }
 

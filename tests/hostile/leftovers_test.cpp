@@ -71,9 +71,10 @@ TEST(HostileLeftovers, AnUnfinishedSaveIsRemovedAtTheNextStart) {
 // The player's own leftovers in a game that is played in place go when it ends, and nothing else that is called so.
 TEST(HostileLeftovers, AGamePlayedInPlaceLosesOnlyThePlayersOwnTemporaryFiles) {
     const std::string game = GameBuilder().write_folder("quest.rpgdir");
-    const std::vector<std::string> players = {"archinym.lmp.tmp", "archinym.lmp.resize.tmp", "__testwrite_4711.tmp"};
-    const std::vector<std::string> users = {"notes.tmp", "NOTES.TMP",         "archinym.tmp",
-                                            "lmp.tmp",   "__testwrite_x.tmp", "archinym.lmp.resize"};
+    const std::vector<std::string> players = {"archinym.lmp.tmp", "archinym.lmp.resize.tmp", "__testwrite.4711-1.tmp",
+                                              "archinym.lmp.4711-2.tmp"};
+    const std::vector<std::string> users = {"notes.tmp",         "NOTES.TMP",      "archinym.tmp",       "lmp.tmp",
+                                            "__testwrite_x.tmp", "notes.4711.tmp", "archinym.lmp.resize"};
     for (const std::string& name : players) make_file(game + "/" + name, "left by a player that died");
     for (const std::string& name : users) make_file(game + "/" + name, "a user's own");
     KeyRecording().idle(3).quit().write("quick");

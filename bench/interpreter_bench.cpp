@@ -62,11 +62,14 @@ void script_calls(benchmark::State& state) {
 void script_commands(benchmark::State& state, int npcs) {
     using namespace zs;
     const Node i = local(0);
-    const Node variable = i % 100;
-    const Node tag = 2 + i % 1000;
+    const Node variable = local(1);
+    const Node tag = local(2);
+    // As the others do, each is worked out once a turn.
     time_scripts(state,
                  {{for_(i, 1, CommandTurns,
                         {
+                            set(variable, i % 100),
+                            set(tag, 2 + i % 1000),
                             cmd(Cmd::WriteGlobal, variable, cmd(Cmd::ReadGlobal, variable) + cmd(Cmd::CheckTag, tag)),
                             cmd(Cmd::SetTag, tag, i % 3 == 0),
                         })}},

@@ -39,9 +39,12 @@ constexpr bool is_stepped(ScriptCommand node) {
 //   argument (a number or a variable) that a step takes, or a node that a native evaluation enters, plain leaves
 //   included. The native evaluator counts a tree's nodes as it enters the tree, and a loop's as each turn of it
 //   begins, so that it has no count to keep at each node. Each of these is a few nanoseconds of work.
-// - A command whose work can be large (a string command works through its characters, a slice command may walk all
-//   the slices), once the coarse clock, read after each such command, shows MillisecondsBetweenLongRunStops since the
-//   last stop. So no more than that passes, plus one command and 4096 turns, whatever the commands.
+// - A command whose work can be large, once the coarse clock shows MillisecondsBetweenLongRunStops since the last stop.
+//   That is every command but the four that the native evaluator runs (a string command works through its
+//   characters, a slice command may walk every slice), and a tag change that has shown or hidden NPCs; the clock is
+//   read after each (note_command_time()).
+// So between two stops there pass at most 4096 turns of a few nanoseconds each, or that time and one command more,
+// whatever the commands.
 constexpr int TurnsBetweenLongRunStops = 4096;
 int turns_before_long_run_stop = TurnsBetweenLongRunStops;
 constexpr std::int64_t MillisecondsBetweenLongRunStops = 50;

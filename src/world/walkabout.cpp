@@ -110,6 +110,9 @@ struct TagFollowing {
 
 TagFollowing following;
 
+// While an NPC's walkabout that has been let go of is deleted.
+bool deleting_own_walkabout = false;
+
 void learn_npc_conditions() {
     for (std::vector<std::int16_t>& slots : following.slots_testing) slots.clear();
     for (int slot = 0; slot < NPCSlotCount; ++slot) {
@@ -137,8 +140,11 @@ void show_as_tags_say(NPCInst& npc, bool always) {
     if (shown) {
         if (npc.sl == nullptr) npc.sl = create_walkabout_slices(npc_layer());
         set_walkabout_sprite(npc.sl, state::npcs[definition].picture, state::npcs[definition].palette);
-    } else if (npc.sl != nullptr) {
-        deleteslice(npc.sl);
+    } else if (Slice* walkabout = std::exchange(npc.sl, nullptr)) {
+        // It holds no other walkabout, since they cannot be moved, so none is to be looked for.
+        deleting_own_walkabout = true;
+        deleteslice(walkabout);
+        deleting_own_walkabout = false;
     }
 }
 
@@ -289,7 +295,7 @@ void change_npc_def_pal(int definition, int palette) {
 }
 
 void forget_walkabout(const Slice& slice) {
-    if (!slice.protect) return;
+    if (!slice.protect || deleting_own_walkabout) return;
     for (Slice*& walker : gam.caterp) {
         if (walker == &slice) walker = nullptr;
     }

@@ -44,7 +44,8 @@ void visnpc();
 void npcs_follow_tags();
 void forget_npc_conditions();
 
-// Counts each NPC that a change of tags has shown or hidden.
+// Goes up with each NPC that a look at the tags shows or hides, or that a look at every NPC checks, so that a change of
+// tags can tell whether it has done work.
 int npcs_changed_by_tags();
 
 // Loads the walkabout sprites of the active party.

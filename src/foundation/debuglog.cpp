@@ -39,20 +39,20 @@ std::string tail_from_whole_line(File& file, std::int64_t count) {
 // archive, such as a link to a private file, is copied into it.
 bool append_to_archive(File& log) {
     const OwnName archive_path(log_dir + std::string(LogArchiveFileName));
-    File archive = open_file(archive_path);
+    File archive = open_own_file(archive_path);
     const std::int64_t log_size = log.size();
 
     std::string text = tail_from_whole_line(archive, bound<std::int64_t>(ArchiveSize - log_size, 0, archive.size()));
     text += ArchiveSeparator;
     text += log_size > ArchiveSize ? tail_from_whole_line(log, ArchiveSize) : log.read_string(log_size);
 
-    safekill(archive_path);
-    File written = open_file(archive_path, OpenMode::New);
+    remove_own_file(archive_path);
+    File written = open_own_file(archive_path, OpenMode::New);
     return written.write(text) && written.close();
 }
 
 void append_to_log(std::string_view line) {
-    File log = open_file(log_path(), OpenMode::Append);
+    File log = open_own_file(log_path(), OpenMode::Append);
     if (!log) return;
     const bool over_cap = log.size() > LogCap;
     if (over_cap && warned_of_cap) return;
@@ -69,16 +69,16 @@ void start_new_debug() {
         importantdebug = true;  // It goes on growing, and still holds what it was kept for.
         return;
     }
-    File log = open_file(path);
+    File log = open_own_file(path);
     if (!log) {
         // What stands under the log's name, such as a link, is not a log of ours, and is never followed.
-        if (!is_taken(path) || isdir(path)) return;
-        safekill(path);
+        if (!is_taken(path) || is_own_folder(path)) return;
+        remove_own_file(path);
         debug("Removed {}, which was not a log of this player's", path.path());
         return;
     }
     if (append_to_archive(log)) {
-        safekill(path);
+        remove_own_file(path);
     } else {
         importantdebug = true;  // The log is still the only copy of an earlier run's errors.
     }
@@ -88,7 +88,7 @@ void end_debug() {
     if (importantdebug) {
         lastlogfile = absolute_path(log_path().path());
     } else {
-        safekill(log_path());
+        remove_own_file(log_path());
     }
     importantdebug = false;
 }

@@ -46,8 +46,8 @@ File write_bmp_header(const std::string& name, int w, int h, int bit_depth) {
     }
 
     const OwnName picture(name);
-    safekill(picture);
-    File file = open_file(picture, OpenMode::Write);
+    remove_own_file(picture);
+    File file = open_own_file(picture, OpenMode::Write);
     file.write(header);
     return file;
 }

@@ -84,7 +84,7 @@ Verdict read_game_title(BrowseMenuEntry& entry, const std::string& path, const s
         entry.caption = readbinstring(words, 0, TextLength);
         entry.about = readbinstring(words, TextWords, TextLength);
     }
-    safekill(OwnName(scratch));
+    remove_own_file(OwnName(scratch));
     return Verdict::Selectable;
 }
 

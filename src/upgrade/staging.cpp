@@ -112,7 +112,7 @@ void move_into(const OwnFolder& copy, const std::string& folder) {
 // Opens the copy once, so that a link that takes its name later leads nowhere, and gives it a second name or a copy of
 // each of the folder's files. Leaves `copy` empty, with errno set, where it cannot be made, as on a full disk.
 void make_copy(const std::string& folder, const OwnName& name, std::optional<OwnFolder>& copy) {
-    if (makedir(name) == 0) copy.emplace(name);
+    if (OwnFolder made = OwnFolder::make(name)) copy.emplace(std::move(made));
     if (!copy || (*copy && link_or_copy_files(folder, *copy))) return;
     const int error = errno;
     copy.reset();
@@ -165,7 +165,8 @@ void upgrade_without_copy(const std::function<void()>& upgrade, std::string why)
 // The two names are ours, in this very spelling: whatever else stands under another one is the game's or the user's.
 void finish_interrupted_upgrade(const std::string& folder) {
     const OwnName unfinished(folder, UnfinishedCopy);
-    if (isdir(unfinished)) debuginfo("Removing the copy of an upgrade that did not finish, {}", unfinished.path());
+    if (is_own_folder(unfinished))
+        debuginfo("Removing the copy of an upgrade that did not finish, {}", unfinished.path());
     remove_tree(unfinished);  // Whatever stands there: the name is ours.
     // Only a folder of our own making holds a finished copy. A link in its place is removed, and what it leads to,
     // which may be anywhere, is left alone.

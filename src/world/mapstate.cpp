@@ -204,7 +204,7 @@ void loadmapstate(int mapnum, int loadmask, std::string_view prefix, Fallback fa
 
 void deletemapstate(int mapnum, int killmask, std::string_view prefix) {
     for (const StateKind& kind : StateKinds) {
-        if (killmask & kind.bit) safekill(OwnName(state_file(mapnum, prefix, kind.suffix)));
+        if (killmask & kind.bit) remove_own_file(OwnName(state_file(mapnum, prefix, kind.suffix)));
     }
 }
 

@@ -54,6 +54,12 @@ extern "C" int mkdir(const char* name, mode_t mode) {
 }
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" int mkdirat(int folder, const char* name, mode_t mode) {
+    static const auto real = reinterpret_cast<int (*)(int, const char*, mode_t)>(dlsym(RTLD_NEXT, "mkdirat"));
+    return no_room_for_folders ? refuse(ENOSPC) : real(folder, name, mode);
+}
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int linkat(int from_folder, const char* from, int to_folder, const char* to, int flags) {
     static const auto real =
         reinterpret_cast<int (*)(int, const char*, int, const char*, int)>(dlsym(RTLD_NEXT, "linkat"));
@@ -332,13 +338,16 @@ TEST(InPlaceUpgrade, NeverWorksThroughALinkSwappedInForTheCopy) {
     make_file("outside/c.lmp", "theirs");
     const ScopedValue folder(workingdir, absolute_path("game"));
     const ScopedValue current(game, join_path(workingdir, "quest"));
-    upgrade_on_copy([] {
-        write_file(join_path(workingdir, "b.lmp"), "new b");
-        fs::rename(workingdir, "aside");
-        fs::create_directory_symlink(absolute_path("outside"), workingdir);
-    });
+    // The copy that was made no longer has its name, so the upgrade stops before it changes the game.
+    const auto exits = throw_on_exit();
+    EXPECT_THROW(upgrade_on_copy([] {
+                     write_file(join_path(workingdir, "b.lmp"), "new b");
+                     fs::rename(workingdir, "aside");
+                     fs::create_directory_symlink(absolute_path("outside"), workingdir);
+                 }),
+                 ProgramExit);
     EXPECT_EQ(files_below("outside"), (Files{{"a.lmp", "a"}, {"c.lmp", "theirs"}}));
-    EXPECT_EQ(files_below("game"), (Files{{"a.lmp", "a"}, {"b.lmp", "new b"}}));
+    EXPECT_EQ(files_below("game"), (Files{{"a.lmp", "a"}, {"b.lmp", "b"}}));
 }
 
 // Two players started on one folder: the second must neither take the first one's copy for abandoned nor read the game

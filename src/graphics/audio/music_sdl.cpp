@@ -80,7 +80,7 @@ std::string converted_to_midi(const std::string& bam_file) {
 
     const auto known = converted_songs.find(midi_file);
     if (known == converted_songs.end() || known->second != hash || !isfile(midi_file)) {
-        safekill(OwnName(midi_file));
+        remove_own_file(OwnName(midi_file));
         bam2mid(bam_file, midi_file);
         converted_songs[midi_file] = hash;
     }
@@ -121,7 +121,7 @@ void music_close() {
     quit_sdl_audio();
     music_on = MixerState::Closed;
 
-    for (const auto& converted : converted_songs) safekill(OwnName(converted.first));
+    for (const auto& converted : converted_songs) remove_own_file(OwnName(converted.first));
     converted_songs.clear();
 }
 

@@ -6,20 +6,17 @@
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "foundation/file.h"
-#include "foundation/globals.h"
-#include "foundation/locations.h"
-#include "foundation/removal.h"
 #include "gamekit/script.h"
+#include "playedgame.h"
 #include "ratios.h"
-#include "scripts/commands/library.h"
 #include "scripts/interpreter.h"
 #include "scripts/runscript.h"
-#include "support/testfiles.h"
+#include "state/currentmap.h"
 
 namespace zyr {
 namespace {
@@ -29,20 +26,23 @@ constexpr int Turns = 3'000'000;
 constexpr int Fibonacci = 25;
 constexpr int CommandTurns = 300'000;
 
-// Script 1 is the one that is timed.
-void time_scripts(benchmark::State& state, const std::vector<zs::Block>& scripts) {
-    const ScopedValue folder(tmpdir, acquiretempdir());
-    register_script_commands();
-    for (std::size_t id = 1; id <= scripts.size(); ++id) {
-        write_file(fmt::format("{}{}.zsz", tmpdir, id), zs::compile({scripts[id - 1]}));
+// Script 1 is the one that is timed, in a game that is played as the player plays it, on a map with `npcs` NPCs. They
+// stand in rows, and have no conditions but the one that every NPC without a one-time tag has: that tag 1000 is off.
+void time_scripts(benchmark::State& state, const std::vector<zs::Block>& scripts, int npcs = 0) {
+    constexpr int NpcsInARow = 20;
+    Rows rows{"@"};
+    for (int placed = 0; placed < npcs; placed += NpcsInARow) {
+        rows.push_back(std::string(std::min(NpcsInARow, npcs - placed), '0'));
     }
-    resetinterpreter();
+    TestGame game;
+    game.map(rows);
+    for (std::size_t id = 1; id <= scripts.size(); ++id) game.script(static_cast<int>(id), scripts[id - 1]);
+    PlayedGame played(game);
+    if (std::ranges::count_if(state::npc, &NPCInst::visible) != npcs) state.SkipWithError("the NPCs are not shown");
     while (state.KeepRunning()) {
         if (!start_script(1, triggers::Call)) state.SkipWithError("the script did not start");
         scriptinterpreter();
     }
-    resetinterpreter();
-    killdir(OwnName(tmpdir));
 }
 
 void script_loop(benchmark::State& state) {
@@ -59,17 +59,21 @@ void script_calls(benchmark::State& state) {
                          {if_(n < 2, {return_(n)}, {return_(call(2, n - 1) + call(2, n - 2))})}});
 }
 
-void script_commands(benchmark::State& state) {
+void script_commands(benchmark::State& state, int npcs) {
     using namespace zs;
     const Node i = local(0);
-    const Node variable = i % 100;
-    const Node tag = 2 + i % 1000;
+    const Node variable = local(1);
+    const Node tag = local(2);
+    // As the others do, each is worked out once a turn.
     time_scripts(state,
                  {{for_(i, 1, CommandTurns,
                         {
+                            set(variable, i % 100),
+                            set(tag, 2 + i % 1000),
                             cmd(Cmd::WriteGlobal, variable, cmd(Cmd::ReadGlobal, variable) + cmd(Cmd::CheckTag, tag)),
                             cmd(Cmd::SetTag, tag, i % 3 == 0),
-                        })}});
+                        })}},
+                 npcs);
 }
 
 // The program prints the seconds that its loop took, so that its start-up is not counted.
@@ -157,7 +161,8 @@ BENCHMARK(lua_loop)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(script_calls)->Unit(benchmark::kMillisecond);
 BENCHMARK(python_calls)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(lua_calls)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(script_commands)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(script_commands, empty_map, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(script_commands, npcs_300, NPCSlotCount)->Unit(benchmark::kMillisecond);
 BENCHMARK(python_commands)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(lua_commands)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -182,15 +187,25 @@ const ReportedRatio lua_calls_ratio({.title = "A script's calls against Lua",
                                      .goal = Goal::AtMost,
                                      .target = 8});
 const ReportedRatio python_commands_ratio({.title = "A script's commands against Python",
-                                           .time_of = "script_commands",
+                                           .time_of = "script_commands/empty_map",
                                            .over = "python_commands",
                                            .goal = Goal::AtMost,
                                            .target = 1});
 const ReportedRatio lua_commands_ratio({.title = "A script's commands against Lua",
-                                        .time_of = "script_commands",
+                                        .time_of = "script_commands/empty_map",
                                         .over = "lua_commands",
                                         .goal = Goal::AtMost,
-                                        .target = 3.5});
+                                        .target = 3});
+const ReportedRatio lua_npcs_commands_ratio({.title = "A script's commands among 300 NPCs against Lua",
+                                             .time_of = "script_commands/npcs_300",
+                                             .over = "lua_commands",
+                                             .goal = Goal::AtMost,
+                                             .target = 4.5});
+const ReportedRatio npcs_commands_ratio({.title = "A script's commands among 300 NPCs against an empty map",
+                                         .time_of = "script_commands/npcs_300",
+                                         .over = "script_commands/empty_map",
+                                         .goal = Goal::AtMost,
+                                         .target = 1.5});
 
 }  // namespace
 }  // namespace zyr

@@ -3,14 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <limits>
 #include <random>
 
-#include "foundation/globals.h"
-#include "foundation/locations.h"
 #include "graphics/pacing.h"
 #include "harness/testgame.h"
+#include "playedgame.h"
 #include "ratios.h"
 #include "state/currentmap.h"
 #include "world/textbox.h"
@@ -55,8 +53,9 @@ TestGame busy_game() {
     return game;
 }
 
-void play_busy_frames(benchmark::State& state, const std::string& archive) {
-    RunningGame game(archive);
+void busy_map_frame(benchmark::State& state) {
+    PlayedGame played(busy_game());
+    RunningGame& game = played.running();
     game.screen.set_patience(std::numeric_limits<int>::max());
     loadsay(1);
     game.wait(10);
@@ -68,15 +67,6 @@ void play_busy_frames(benchmark::State& state, const std::string& archive) {
 
     for ([[maybe_unused]] auto frame : state) game.wait();
     enable_speed_control(true);
-}
-
-void busy_map_frame(benchmark::State& state) {
-    const std::string start_folder = current_folder();
-    const std::string folder = acquiretempdir();
-    const ScopedValue own_tmpdir(tmpdir, folder);
-    play_busy_frames(state, busy_game().write_archive(folder + "busy.rpg"));
-    change_folder(start_folder);
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(busy_map_frame);
 

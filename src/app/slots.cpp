@@ -45,7 +45,7 @@ void fill_slots() {
     slots::reporterr = [](std::string_view message, int level) { reporterr(message, ErrorLevel{level}); };
     slots::slice_deleted = forget_slice;
 
-    slots::visnpc = visnpc;
+    slots::visnpc = npcs_follow_tags;
     slots::vishero = vishero;
     slots::check_menu_tags = check_menu_tags;
     slots::try_reload_lumps_anywhere = try_reload_lumps_anywhere;

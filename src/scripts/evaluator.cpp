@@ -1,8 +1,10 @@
 #include "scripts/evaluator.h"
 
 #include <fmt/core.h>
+#include <time.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "scripts/commandtable.h"
@@ -32,18 +34,37 @@ constexpr bool is_stepped(ScriptCommand node) {
     return node.kind == NodeKind::Flow && (node.value == to_int(Flow::If) || node.value >= to_int(Flow::For));
 }
 
-// How many turns a script takes before it lets its caller look at the window. A turn is a step, or a node that a native
-// evaluation enters. The native evaluator counts a tree's nodes as it enters the tree, and a loop's as each turn of it
-// begins, so that it has no count to keep at each node.
+// The long run. A script stops to let its caller look at the window at its first turn after either of these:
+// - TurnsBetweenLongRunStops turns since it last stopped for it. A turn is a step of the stepwise evaluator, a plain
+//   argument (a number or a variable) that a step takes, or a node that a native evaluation enters, plain leaves
+//   included. The native evaluator counts a tree's nodes as it enters the tree, and a loop's as each turn of it
+//   begins, so that it has no count to keep at each node. Each of these is a few nanoseconds of work.
+// - A command whose work can be large, once the coarse clock shows MillisecondsBetweenLongRunStops since the last stop.
+//   That is every command but the four that the native evaluator runs (a string command works through its
+//   characters, a slice command may walk every slice), and a tag change that has shown or hidden NPCs; the clock is
+//   read after each (note_command_time()).
+// So between two stops there pass at most 4096 turns of a few nanoseconds each, or that time and one command more,
+// whatever the commands.
 constexpr int TurnsBetweenLongRunStops = 4096;
 int turns_before_long_run_stop = TurnsBetweenLongRunStops;
+constexpr std::int64_t MillisecondsBetweenLongRunStops = 50;
+std::int64_t last_long_run_stop = 0;  // In milliseconds of the coarse clock.
+
+// Of the coarse monotonic clock, which costs no system call and moves in steps of a few milliseconds.
+std::int64_t coarse_milliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
+}
 
 // Counts turns. True when it is time to stop.
 bool long_run_turns(int turns) {
     turns_before_long_run_stop -= turns;
     if (turns_before_long_run_stop > 0) [[likely]]
         return false;
-    turns_before_long_run_stop = TurnsBetweenLongRunStops;
+    // Turns counted ahead beyond the count, as a tree's are, count towards the next.
+    turns_before_long_run_stop = std::max(turns_before_long_run_stop + TurnsBetweenLongRunStops, 1);
+    last_long_run_stop = coarse_milliseconds();
     return true;
 }
 
@@ -325,6 +346,8 @@ public:
             subread();
         } else if (stride == Stride::OneStep) {
             step();
+            // A stepped script is not stopped for its long run, so its count begins again.
+            if (turns_before_long_run_stop <= 0) turns_before_long_run_stop = TurnsBetweenLongRunStops;
         } else {
             // The turn is counted before the step, so that a loop whose every step stops for an errand still stops
             // for its long run too.
@@ -374,6 +397,7 @@ private:
             const int* argument = &code_[index];
             const auto kind = static_cast<NodeKind>(argument[0]);
             const int value = argument[1];
+            --turns_before_long_run_stop;  // A block of many plain arguments is taken in one step.
             if (kind == NodeKind::Number) {
                 accept(value);
             } else if (kind == NodeKind::Local) {
@@ -710,6 +734,10 @@ private:
 };
 
 }  // namespace
+
+void note_command_time() {
+    if (coarse_milliseconds() - last_long_run_stop >= MillisecondsBetweenLongRunStops) turns_before_long_run_stop = 0;
+}
 
 [[gnu::flatten]] Errand advance_script(ScriptInst& instance, Stride stride) {
     Errand errand;

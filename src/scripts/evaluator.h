@@ -34,6 +34,10 @@ enum class Stride { OneStep, UntilErrand };
 // evaluator takes one step at a time. Either way every result, side effect and error is the same.
 inline bool evaluate_trees_natively = true;
 
+// Called after each command whose work can be large. Once such commands have run for a while on the clock, the script
+// stops for its long run at its next turn, as it does after many turns.
+void note_command_time();
+
 // The instance must be attached and in one of the states Read, Next, DoArg and Return. Its end stops the run too.
 Errand advance_script(ScriptInst& instance, Stride stride);
 

@@ -65,7 +65,11 @@ void call_script(ScriptCommand call) {
 
 void execute(ScriptCommand node) {
     switch (node.kind) {
-        case NodeKind::Command: return sfunctions(node.value, node.argc);
+        case NodeKind::Command:
+            // Any of these may work through a long string or many slices. The four that the native evaluator runs
+            // work on numbers, and a tag change counts its own.
+            sfunctions(node.value, node.argc);
+            return note_command_time();
         case NodeKind::Math: return scriptmath(static_cast<MathOp>(node.value));
         case NodeKind::Call: return call_script(node);
         case NodeKind::Noop:

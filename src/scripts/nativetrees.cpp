@@ -15,9 +15,9 @@ constexpr int SpareEntries = 7;
 // A tree that would take more than this is stepped, which also bounds the depth of the native recursion.
 constexpr int MostNativeEntries = 8192;
 
-// Nor does a native evaluation enter more nodes than this between two of its counts, so that a tree whose nodes are
-// very many still stops for the long run now and then. Damaged code whose nodes share a branch can double them at
-// every level, and so its upper levels are stepped.
+// Nor does a native evaluation enter more nodes than this between two of its counts, plain leaves included, so that a
+// tree whose nodes are very many still stops for the long run now and then. Damaged code whose nodes share a branch can
+// double them at every level, and so its upper levels are stepped.
 constexpr int MostNativeNodes = 4096;
 
 // These change nothing but numbers, tags and what the map shows of them. An error report is the most they open.
@@ -95,7 +95,8 @@ std::vector<NativeNeeds> native_needs(std::span<const int> code) {
         if (!has_plain_node(code, child)) {
             parent.native = false;
         } else if (ScriptCommand{static_cast<NodeKind>(code[child])}.is_plain()) {
-            return;  // A plain node may end the code after its value, so its count is not read.
+            // A plain node may end the code after its value, so its count is not read. It is entered all the same.
+            parent.child_nodes = std::min(parent.child_nodes + 1, MostNativeNodes);
         } else if (code[child] <= to_int(NodeKind::Noop) || !has_node(code, child) || marks[child] == Mark::Open) {
             parent.native = false;
         } else if (marks[child] == Mark::Done) {

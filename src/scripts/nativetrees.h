@@ -12,8 +12,9 @@ namespace zyr {
 // What a native evaluation of a node may take. Both are 0 where no node that may be evaluated natively begins.
 struct NativeNeeds {
     int entries = 0;  // On the stack, at most.
-    // Entered, at most, by an evaluation that takes one turn of each loop. The evaluator counts them towards the long
-    // run as it counts steps: a tree's when it enters the tree, and a loop's again at each further turn.
+    // Entered, at most, by an evaluation that takes one turn of each loop, numbers and variables included. The
+    // evaluator counts them towards the long run as it counts steps: a tree's when it enters the tree, and a loop's
+    // again at each further turn.
     int nodes = 0;
 };
 

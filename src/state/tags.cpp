@@ -1,6 +1,7 @@
 #include "state/tags.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "foundation/records.h"
@@ -66,15 +67,36 @@ void set_equipment_tags(int slot) {
     }
 }
 
+// What settag() has changed since take_tag_changes() was last called. A change of tags in a loop is followed at once,
+// so these are few, and any beyond the most are not listed.
+constexpr std::size_t MostTagChangesListed = 512;
+std::vector<int> changed_tags;
+bool unlisted_tag_changes = false;
+
 }  // namespace
 
 void settag(int tag, bool on) {
     const int number = tag < 0 ? -tag : tag;
-    if (number > NeverTag) setbit(state::tag, 0, number, on);
+    if (number <= NeverTag) return;
+    const bool stored = number < TagCount;
+    if (stored && readbit(state::tag, 0, number) == on) return;
+    setbit(state::tag, 0, number, on);
+    if (!stored) return;
+    if (changed_tags.size() < MostTagChangesListed) {
+        changed_tags.push_back(number);
+    } else {
+        unlisted_tag_changes = true;
+    }
 }
 
 void settag(int signed_tag) {
     settag(signed_tag, signed_tag > 0);
+}
+
+bool take_tag_changes(std::vector<int>& changes) {
+    changes.clear();
+    std::swap(changes, changed_tags);
+    return !std::exchange(unlisted_tag_changes, false);
 }
 
 void tag_updates() {

@@ -1,6 +1,8 @@
 // Setting tags, the tags that follow the party and its items by themselves, and what must follow any change of tags.
 #pragma once
 
+#include <vector>
+
 namespace zyr {
 
 // Turns tag |tag| on or off. Tags 0 and 1 are constants, and stay as they are.
@@ -11,6 +13,10 @@ void settag(int signed_tag);
 
 // Call after tags have changed, so that NPCs and menu items follow.
 void tag_updates();
+
+// The tags that settag() has turned on or off since the last call, in `changes`. False when more have changed than are
+// listed, and any may have. A tag that is stored by other means is not listed.
+bool take_tag_changes(std::vector<int>& changes);
 
 // Call after the party, its hit points or its equipment have changed. It includes tag_updates().
 void party_change_updates();
@@ -24,7 +30,7 @@ void load_special_tag_caches();
 
 namespace slots {
 
-extern void (*visnpc)();
+extern void (*visnpc)();  // Shows and hides the NPCs whose conditions test a tag that has changed.
 extern void (*vishero)();
 extern void (*check_menu_tags)();
 

@@ -1,5 +1,12 @@
 #include "world/walkabout.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 #include "foundation/debuglog.h"
 #include "foundation/util.h"
 #include "gamedata/tagstore.h"
@@ -7,6 +14,7 @@
 #include "party/roster.h"
 #include "state/caterpillar.h"
 #include "state/currentmap.h"
+#include "state/tags.h"
 #include "ui/slices/ellipseslice.h"
 #include "ui/slices/gameslices.h"
 #include "ui/slices/lookupcodes.h"
@@ -87,6 +95,57 @@ void update_walkabout_npc_slices() {
 // A definition without a one-time tag still tests the first of them, so setting that hides all such NPCs.
 bool tags_show(const NPCType& definition) {
     return istag(definition.tag1, true) && istag(definition.tag2, true) && !istag(one_time_tag(definition), false);
+}
+
+// For each tag, the slots whose definitions test it, as the NPCs were when they were last all looked at. A change of
+// tags re-checks only those, which is what a look at every slot would change, as long as nothing else has changed
+// the slots or the definitions since.
+struct TagFollowing {
+    bool known = false;
+    const NPCType* definitions = nullptr;  // Where state::npcs was, since a load replaces it.
+    std::vector<std::vector<std::int16_t>> slots_testing = std::vector<std::vector<std::int16_t>>(TagCount);
+    std::vector<int> changes;  // Kept for its room.
+    int npcs_changed = 0;
+};
+
+TagFollowing following;
+
+// While an NPC's walkabout that has been let go of is deleted.
+bool deleting_own_walkabout = false;
+
+void learn_npc_conditions() {
+    for (std::vector<std::int16_t>& slots : following.slots_testing) slots.clear();
+    for (int slot = 0; slot < NPCSlotCount; ++slot) {
+        const int definition = state::npc[slot].definition();
+        if (!has_index(state::npcs, definition)) continue;
+        const NPCType& conditions = state::npcs[definition];
+        for (const std::int64_t condition : {conditions.tag1, conditions.tag2, one_time_tag(conditions)}) {
+            const std::int64_t tag = std::abs(condition);
+            // The others are constants, or beyond the store, and never change.
+            if (tag > NeverTag && tag < TagCount)
+                following.slots_testing[tag].push_back(static_cast<std::int16_t>(slot));
+        }
+    }
+    following.definitions = state::npcs.data();
+    following.known = true;
+}
+
+// Shows or hides one NPC as its tags say. `always` also sets the sprite of one that stays shown.
+void show_as_tags_say(NPCInst& npc, bool always) {
+    const int definition = npc.definition();
+    const bool shown = has_index(state::npcs, definition) && tags_show(state::npcs[definition]);
+    if (!always && shown == npc.visible() && (npc.sl != nullptr) == shown) return;
+    ++following.npcs_changed;
+    npc.id = shown ? definition + 1 : -(definition + 1);
+    if (shown) {
+        if (npc.sl == nullptr) npc.sl = create_walkabout_slices(npc_layer());
+        set_walkabout_sprite(npc.sl, state::npcs[definition].picture, state::npcs[definition].palette);
+    } else if (Slice* walkabout = std::exchange(npc.sl, nullptr)) {
+        // It holds no other walkabout, since they cannot be moved, so none is to be looked for.
+        deleting_own_walkabout = true;
+        deleteslice(walkabout);
+        deleting_own_walkabout = false;
+    }
 }
 
 void change_npcs_of(int definition, std::optional<int> picture, std::optional<int> palette) {
@@ -188,17 +247,34 @@ bool should_show_normal_caterpillar() {
 }
 
 void visnpc() {
-    for (NPCInst& npc : state::npc) {
-        const int definition = npc.definition();
-        const bool shown = has_index(state::npcs, definition) && tags_show(state::npcs[definition]);
-        npc.id = shown ? definition + 1 : -(definition + 1);
-        if (shown) {
-            if (npc.sl == nullptr) npc.sl = create_walkabout_slices(npc_layer());
-            set_walkabout_sprite(npc.sl, state::npcs[definition].picture, state::npcs[definition].palette);
-        } else if (npc.sl != nullptr) {
-            deleteslice(npc.sl);
+    for (NPCInst& npc : state::npc) show_as_tags_say(npc, true);
+    learn_npc_conditions();
+    take_tag_changes(following.changes);
+}
+
+void npcs_follow_tags() {
+    const bool listed = take_tag_changes(following.changes);
+    if (!listed || !following.known || following.definitions != state::npcs.data()) return visnpc();
+    if (following.changes.empty()) return;
+    // In the order of the slots, as a look at every slot makes and deletes their walkabouts.
+    constexpr int SlotsInAWord = 64;
+    std::array<std::uint64_t, (NPCSlotCount + SlotsInAWord - 1) / SlotsInAWord> due{};
+    for (const int tag : following.changes) {
+        for (const int slot : following.slots_testing[tag]) due[slot / SlotsInAWord] |= 1ULL << slot % SlotsInAWord;
+    }
+    for (std::size_t word = 0; word < due.size(); ++word) {
+        for (std::uint64_t slots = due[word]; slots != 0; slots &= slots - 1) {
+            show_as_tags_say(state::npc[word * SlotsInAWord + std::countr_zero(slots)], false);
         }
     }
+}
+
+int npcs_changed_by_tags() {
+    return following.npcs_changed;
+}
+
+void forget_npc_conditions() {
+    following.known = false;
 }
 
 void vishero() {
@@ -219,12 +295,14 @@ void change_npc_def_pal(int definition, int palette) {
 }
 
 void forget_walkabout(const Slice& slice) {
-    if (!slice.protect) return;
+    if (!slice.protect || deleting_own_walkabout) return;
     for (Slice*& walker : gam.caterp) {
         if (walker == &slice) walker = nullptr;
     }
     for (NPCInst& npc : state::npc) {
-        if (npc.sl == &slice) npc.sl = nullptr;
+        if (npc.sl != &slice) continue;
+        npc.sl = nullptr;
+        forget_npc_conditions();  // The next change of tags gives it a walkabout again.
     }
 }
 

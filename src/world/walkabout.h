@@ -38,6 +38,16 @@ bool should_show_normal_caterpillar();
 // Shows and hides the NPCs by their tags. Only those that are shown have a walkabout.
 void visnpc();
 
+// After a change of tags: the same, but it looks only at the NPCs whose conditions test a tag that has changed since.
+// Call forget_npc_conditions() after changing a slot or a definition by other means than loading the map's, so that
+// the next change of tags looks at every NPC again.
+void npcs_follow_tags();
+void forget_npc_conditions();
+
+// Goes up with each NPC that a look at the tags shows or hides, or that a look at every NPC checks, so that a change of
+// tags can tell whether it has done work.
+int npcs_changed_by_tags();
+
 // Loads the walkabout sprites of the active party.
 void vishero();
 

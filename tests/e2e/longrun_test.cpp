@@ -1,14 +1,21 @@
-// Hours of play must cost no more memory and no more open files than the first minutes.
+// Hours of play must cost no more memory and no more open files than the first minutes, and a script that works for
+// hours must still let the player go.
 
 #include <gmock/gmock.h>
 #include <malloc.h>
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
 
 #include "foundation/file.h"
 #include "harness/evaluate.h"
+#include "harness/program.h"
 #include "harness/testgame.h"
 #include "party/shops/inn.h"
 #include "scripts/scriptstate.h"
 #include "state/gamestate.h"
+#include "support/testfiles.h"
 #include "world/gamemenus.h"
 
 #ifdef __SANITIZE_ADDRESS__
@@ -76,6 +83,45 @@ TEST(LongRun, HeapAndOpenFilesStayAsTheyWere) {
     EXPECT_NEAR(late_heap, early_heap, AllocatorSlack);
     EXPECT_EQ(late_files, early_files);
     EXPECT_EQ(game.log(), "");
+}
+
+// From the moment that its script says it has begun.
+std::chrono::duration<double> time_to_end_on_sigterm(const zs::Block& script) {
+    using namespace zs;
+    const std::string archive = GameBuilder().script(1, script).word(Gen::NewGameScript, 1).write_archive();
+    take_log();
+    Program player({archive});
+    while (player.running() && log_text().find("TRACE: begun") == std::string::npos) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const auto sent = std::chrono::steady_clock::now();
+    kill(player.id(), SIGTERM);
+    EXPECT_EQ(player.exit_code(), 0) << player.output() << log_text();
+    return std::chrono::steady_clock::now() - sent;
+}
+
+// Each search of a megabyte of one letter for half as much of it and another letter, which a plain search does in
+// seconds, is one command of the loop, and the player still ends as soon as it would if the script were waiting. That
+// is the time that it takes to end, whatever the machine's speed.
+TEST(LongRun, AScriptThatSearchesLongStringsEndsOnSigterm) {
+    using namespace zs;
+    const Node i = local(0);
+    const Block begin{cmd(Cmd::AppendAscii, 2, 'b'), cmd(Cmd::AppendAscii, 2, 'e'), cmd(Cmd::AppendAscii, 2, 'g'),
+                      cmd(Cmd::AppendAscii, 2, 'u'), cmd(Cmd::AppendAscii, 2, 'n'), cmd(Cmd::Trace, 2)};
+    Block searching{cmd(Cmd::AppendAscii, 0, 'a'),
+                    cmd(Cmd::AppendAscii, 1, 'a'),
+                    for_(i, 1, 20, {cmd(Cmd::ConcatenateStrings, 0, 0)}),
+                    for_(i, 1, 19, {cmd(Cmd::ConcatenateStrings, 1, 1)}),
+                    cmd(Cmd::DeleteChar, 1, 1),
+                    cmd(Cmd::AppendAscii, 1, 'b')};
+    searching.insert(searching.end(), begin.begin(), begin.end());
+    searching.push_back(while_(1, {set(global(0), cmd(Cmd::SearchString, 0, 1, 1))}));
+    Block waiting = begin;
+    waiting.push_back(while_(1, {cmd(Cmd::Wait, 1)}));
+
+    const auto ending = time_to_end_on_sigterm(waiting);
+    EXPECT_LT(time_to_end_on_sigterm(searching), ending + std::chrono::seconds(1))
+        << "It takes " << ending.count() << " s to end when it waits";
 }
 
 }  // namespace

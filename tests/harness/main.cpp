@@ -10,6 +10,7 @@
 #include "support/freshstart.h"
 #include "ui/browse.h"
 #include "world/debugtools.h"
+#include "world/walkabout.h"
 
 namespace zyr {
 namespace {
@@ -24,6 +25,7 @@ void forget_every_game() {
     forget_error_suppression();
     reset_tag_display();
     forget_browsed_folder();
+    forget_npc_conditions();
 }
 
 const bool added = (add_fresh_start(forget_every_game), true);

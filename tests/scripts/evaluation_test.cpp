@@ -113,6 +113,24 @@ TEST_F(BothWays, BranchesThatTwoParentsShareGiveTheSameValue) {
     }
 }
 
+// A plain argument costs as much as any node: a block of thousands of numbers, which either evaluator takes at once,
+// counts each of them towards the long run, and the script stops for it as often as so many nodes make it.
+TEST_F(Evaluation, NumbersAndVariablesCountTowardsTheLongRun) {
+    const Node i = local(0);
+    static int looks = 0;
+    const Clock before = replace_clock({[] { return ++looks * 0.001; }, [](int) {}});
+    for (const bool natively : {true, false}) {
+        const ScopedValue native(evaluate_trees_natively, natively);
+        for (const Node& leaf : {Node(7), i}) {
+            looks = 0;
+            run({for_(i, 1, 100, {do_(Block(4000, leaf))})});
+            // Each look comes after 4096 turns, and so at least once for every 4096 of the 400,000 leaves.
+            EXPECT_GE(looks, 400'000 / 4096 - 1) << (natively ? "natively" : "stepwise");
+        }
+    }
+    replace_clock(before);
+}
+
 // A script that runs on without waiting still lets the player close the window, whichever way it runs and whatever
 // its shape: so it ends at the request, and not by itself.
 TEST_F(Evaluation, AScriptThatNeverWaitsStillEndsOnAQuitRequest) {

@@ -112,6 +112,7 @@ void createnpc(Args args) {
     npc.sl = create_walkabout_slices(npc_layer());
     set_walkabout_sprite(npc.sl, npcs[definition].picture, npcs[definition].palette);
     set_walkabout_vis(npc.sl, true);
+    forget_npc_conditions();
     state::scriptret = npc_reference(*slot);
 }
 
@@ -178,6 +179,7 @@ void alternpc(Args args) {
     const auto definition = valid_definition_and_field(args);
     if (!definition) return;
     state::lump_reloading.npcd.dirty = true;
+    forget_npc_conditions();
 
     if (field == NPCWord::Picture) {
         if (!in_bound(value, 0, state::gen[Gen::MaxWalkaboutPic])) return;

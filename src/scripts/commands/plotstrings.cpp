@@ -1,6 +1,7 @@
 // Commands that edit, examine, fill and show the plot strings. Positions in a string count from 1.
 
 #include <fmt/core.h>
+#include <string.h>
 
 #include "foundation/util.h"
 #include "gamedata/general.h"
@@ -145,8 +146,11 @@ void searchstring(Args args) {
     const std::string* text = plot_text(args[0]);
     const std::string* sought = text ? plot_text(args[1]) : nullptr;
     if (!sought || sought->empty() || text->empty()) return;
-    const std::size_t found = text->find(*sought, bound(args[2], 1, length_of(*text)) - 1);
-    if (found != std::string::npos) state::scriptret = static_cast<int>(found) + 1;
+    // glibc's search takes time in proportion to the two lengths, whatever the text; a plain search may take their
+    // product.
+    const std::size_t start = bound(args[2], 1, length_of(*text)) - 1;
+    const void* found = memmem(text->data() + start, text->size() - start, sought->data(), sought->size());
+    if (found) state::scriptret = static_cast<int>(static_cast<const char*>(found) - text->data()) + 1;
 }
 
 // Filling from the script and from the game's data.

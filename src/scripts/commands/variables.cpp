@@ -6,9 +6,11 @@
 #include "gamedata/general.h"
 #include "gamedata/tagstore.h"
 #include "scripts/commands/library.h"
+#include "scripts/evaluator.h"
 #include "scripts/scripterr.h"
 #include "state/scriptvalues.h"
 #include "state/tags.h"
+#include "world/walkabout.h"
 
 namespace zyr {
 namespace {
@@ -23,8 +25,11 @@ void settag(Args args) {
     constexpr int FirstTag = 2;
     constexpr int LastTag = 1999;
     if (!in_bound(args[0], FirstTag, LastTag)) return;
+    const int npcs_changed = npcs_changed_by_tags();
     zyr::settag(args[0], args[1] != 0);
     tag_updates();
+    // It may have shown or hidden every NPC on the map.
+    if (npcs_changed_by_tags() != npcs_changed) note_command_time();
 }
 
 bool valid_global(int id, std::string_view verb) {

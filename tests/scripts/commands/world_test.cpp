@@ -2,12 +2,15 @@
 
 #include <gmock/gmock.h>
 
+#include <random>
+
 #include "graphics/palette.h"
 #include "harness/commandsteps.h"
 #include "state/caterpillar.h"
 #include "state/currentmap.h"
 #include "state/lumpreloading.h"
 #include "world/mapload.h"
+#include "world/walkabout.h"
 
 namespace zyr {
 namespace {
@@ -91,6 +94,58 @@ TEST(NpcCommands, ANewNpcTakesTheLastSlotAndItsSwitches) {
          "(4): create NPC: trying to create NPC id 0 at 20,40; warning: had to overwrite tag-disabled NPC id 1 at "
          "60,80: too many NPCs exist"},
         {cmd(Cmd::CreateNpc, 0, 1, 2, 0), 0, "at 20,40; failed: too many NPCs exist"},
+    });
+}
+
+// A change of tags looks only at the NPCs whose conditions test one that has changed, and leaves every NPC as a look
+// at all of them would. A new NPC, shown against its tags, and an altered definition wait for the next change of any.
+TEST(NpcCommands, ATagChangeShowsAndHidesAsALookAtEveryNpcWould) {
+    constexpr int Tag1 = 9;
+    constexpr int UseTag = 11;
+    auto game = TestGame()
+                    .map({"@0123", "0123."})
+                    .npc(0, {.tag1 = 5})
+                    .npc(1, {.tag2 = -6})
+                    .npc(2, {.usetag = 3})
+                    .npc(3, {.tag1 = 6, .tag2 = 5})
+                    .start();
+    const auto seen = [] {
+        std::vector<std::pair<int, bool>> npcs;
+        for (const NPCInst& npc : state::npc) npcs.emplace_back(npc.id, npc.sl != nullptr);
+        return npcs;
+    };
+    std::mt19937 random(1);
+    const auto pick = [&](std::vector<int> choices) { return choices[random() % choices.size()]; };
+    for (int turn = 0; turn < 300; ++turn) {
+        Block steps;
+        switch (random() % 4) {
+            case 0: steps.push_back(cmd(Cmd::CreateNpc, pick({0, 1, 2, 3}), pick({1, 2, 3}), 2, 0)); break;
+            case 1:
+                steps.push_back(cmd(Cmd::AlterNpc, pick({0, 1, 3}), pick({Tag1, UseTag}), pick({0, 5, -6, 7, 9})));
+                break;
+            case 2: steps.push_back(cmd(Cmd::DestroyNpc, pick({-1, -2, -3, -4, -300, -299}))); break;
+            default: break;
+        }
+        steps.push_back(cmd(Cmd::SetTag, pick({5, 6, 7, 1000, 1003, 1009}), pick({0, 1})));
+        run_script_now({steps});
+        const auto followed = seen();
+        visnpc();
+        ASSERT_EQ(followed, seen()) << "turn " << turn;
+    }
+    take_log();
+}
+
+// One that stays shown keeps the sprite that a script gave it, whatever other NPCs the change shows.
+TEST(NpcCommands, ATagChangeLeavesAloneAnNpcThatStaysShown) {
+    auto game = TestGame().map({"@01"}).npc(0, {.tag1 = 5}).npc(1, {.tag1 = 6}).start();
+    const Node sprite = cmd(Cmd::FirstChild, cmd(Cmd::NpcSlice, 0));
+    expect_steps({
+        {cmd(Cmd::SetTag, 5, 1)},
+        {cmd(Cmd::ReplaceWalkaboutSprite, sprite, 2)},
+        {cmd(Cmd::SetTag, 6, 1)},
+        {cmd(Cmd::NpcCopyCount, 1), 1},
+        {cmd(Cmd::SetTag, 7, 1)},
+        {cmd(Cmd::GetSpriteSetNumber, sprite), 2},
     });
 }
 

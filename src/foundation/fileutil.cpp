@@ -409,8 +409,11 @@ std::string no_space_message(std::string_view folder) {
 }
 
 bool copyfile(std::string_view source, std::string_view destination) {
-    return copy_replacing(source, given_location(destination),
-                          [&](const struct stat&) { return open_file(destination, OpenMode::Write); });
+    const auto open_copy = [&](const struct stat& from) {
+        File copy = open_file(destination, OpenMode::Write);
+        return copy && keep_as_private(copy, from) ? std::move(copy) : File();
+    };
+    return copy_replacing(source, given_location(destination), open_copy);
 }
 
 bool writeablecopyfile(std::string_view source, const OwnName& destination) {

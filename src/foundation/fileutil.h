@@ -141,8 +141,8 @@ const OwnFolder* held_folder(std::string_view path);
 // file that is locked before it has its name is first called, or the probe of a folder that can be written.
 bool is_own_temporary_name(std::string_view name);
 
-// Replaces any file called `destination`, but never copies a file onto itself. The editor link sees a copy as it sees
-// any other write.
+// Replaces any file called `destination`, but never copies a file onto itself. Nobody may read the copy whom the
+// source does not let read it. The editor link sees a copy as it sees any other write.
 bool copyfile(std::string_view source, std::string_view destination);
 // The same into a file of the player's own, which nobody may read whom the source does not let read it. A failure is
 // logged.

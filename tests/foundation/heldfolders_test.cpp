@@ -269,7 +269,9 @@ TEST(WholeFiles, AReplacementIsNoLessPrivateThanWhatItReplaces) {
     const mode_t mask = umask(0);
     EXPECT_TRUE(replace_file("lump.gen", "still secret"));
     EXPECT_TRUE(write_file("private", "secret again"));
+    EXPECT_TRUE(copyfile("lump.gen", "copy.gen"));
     umask(mask);
+    EXPECT_EQ(fs::status("copy.gen").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(fs::status("lump.gen").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(fs::status("private").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }

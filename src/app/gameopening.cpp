@@ -65,11 +65,12 @@ std::string user_data_folder() {
     return join_path(environment_variable("HOME"), ".local/share");
 }
 
-// The log and the screenshots go to the current folder, so it must be one that can be written.
+// The log and the screenshots go to the current folder, so it must be one that can be written, and where no other
+// user's file has the log's name.
 void move_to_writable_folder() {
     end_debug();
     for (const std::string& folder : {trimfilename(sourcerpg), program_folder(), homedir}) {
-        if (!folder.empty() && (folder == homedir || diriswriteable(folder)) && change_folder(folder)) break;
+        if (!folder.empty() && (folder == homedir || can_keep_log_in(folder)) && change_folder(folder)) break;
     }
     start_new_debug();
 }

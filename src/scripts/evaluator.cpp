@@ -719,4 +719,8 @@ private:
     return errand;
 }
 
+void reset_long_run_count() {
+    turns_before_long_run_stop = TurnsBetweenLongRunStops;
+}
+
 }  // namespace zyr

@@ -216,4 +216,10 @@ void discard_unfinished_upgrade() {
     killdir(OwnName(std::exchange(copy_in_progress, {})));
 }
 
+void reset_upgrade_staging() {
+    copy_in_progress.clear();
+    unshared_all = true;
+    copy_failure.clear();
+}
+
 }  // namespace zyr

@@ -28,4 +28,7 @@ void upgrade_on_copy(const std::function<void()>& upgrade);
 // Removes the copy of an upgrade that a fatal error has ended. The program's shutdown calls it.
 void discard_unfinished_upgrade();
 
+// Forgets any copy, failure and unshared file of an upgrade, as at the start of the program; removes nothing.
+void reset_upgrade_staging();
+
 }  // namespace zyr

@@ -1,15 +1,21 @@
 // Joins the entry point of every program that plays a game (support/main.cpp has the entry point itself), as
-// state/main.cpp does: before each test the game of the test before is forgotten, with what lasts from game to game.
+// state/main.cpp does: before each test the game of the test before is forgotten, with what lasts from game to game:
+// the long-run count, the debugger, the target picker, the random battles' cursor and an upgrade's copy.
 
 #include "app/gameopening.h"
 #include "app/gamereset.h"
+#include "party/screens/targetpicker.h"
+#include "scripts/evaluator.h"
 #include "scripts/plotslices.h"
 #include "scripts/runscript.h"
 #include "scripts/scripterr.h"
+#include "scripts/scriptwatch.h"
 #include "state/gamestate.h"
 #include "support/freshstart.h"
 #include "ui/browse.h"
+#include "upgrade/staging.h"
 #include "world/debugtools.h"
+#include "world/mapentry.h"
 
 namespace zyr {
 namespace {
@@ -24,6 +30,11 @@ void forget_every_game() {
     forget_error_suppression();
     reset_tag_display();
     forget_browsed_folder();
+    reset_long_run_count();
+    reset_script_watcher();
+    reset_target_picker();
+    reset_random_formation_cursor();
+    reset_upgrade_staging();
 }
 
 const bool added = (add_fresh_start(forget_every_game), true);

@@ -2,8 +2,13 @@
 
 #include <vector>
 
+#include "foundation/debuglog.h"
+#include "foundation/errors.h"
+#include "foundation/file.h"
+#include "foundation/helpscreen.h"
 #include "graphics/pacing.h"
 #include "graphics/palette.h"
+#include "graphics/screenshot.h"
 #include "support/testscreen.h"
 
 namespace zyr {
@@ -14,6 +19,19 @@ std::vector<void (*)()>& added_resets() {
     static std::vector<void (*)()> resets;
     return resets;
 }
+
+// The log that the test before held open is closed, with the folder that it was in.
+void forget_log_and_pictures() {
+    forget_log();
+    forget_screenshots();
+}
+
+const bool added = (add_fresh_start(forget_log_and_pictures), true) && add_fresh_slot<slots::open_hook>() &&
+                   add_fresh_slot<slots::watched_file_opened>() && add_fresh_slot<slots::watched_file_written>() &&
+                   add_fresh_slot<slots::watched_file_closing>() && add_fresh_slot<slots::send_lump_modified_msg>() &&
+                   add_fresh_slot<slots::showerror>() && add_fresh_slot<slots::exitprogram>() &&
+                   add_fresh_slot<slots::show_wrong_spawned_version_error>() &&
+                   add_fresh_slot<slots::show_help_window>() && add_fresh_slot<slots::getdefaultpal>();
 
 }  // namespace
 

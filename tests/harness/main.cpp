@@ -4,7 +4,9 @@
 
 #include "app/gameopening.h"
 #include "app/gamereset.h"
+#include "app/options.h"
 #include "party/screens/targetpicker.h"
+#include "saves/savegame.h"
 #include "scripts/evaluator.h"
 #include "scripts/plotslices.h"
 #include "scripts/runscript.h"
@@ -35,6 +37,9 @@ void forget_every_game() {
     reset_target_picker();
     reset_random_formation_cursor();
     reset_upgrade_staging();
+    savedir.clear();
+    old_savefile.clear();
+    errlvl_option.reset();
 }
 
 const bool added = (add_fresh_start(forget_every_game), true);

@@ -1,12 +1,14 @@
 // Joins the entry point of every program that links the game's state (support/main.cpp has the entry point itself):
-// before each test the controls, the play clock, the requests to the frame loop, the game's data, the checkpoints and
-// the slots of the state are as the program starts with them. Such a program also joins ui/main.cpp.
+// before each test the controls, the play clock, the requests to the frame loop, the game's data, the checkpoints, the
+// settings of the run and the slots of the state are as the program starts with them. Such a program also joins
+// ui/main.cpp.
 
 #include "gamedata/general.h"
 #include "state/checkpoint.h"
 #include "state/controls.h"
 #include "state/playclock.h"
 #include "state/requests.h"
+#include "state/runsettings.h"
 #include "state/tags.h"
 #include "support/freshstart.h"
 
@@ -20,6 +22,10 @@ void start_state_afresh() {
     clear_requests();
     state::gen = {};
     reset_checkpoint_count();
+    exename.clear();
+    prefsdir.clear();
+    usepreunlump = autotestmode = false;
+    autosnap = err_suppress_lvl = 0;
 }
 
 const bool added = (add_fresh_start(start_state_afresh), true) && add_fresh_slot<slots::try_reload_lumps_anywhere>() &&

@@ -2,10 +2,13 @@
 
 #include <vector>
 
+#include "foundation/cmdline.h"
 #include "foundation/debuglog.h"
 #include "foundation/errors.h"
 #include "foundation/file.h"
+#include "foundation/globals.h"
 #include "foundation/helpscreen.h"
+#include "foundation/locations.h"
 #include "graphics/pacing.h"
 #include "graphics/palette.h"
 #include "graphics/screenshot.h"
@@ -20,13 +23,25 @@ std::vector<void (*)()>& added_resets() {
     return resets;
 }
 
-// The log that the test before held open is closed, with the folder that it was in.
-void forget_log_and_pictures() {
+// The log that the test before held open is closed, with the folder that it was in; and the folders of the game,
+// which went with that test's own, are forgotten.
+void forget_files_and_folders() {
     forget_log();
     forget_screenshots();
+    game.clear();
+    workingdir.clear();
+    tmpdir.clear();
+    sourcerpg.clear();
+    orig_dir.clear();
+    data_dir.clear();
+    homedir.clear();
+    running_as_slave = false;
+    cmdline_args.assign(1, "");  // The program's own name comes first.
+    full_upgrade = time_rpg_upgrade = false;
+    speedcontrol = DefaultFrameLength;
 }
 
-const bool added = (add_fresh_start(forget_log_and_pictures), true) && add_fresh_slot<slots::open_hook>() &&
+const bool added = (add_fresh_start(forget_files_and_folders), true) && add_fresh_slot<slots::open_hook>() &&
                    add_fresh_slot<slots::watched_file_opened>() && add_fresh_slot<slots::watched_file_written>() &&
                    add_fresh_slot<slots::watched_file_closing>() && add_fresh_slot<slots::send_lump_modified_msg>() &&
                    add_fresh_slot<slots::showerror>() && add_fresh_slot<slots::exitprogram>() &&

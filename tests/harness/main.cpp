@@ -1,6 +1,7 @@
 // Joins the entry point of every program that plays a game (support/main.cpp has the entry point itself), as
 // state/main.cpp does: before each test the game of the test before is forgotten, with what lasts from game to game:
-// the long-run count, the debugger, the target picker, the random battles' cursor and an upgrade's copy.
+// the long-run count, the debugger, the target picker, the random battles' cursor, an upgrade's copy, the saves'
+// folder, the names of scripts and the handles of menus.
 
 #include "app/gameopening.h"
 #include "app/gamereset.h"
@@ -11,12 +12,14 @@
 #include "scripts/plotslices.h"
 #include "scripts/runscript.h"
 #include "scripts/scripterr.h"
+#include "scripts/scriptnames.h"
 #include "scripts/scriptwatch.h"
 #include "state/gamestate.h"
 #include "support/freshstart.h"
 #include "ui/browse.h"
 #include "upgrade/staging.h"
 #include "world/debugtools.h"
+#include "world/gamemenus.h"
 #include "world/mapentry.h"
 
 namespace zyr {
@@ -40,6 +43,8 @@ void forget_every_game() {
     savedir.clear();
     old_savefile.clear();
     errlvl_option.reset();
+    forget_script_names();
+    reset_menu_handles();
 }
 
 const bool added = (add_fresh_start(forget_every_game), true);

@@ -9,6 +9,7 @@
 #include "foundation/globals.h"
 #include "foundation/helpscreen.h"
 #include "foundation/locations.h"
+#include "graphics/input/keyboard.h"
 #include "graphics/pacing.h"
 #include "graphics/palette.h"
 #include "graphics/screenshot.h"
@@ -23,9 +24,9 @@ std::vector<void (*)()>& added_resets() {
     return resets;
 }
 
-// The log that the test before held open is closed, with the folder that it was in; and the folders of the game,
-// which went with that test's own, are forgotten.
-void forget_files_and_folders() {
+// The log that the test before held open is closed, with the folder that it was in; the folders of its game, gone with
+// its own, are forgotten; and the settings of the run are as the program starts with them.
+void start_run_afresh() {
     forget_log();
     forget_screenshots();
     game.clear();
@@ -39,9 +40,10 @@ void forget_files_and_folders() {
     cmdline_args.assign(1, "");  // The program's own name comes first.
     full_upgrade = time_rpg_upgrade = false;
     speedcontrol = DefaultFrameLength;
+    setkeyrepeat();
 }
 
-const bool added = (add_fresh_start(forget_files_and_folders), true) && add_fresh_slot<slots::open_hook>() &&
+const bool added = (add_fresh_start(start_run_afresh), true) && add_fresh_slot<slots::open_hook>() &&
                    add_fresh_slot<slots::watched_file_opened>() && add_fresh_slot<slots::watched_file_written>() &&
                    add_fresh_slot<slots::watched_file_closing>() && add_fresh_slot<slots::send_lump_modified_msg>() &&
                    add_fresh_slot<slots::showerror>() && add_fresh_slot<slots::exitprogram>() &&

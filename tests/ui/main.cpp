@@ -1,16 +1,25 @@
 // Joins the entry point of every program that links the interface (support/main.cpp has the entry point itself):
-// before each test the interface's slots are as the program starts with them.
+// before each test the interface's slots, the entries' clipboard and the cache of menu names are as the program
+// starts with them.
 
 #include "support/freshstart.h"
+#include "ui/entry.h"
 #include "ui/menudraw.h"
+#include "ui/menufiles.h"
 #include "ui/slices/reports.h"
 #include "ui/slices/slice.h"
 
 namespace zyr {
 namespace {
 
-const bool added = add_fresh_slot<slots::reporterr>() && add_fresh_slot<slots::embedtext>() &&
-                   add_fresh_slot<slots::scriptname>() && add_fresh_slot<slots::slice_deleted>();
+void start_interface_afresh() {
+    forget_clipboard();
+    forget_menu_names();
+}
+
+const bool added = (add_fresh_start(start_interface_afresh), true) && add_fresh_slot<slots::reporterr>() &&
+                   add_fresh_slot<slots::embedtext>() && add_fresh_slot<slots::scriptname>() &&
+                   add_fresh_slot<slots::slice_deleted>();
 
 }  // namespace
 }  // namespace zyr

@@ -123,7 +123,8 @@ TEST_F(Log, PastTheCapThereIsOneWarningAndThenSilence) {
 
 // A script that reports errors in a loop must not spend its time opening the log.
 TEST_F(Log, ItIsOpenedOnceAndPastTheCapNotAtAll) {
-    static int opens = 0;
+    static int opens;
+    opens = 0;
     const ScopedValue counted(slots::open_hook, [](std::string_view, bool) {
         ++opens;
         return false;

@@ -40,6 +40,11 @@ bool belongs_to_this_user(const File& file) {
     return fstat(file.descriptor(), &status) == 0 && status.st_uid == geteuid();
 }
 
+bool belongs_to_another_user(const OwnName& name) {
+    struct stat status {};
+    return lstat(name.path().c_str(), &status) == 0 && status.st_uid != geteuid();
+}
+
 // Removed by name while it is held, as by the next run or by the user.
 bool is_removed(const File& file) {
     struct stat status {};
@@ -124,17 +129,14 @@ void end_debug() {
     held_log.close();
     if (importantdebug) {
         lastlogfile = absolute_path(log_path().path());
-    } else {
+    } else if (!belongs_to_another_user(log_path())) {
         safekill(log_path());
     }
     importantdebug = false;
 }
 
 bool can_keep_log_in(std::string_view folder) {
-    struct stat status {};
-    const OwnName log(folder, LogFileName);
-    const bool others = lstat(log.path().c_str(), &status) == 0 && status.st_uid != geteuid();
-    return !others && diriswriteable(folder);
+    return !belongs_to_another_user(OwnName(folder, LogFileName)) && diriswriteable(folder);
 }
 
 void forget_log() {

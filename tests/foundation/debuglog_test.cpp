@@ -181,8 +181,16 @@ TEST(LogAmongOtherUsers, AnotherUsersFileIsNotTheLogAndTheLogGoesElsewhere) {
         start_new_debug();
         debug("an error of this run");
         end_debug();
+        importantdebug = false;
+        lastlogfile.clear();
         start_new_debug();
+        end_debug();
     });
+    // Nor is it taken or removed by root, whom the folder does not stop.
+    const ScopedValue folder(log_dir, "shared/");
+    start_new_debug();
+    debuginfo("information, which is not kept");
+    end_debug();
     for (const std::string_view name : {LogFileName, LogArchiveFileName}) {
         EXPECT_EQ(contents_of("shared/" + std::string(name)), "their notes\r\n");
     }

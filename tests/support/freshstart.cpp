@@ -13,6 +13,8 @@
 #include "graphics/pacing.h"
 #include "graphics/palette.h"
 #include "graphics/screenshot.h"
+#include "graphics/text.h"
+#include "graphics/uilook.h"
 #include "support/testscreen.h"
 
 namespace zyr {
@@ -43,11 +45,20 @@ void start_run_afresh() {
     setkeyrepeat();
 }
 
-const bool added = (add_fresh_start(start_run_afresh), true) && add_fresh_slot<slots::open_hook>() &&
-                   add_fresh_slot<slots::watched_file_opened>() && add_fresh_slot<slots::watched_file_written>() &&
-                   add_fresh_slot<slots::watched_file_closing>() && add_fresh_slot<slots::send_lump_modified_msg>() &&
-                   add_fresh_slot<slots::showerror>() && add_fresh_slot<slots::exitprogram>() &&
-                   add_fresh_slot<slots::show_wrong_spawned_version_error>() &&
+// The colours and the fonts, which a game or a test loads, are those of a program that has loaded none.
+void forget_colours_and_fonts() {
+    uilook = {};
+    master = intpal = {};
+    updatepal = fadestate = false;
+    fonts = {};
+    textfg = textbg = 0;
+}
+
+const bool added = (add_fresh_start(start_run_afresh), add_fresh_start(forget_colours_and_fonts), true) &&
+                   add_fresh_slot<slots::open_hook>() && add_fresh_slot<slots::watched_file_opened>() &&
+                   add_fresh_slot<slots::watched_file_written>() && add_fresh_slot<slots::watched_file_closing>() &&
+                   add_fresh_slot<slots::send_lump_modified_msg>() && add_fresh_slot<slots::showerror>() &&
+                   add_fresh_slot<slots::exitprogram>() && add_fresh_slot<slots::show_wrong_spawned_version_error>() &&
                    add_fresh_slot<slots::show_help_window>() && add_fresh_slot<slots::getdefaultpal>();
 
 }  // namespace

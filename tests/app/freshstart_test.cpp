@@ -10,6 +10,7 @@
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/locations.h"
+#include "foundation/random.h"
 #include "gamedata/general.h"
 #include "graphics/clock.h"
 #include "graphics/pacing.h"
@@ -20,6 +21,7 @@
 #include "state/controls.h"
 #include "state/tags.h"
 #include "ui/slices/reports.h"
+#include "world/mapentry.h"
 
 namespace zyr {
 namespace {
@@ -99,6 +101,23 @@ TEST(FreshStart, TheTargetPickerOpensOnTheFirstHero) {
         }
         start_afresh();
     }
+}
+
+// The random battles' cursor goes round the sets for the whole run, so the same draws give other formations later on.
+// The set has a prime number of formations: the first five draws leave the cursor off the start, so the same five again
+// cannot bring it back there.
+TEST(FreshStart, RandomBattlesAreDrawnAsInANewProcess) {
+    const auto draw_five = [] {
+        TestGame().formation_set(1, 10, {4, NoFormation, 6, 7, 8, 9, 10, 11}).install();
+        seed_random(1);
+        std::vector<int> drawn;
+        for (int draw = 0; draw < 5; ++draw) drawn.push_back(random_formation(1));
+        return drawn;
+    };
+    const std::vector<int> first = draw_five();
+    EXPECT_NE(draw_five(), first);
+    start_afresh();
+    EXPECT_EQ(draw_five(), first);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Joins the entry point of every program that links the interface (support/main.cpp has the entry point itself):
-// before each test the interface's slots, the entries' clipboard and the cache of menu names are as the program
-// starts with them.
+// before each test the interface's slots, the entries' clipboard, the cache of menu names and the helpers found are
+// as the program starts with them.
 
 #include "support/freshstart.h"
+#include "ui/converters.h"
 #include "ui/entry.h"
 #include "ui/menudraw.h"
 #include "ui/menufiles.h"
@@ -15,6 +16,7 @@ namespace {
 void start_interface_afresh() {
     forget_clipboard();
     forget_menu_names();
+    forget_helper_apps();
 }
 
 const bool added = (add_fresh_start(start_interface_afresh), true) && add_fresh_slot<slots::reporterr>() &&

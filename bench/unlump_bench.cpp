@@ -9,6 +9,7 @@
 #include "foundation/fileutil.h"
 #include "foundation/locations.h"
 #include "foundation/lumpfile.h"
+#include "foundation/removal.h"
 #include "ratios.h"
 
 namespace zyr {
@@ -34,8 +35,8 @@ public:
     std::string empty_folder(benchmark::State& state) const {
         state.PauseTiming();
         std::string output = folder_ + "out/";
-        std::filesystem::remove_all(output);
-        makedir(output);
+        remove_tree(OwnName(output));
+        make_own_folder(OwnName(output));  // Held, as the player holds the folder that it unlumps a game into.
         state.ResumeTiming();
         return output;
     }

@@ -53,17 +53,18 @@ std::string game_from_browser() {
 void empty_working_copy() {
     usepreunlump = false;
     workingdir = working_copy_folder();
-    if (isdir(OwnName(workingdir))) {
+    if (is_own_folder(OwnName(workingdir))) {
         cleanuptemp();
     } else {
-        makedir(OwnName(workingdir));
+        make_own_folder(OwnName(workingdir));
     }
 }
 
 }  // namespace
 
 void choose_game() {
-    if (!isdir(OwnName(tmpdir))) makedir(OwnName(tmpdir));
+    // A working folder that has gone since the last game is made again as it was at start: private, and locked.
+    if (!is_own_folder(OwnName(tmpdir))) remake_working_folder(tmpdir);
     exename = trimextension(trimpath(program_path()));
     if (running_as_slave) {
         handshake_with_master();

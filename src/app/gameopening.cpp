@@ -3,7 +3,9 @@
 #include <fmt/core.h>
 
 #include <array>
+#include <cerrno>
 #include <memory>
+#include <span>
 
 #include "app/gamechoice.h"
 #include "app/gamereset.h"
@@ -65,12 +67,20 @@ std::string user_data_folder() {
     return join_path(environment_variable("HOME"), ".local/share");
 }
 
-// The log and the screenshots go to the current folder, so it must be one that can be written, and where no other
-// user's file has the log's name.
+// The log and the screenshots go to the current folder, so it must be one that can be written. Where another user's
+// file has the log's name there, only the log goes on, to the next folder that could hold it.
 void move_to_writable_folder() {
     end_debug();
-    for (const std::string& folder : {trimfilename(sourcerpg), program_folder(), homedir}) {
-        if (!folder.empty() && (folder == homedir || can_keep_log_in(folder)) && change_folder(folder)) break;
+    const std::array<std::string, 3> folders = {trimfilename(sourcerpg), program_folder(), homedir};
+    for (const std::string& folder : folders) {
+        if (!folder.empty() && (folder == homedir || diriswriteable(folder)) && change_folder(folder)) break;
+    }
+    if (log_dir.empty() && !can_keep_log_in(".")) {
+        for (const std::string& folder : std::span(folders).subspan(1)) {
+            if (folder.empty() || !can_keep_log_in(folder)) continue;
+            log_dir = folder.ends_with('/') ? folder : folder + '/';
+            break;
+        }
     }
     start_new_debug();
 }
@@ -87,12 +97,20 @@ void show_loading_banner() {
     setvispage(vpage);
 }
 
+// A game that cannot be unpacked or copied for want of room is not damaged: the player says where the room is missing.
+void stop_if_out_of_space(const std::string& folder) {
+    if (is_out_of_space(errno)) fatalerror(no_space_message(folder));
+}
+
 // Without unpacking the rest of an archive. Returns the archinym.
 std::string read_general_data() {
     const std::string folder = usepreunlump ? workingdir : tmpdir;
+    errno = 0;
     if (!usepreunlump) copylump(sourcerpg, "archinym.lmp", folder, true);
+    stop_if_out_of_space(folder);
     std::string archinym = readarchinym(folder, sourcerpg);
     if (!usepreunlump) copylump(sourcerpg, archinym + ".gen", folder);
+    stop_if_out_of_space(folder);
     load_general_data(join_path(folder, archinym + ".gen"), "general game data missing from " + sourcerpg);
     return archinym;
 }
@@ -108,18 +126,20 @@ bool is_newer_than_player() {
 void make_working_copy(bool newer) {
     if (!usepreunlump) {
         // Else only the lumps that are missing would be complained of, if any.
-        if (!unlump(sourcerpg, workingdir))
+        if (!unlump(sourcerpg, workingdir)) {
+            stop_if_out_of_space(workingdir);
             showerror(fmt::format("This game file is cut off or damaged: {}", sourcerpg));
+        }
         return;
     }
     if (running_as_slave) return;
 
-    const bool writable = diriswriteable(workingdir);
+    const bool writable = may_write_in(workingdir);
     if (!writable) debuginfo("{} not writeable", workingdir);
     if (writable && !newer) return;
     workingdir = working_copy_folder();
     usepreunlump = false;
-    copyfiles(sourcerpg, workingdir);
+    if (!copyfiles(sourcerpg, workingdir)) stop_if_out_of_space(workingdir);
 }
 
 void announce_game() {

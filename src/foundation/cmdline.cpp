@@ -71,7 +71,7 @@ void move_log_to(std::string_view folder) {
 
 std::string file_to_record_to(std::string_view argument) {
     std::string path = with_orig_path(argument);
-    if (!open_file(OwnName(path), OpenMode::ReadWrite)) {
+    if (!open_own_file(OwnName(path), OpenMode::ReadWrite)) {
         refuse("input cannot be recorded to \"" + path + "\" because the file is not writeable.\r\n");
     }
     return path;

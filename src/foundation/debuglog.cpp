@@ -35,11 +35,6 @@ OwnName log_path() {
 }
 
 // Another user's file under an own name, such as a log left writable in a shared folder, is never the player's.
-bool belongs_to_this_user(const File& file) {
-    struct stat status {};
-    return fstat(file.descriptor(), &status) == 0 && status.st_uid == geteuid();
-}
-
 bool belongs_to_another_user(const OwnName& name) {
     struct stat status {};
     return lstat(name.path().c_str(), &status) == 0 && status.st_uid != geteuid();
@@ -51,10 +46,12 @@ bool is_removed(const File& file) {
     return fstat(file.descriptor(), &status) != 0 || status.st_nlink == 0;
 }
 
+// The open refuses another user's file, with a line in the log; here it is not even tried, so that each report does
+// not try again.
 File& current_log() {
     if (held_log && !is_removed(held_log)) return held_log;
-    held_log = open_file(log_path(), OpenMode::Append);
-    if (held_log && !belongs_to_this_user(held_log)) held_log.close();
+    held_log.close();
+    if (!belongs_to_another_user(log_path())) held_log = open_own_file(log_path(), OpenMode::Append);
     return held_log;
 }
 
@@ -77,16 +74,16 @@ std::string tail_from_whole_line(File& file, std::int64_t count) {
 // archive, such as a link to a private file, is copied into it.
 bool append_to_archive(File& log) {
     const OwnName archive_path(log_dir + std::string(LogArchiveFileName));
-    File archive = open_file(archive_path);
-    if (archive && !belongs_to_this_user(archive)) archive.close();
+    if (belongs_to_another_user(archive_path)) return false;
+    File archive = open_own_file(archive_path);
     const std::int64_t log_size = log.size();
 
     std::string text = tail_from_whole_line(archive, bound<std::int64_t>(ArchiveSize - log_size, 0, archive.size()));
     text += ArchiveSeparator;
     text += log_size > ArchiveSize ? tail_from_whole_line(log, ArchiveSize) : log.read_string(log_size);
 
-    safekill(archive_path);
-    File written = open_file(archive_path, OpenMode::New);
+    remove_own_file(archive_path);
+    File written = open_own_file(archive_path, OpenMode::New);
     return written.write(text) && written.close();
 }
 
@@ -109,17 +106,17 @@ void start_new_debug() {
         return;
     }
     warned_of_cap = false;
-    File log = open_file(path);
-    if (log && !belongs_to_this_user(log)) return;  // Left as it is, and not written to.
+    if (belongs_to_another_user(path)) return;  // Left as it is: neither read, removed nor written to.
+    File log = open_own_file(path);
     if (!log) {
         // What stands under the log's name, such as a link, is not a log of ours, and is never followed.
-        if (!is_taken(path) || isdir(path)) return;
-        safekill(path);
+        if (!is_taken(path) || is_own_folder(path)) return;
+        remove_own_file(path);
         debug("Removed {}, which was not a log of this player's", path.path());
         return;
     }
     if (append_to_archive(log)) {
-        safekill(path);
+        remove_own_file(path);
     } else {
         importantdebug = true;  // The log is still the only copy of an earlier run's errors.
     }
@@ -130,7 +127,7 @@ void end_debug() {
     if (importantdebug) {
         lastlogfile = absolute_path(log_path().path());
     } else if (!belongs_to_another_user(log_path())) {
-        safekill(log_path());
+        remove_own_file(log_path());
     }
     importantdebug = false;
 }

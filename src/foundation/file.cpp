@@ -1,17 +1,16 @@
 #include "foundation/file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 #include <utility>
 
 #include "foundation/debuglog.h"
 #include "foundation/fileutil.h"
+#include "foundation/heldfolders.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
 
@@ -47,35 +46,48 @@ int open_flags(OpenMode mode) {
 }
 
 // A special file never blocks the open, and a link in the place of a file that is written is refused there. A file of
-// the player's own is never opened through a link, and is emptied only after the open has checked it.
+// the player's own is never opened through a link, and is emptied only after the open has checked it. A new file can
+// be nothing but a new regular file, so it needs neither.
 int open_flags_for(OpenMode mode, NameKind kind) {
+    if (mode == OpenMode::New) return open_flags(mode) | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
     const int flags = open_flags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (kind == NameKind::Own) return (flags | O_NOFOLLOW) & ~O_TRUNC;
     return mode == OpenMode::Read ? flags : flags | O_NOFOLLOW;
 }
 
-// A name in a folder that is open, or in the current folder; and the name that is shown for it.
+// A name in a folder that is open, or in the current folder; and the name that is shown for it. Inside a folder that
+// the player holds, the name is found through the folder's descriptor.
 struct Place {
-    int folder = AT_FDCWD;
-    std::string name;
+    Location location;
     std::string_view shown;
+
+    int folder() const { return location.folder; }
+    const std::string& name() const { return location.name; }
 };
 
+// The name as spelt; a game's name in another case is looked for only where this one is missing.
 Place place_of(std::string_view name) {
-    return {.name = std::string(name), .shown = name};
+    return {.location = locate(name), .shown = name};
 }
 
 int open_descriptor(const Place& place, OpenMode mode, NameKind kind) {
-    const int flags = open_flags_for(mode, kind);
-    const std::string& name = place.name;
-    if (kind == NameKind::Own || mode == OpenMode::New) {
-        return openat(place.folder, name.c_str(), flags, NewFilePermissions);
+    if (!place.location) {
+        errno = place.location.error;
+        return -1;
     }
-    // A name that a game or a user gives is always found from the current folder.
-
-    const int existing = open(name.c_str(), flags & ~O_CREAT);
+    const int flags = open_flags_for(mode, kind);
+    const std::string& name = place.name();
+    if (kind == NameKind::Own || mode == OpenMode::New) {
+        return openat(place.folder(), name.c_str(), flags, NewFilePermissions);
+    }
+    const int existing = openat(place.folder(), name.c_str(), flags & ~O_CREAT);
     if (existing >= 0 || errno != ENOENT) return existing;
-    return open(existing_spelling(name).c_str(), flags, NewFilePermissions);
+    const Location spelt = locate(place.shown, Spelling::AnyCase);
+    if (!spelt) {
+        errno = spelt.error;
+        return -1;
+    }
+    return openat(spelt.folder, spelt.name.c_str(), flags, NewFilePermissions);
 }
 
 std::string_view kind_of_file(mode_t type) {
@@ -87,10 +99,10 @@ std::string_view kind_of_file(mode_t type) {
 }
 
 // A pipe without a reader, or a socket, is refused by the open itself.
-std::string_view kind_of_file_named(const Place& place, NameKind kind) {
+std::string_view kind_of_file_named(const Place& place) {
     struct stat status {};
-    const std::string path = kind == NameKind::Own ? place.name : existing_spelling(place.name);
-    return fstatat(place.folder, path.c_str(), &status, 0) == 0 ? kind_of_file(status.st_mode) : "not a regular file";
+    return fstatat(place.folder(), place.name().c_str(), &status, 0) == 0 ? kind_of_file(status.st_mode)
+                                                                          : "not a regular file";
 }
 
 // The log is itself a file, so a refusal to open the log is not logged again.
@@ -108,7 +120,7 @@ void report_failed_open(const Place& place, OpenMode mode, NameKind kind) {
     } else if (error == ELOOP && mode != OpenMode::Read) {
         report_refusal(place.shown, "it is a symbolic link, and nothing is written through one");
     }
-    if (error == ENXIO) report_refusal(place.shown, kind_of_file_named(place, kind));
+    if (error == ENXIO) report_refusal(place.shown, kind_of_file_named(place));
     errno = error;
 }
 
@@ -124,7 +136,7 @@ bool is_regular_file(int descriptor, std::string_view name) {
 }
 
 // A file of the player's own has this one name, since a second one may lead to anyone's file; or none, if it has just
-// been removed. It is emptied only once that is known.
+// been removed. It belongs to this user. It is emptied only once that is known.
 bool is_own_file(int descriptor, std::string_view name, OpenMode mode) {
     struct stat status {};
     if (fstat(descriptor, &status) != 0) return false;
@@ -133,7 +145,12 @@ bool is_own_file(int descriptor, std::string_view name, OpenMode mode) {
         errno = EMLINK;
         return false;
     }
-    return mode != OpenMode::Write || ftruncate(descriptor, 0) == 0;
+    if (status.st_uid != geteuid()) {
+        report_refusal(name, "it belongs to another user, and a file of the player's own is this user's");
+        errno = EACCES;
+        return false;
+    }
+    return mode != OpenMode::Write || status.st_size == 0 || ftruncate(descriptor, 0) == 0;
 }
 
 bool clear_nonblocking(int descriptor) {
@@ -154,6 +171,7 @@ int checked_descriptor(const Place& place, OpenMode mode, NameKind kind) {
         report_failed_open(place, mode, kind);
         return -1;
     }
+    if (mode == OpenMode::New) return descriptor;
     if (!is_regular_file(descriptor, place.shown) ||
         (kind == NameKind::Own && !is_own_file(descriptor, place.shown, mode)) || !clear_nonblocking(descriptor)) {
         const int error = errno;
@@ -173,7 +191,7 @@ File open_file(std::string_view name, OpenMode mode) {
     return {name, mode, checked_descriptor(place_of(name), mode, NameKind::Given), watched};
 }
 
-File open_file(const OwnName& name, OpenMode mode) {
+File open_own_file(const OwnName& name, OpenMode mode) {
     const bool watched = slots::open_hook(name.path(), mode != OpenMode::Read);
     return {name.path(), mode, checked_descriptor(place_of(name.path()), mode, NameKind::Own), watched};
 }
@@ -185,7 +203,7 @@ File open_file(const OwnFolder& folder, std::string_view name, OpenMode mode) {
         errno = EINVAL;
         return {path, mode, -1, watched};
     }
-    const Place place{.folder = folder.descriptor(), .name = std::string(name), .shown = path};
+    const Place place{.location = {.folder = folder.descriptor(), .name = std::string(name)}, .shown = path};
     return {path, mode, checked_descriptor(place, mode, NameKind::Own), watched};
 }
 
@@ -305,8 +323,8 @@ std::optional<std::string> read_file(std::string_view name) {
 }
 
 bool write_file(std::string_view name, std::string_view bytes) {
-    File file = open_file(name, OpenMode::Write);
-    return file.write(bytes) && file.close();
+    // The editor link hears of it as of any file that it watches.
+    return replace_whole(name, bytes, slots::open_hook(name, true));
 }
 
 std::optional<std::vector<std::string>> read_lines(std::string_view name) {
@@ -327,30 +345,10 @@ bool write_lines(std::string_view name, const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> folder_entries(std::string_view folder) {
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(std::string(folder).c_str()), closedir);
-    if (!listing) return {};
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(listing.get())) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
-    return names;
-}
-
-std::vector<std::string> open_folder_entries(int folder) {
-    const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listed < 0) return {};
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(fdopendir(listed), closedir);
-    if (!listing) {
-        ::close(listed);
-        return {};
-    }
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(listing.get())) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
-    return names;
+    const Location place = locate(folder);
+    if (!place) return {};
+    const Descriptor opened(openat(place.folder, place.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return opened ? list_open_folder(opened.get()) : std::vector<std::string>();
 }
 
 std::string existing_spelling(std::string_view name) {

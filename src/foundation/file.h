@@ -43,11 +43,12 @@ class OwnFolder;
 
 // Only regular files are opened, and nothing is written through a symbolic link (docs/files.md). Gives a closed File,
 // with errno set, when the name cannot be opened: nothing is logged for a missing file or a folder, but a link in the
-// place of a file to be written, or a pipe, device or socket, is refused with a message that names it.
+// place of a file to be written, or a pipe, device or socket, is refused with a message that names it. A name inside
+// a folder that the player holds (foundation/fileutil.h) is found through the folder's descriptor.
 File open_file(std::string_view name, OpenMode mode = OpenMode::Read);
-// The same for a file of the player's own, which is refused also for reading where a link or a file with another name
-// stands in its place. It is emptied only once it has been seen to be a file of its own.
-File open_file(const OwnName& name, OpenMode mode = OpenMode::Read);
+// The same for a file of the player's own, which is refused also for reading where a link, a file with another name
+// or another user's file stands in its place. It is emptied only once it has been seen to be a file of its own.
+File open_own_file(const OwnName& name, OpenMode mode = OpenMode::Read);
 // The same for the file of that name in a folder of the player's own, opened through the folder's descriptor
 // (foundation/fileutil.h). A name that would lead out of the folder is refused.
 File open_file(const OwnFolder& folder, std::string_view name, OpenMode mode = OpenMode::Read);
@@ -109,7 +110,8 @@ public:
 
 private:
     friend File open_file(std::string_view name, OpenMode mode);
-    friend File open_file(const OwnName& name, OpenMode mode);
+    friend File open_own_file(const OwnName& name, OpenMode mode);
+    friend File open_temporary(const OwnName& temporary);
     friend File open_file(const OwnFolder& folder, std::string_view name, OpenMode mode);
     // Takes over a descriptor that the open has checked, or stays closed for -1.
     File(std::string_view name, OpenMode mode, int descriptor, bool watched);
@@ -134,19 +136,16 @@ std::uint64_t failed_file_count();
 
 // The whole file, or nothing if it cannot be opened.
 std::optional<std::string> read_file(std::string_view name);
-// Replaces the file's contents. A failure is the caller's to report.
+// Replaces the file whole, as replace_file() does (foundation/fileutil.h): a crash leaves the old bytes or the new.
 bool write_file(std::string_view name, std::string_view bytes);
 
 // The lines of a text file without their ends, which may be LF or CR LF; nothing if it cannot be opened.
 std::optional<std::vector<std::string>> read_lines(std::string_view name);
-// Replaces the file by these lines, each ended by CR LF like those of the editor's text lumps.
+// Replaces the file whole by these lines, each ended by CR LF like those of the editor's text lumps.
 bool write_lines(std::string_view name, const std::vector<std::string>& lines);
 
 // The names in a folder, in no particular order and without "." and "..".
 std::vector<std::string> folder_entries(std::string_view folder);
-// The same for a folder that is open. It is listed through a descriptor of its own, so the folder's, whose position
-// listing would move, stays free for the work in it.
-std::vector<std::string> open_folder_entries(int folder);
 // The name under which the file or folder exists, if only the case of its last component is wrong; else `name`.
 std::string existing_spelling(std::string_view name);
 

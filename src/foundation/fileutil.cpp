@@ -8,18 +8,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
 #include <functional>
-#include <memory>
-#include <thread>
+#include <list>
+#include <optional>
 #include <utility>
 
 #include "foundation/debuglog.h"
+#include "foundation/heldfolders.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
-#include "foundation/random.h"
-#include "foundation/rounding.h"
 #include "foundation/util.h"
 
 namespace zyr {
@@ -39,16 +36,29 @@ bool has_type(const std::string& path, FileType type) {
     return type == FileType::Folder ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode);
 }
 
-bool is_real_folder(const std::string& path) {
-    struct stat status {};
-    return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+constexpr mode_t NewFilePermissions = 0666;  // Less the user's umask.
+constexpr mode_t OwnFolderPermissions = S_IRWXU;
+constexpr int OwnFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// A given name, in any case: through the descriptor of a held folder where it lies inside one.
+Location given_location(std::string_view name) {
+    return locate(name, Spelling::AnyCase);
 }
 
-// A link, a pipe or a dangling link is removed as well as a regular file; a folder never.
-void remove_unless_folder(const std::string& path, std::string_view name) {
-    struct stat status {};
-    if (lstat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return;
-    if (unlink(path.c_str()) != 0) debug("Could not remove({}): {}", name, get_sys_err_string());
+// An own name, exactly as spelt, or errno set.
+std::optional<Location> own_location(std::string_view name) {
+    Location location = locate(rtrim(name, "/"));
+    if (location) return location;
+    errno = location.error;
+    return std::nullopt;
+}
+
+// The same, with the folder that holds it open, for work that must stay in that one folder.
+std::optional<Location> own_location_in_folder(std::string_view name) {
+    Location location = locate_in_folder(rtrim(name, "/"));
+    if (location) return location;
+    errno = location.error;
+    return std::nullopt;
 }
 
 int make_folder(const std::string& path, const std::function<bool()>& stands) {
@@ -69,29 +79,29 @@ int make_folder(const std::string& path, const std::function<bool()>& stands) {
 
 // A second name for a regular file that is itself no link.
 bool link_regular_file(std::string_view source, int folder, const std::string& name) {
-    const std::string from = existing_spelling(source);
+    const Location from = given_location(source);
     struct stat status {};
-    return lstat(from.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-           linkat(AT_FDCWD, from.c_str(), folder, name.c_str(), 0) == 0;
-}
-
-bool same_inode(const struct stat& one, const struct stat& other) {
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+    return from && fstatat(from.folder, from.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(status.st_mode) && linkat(from.folder, from.name.c_str(), folder, name.c_str(), 0) == 0;
 }
 
 // Where the file system cannot rename without replacing, a file is given its new name as a second one.
-bool rename_without_replacing(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+bool rename_without_replacing(const Location& from, const Location& to) {
+    const char* const old_name = from.name.c_str();
+    const char* const new_name = to.name.c_str();
+    if (renameat2(from.folder, old_name, to.folder, new_name, RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     struct stat status {};
-    if (lstat(from.c_str(), &status) != 0) return false;
-    if (!S_ISDIR(status.st_mode)) return link(from.c_str(), to.c_str()) == 0 && unlink(from.c_str()) == 0;
+    if (fstatat(from.folder, old_name, &status, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (!S_ISDIR(status.st_mode)) {
+        return linkat(from.folder, old_name, to.folder, new_name, 0) == 0 && unlinkat(from.folder, old_name, 0) == 0;
+    }
     // A folder cannot have a second name; nothing but the player itself makes one of its own names meanwhile.
-    if (lstat(to.c_str(), &status) == 0) {
+    if (fstatat(to.folder, new_name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
         return false;
     }
-    return rename(from.c_str(), to.c_str()) == 0;
+    return renameat(from.folder, old_name, to.folder, new_name) == 0;
 }
 
 // A file that grows while it is copied is copied to the length that it had.
@@ -106,14 +116,15 @@ bool copy_whole(File& from, File& to) {
 }
 
 // Refuses to copy a file onto itself, which would empty it first. The copy is opened knowing what it copies.
-bool copy_replacing(std::string_view source, const std::string& destination,
+bool copy_replacing(std::string_view source, const Location& destination,
                     const std::function<File(const struct stat& source)>& open_copy) {
     File from = open_file(source);
     if (!from) return false;
     struct stat opened {};
     struct stat named {};
     if (fstat(from.descriptor(), &opened) != 0) return false;
-    if (stat(destination.c_str(), &named) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+    if (destination && fstatat(destination.folder, destination.name.c_str(), &named, 0) == 0 &&
+        same_inode(opened, named)) {
         errno = EINVAL;
         return false;
     }
@@ -126,37 +137,111 @@ bool copy_replacing(std::string_view source, const std::string& destination,
 bool keep_as_private(const File& copy, const struct stat& source) {
     struct stat status {};
     constexpr mode_t Owner = S_IRUSR | S_IWUSR;
-    return fstat(copy.descriptor(), &status) == 0 &&
-           fchmod(copy.descriptor(), status.st_mode & (source.st_mode | Owner) & 0777) == 0;
+    if (fstat(copy.descriptor(), &status) != 0) return false;
+    const mode_t narrowed = status.st_mode & (source.st_mode | Owner) & 0777;
+    return narrowed == (status.st_mode & 0777) || fchmod(copy.descriptor(), narrowed) == 0;
 }
 
 bool move_to_new_file(const OwnName& from, const OwnName& to) {
-    File source = open_file(from);
-    File destination = open_file(to, OpenMode::New);
+    File source = open_own_file(from);
+    File destination = open_own_file(to, OpenMode::New);
     if (!source || !destination) return false;
-    if (copy_whole(source, destination)) return unlink(from.path().c_str()) == 0;
-    unlink(to.path().c_str());
+    if (copy_whole(source, destination)) {
+        remove_own_file(from);
+        return true;
+    }
+    remove_own_file(to);
     return false;
 }
 
-// Whether the name leads to the open file itself, and not through a link or to a file that has taken its place.
-bool still_named(const File& file, const std::string& path) {
-    struct stat opened {};
-    struct stat named {};
-    return fstat(file.descriptor(), &opened) == 0 && lstat(path.c_str(), &named) == 0 &&
-           opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
-}
-
-// A file of ours has this name only. Another name of some other file, a link or a pipe is never written.
+// A file of ours has this name only, and is this user's. Another name of some other file, a link or a pipe is never
+// written.
 bool is_own_kind(const struct stat& status) {
-    return S_ISREG(status.st_mode) && status.st_nlink == 1;
+    return S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == geteuid();
 }
 
-// Removes from where a file is to be written what may not be written there, but never a folder.
-void remove_unusable(const OwnName& name) {
-    const std::string& path = name.path();
+// Gives the new, locked file the temporary name, where nothing stands. Through /proc where the process may not link
+// a descriptor itself.
+bool give_name(int folder, const std::string& unique, int file, const std::string& name) {
+    if (!unique.empty()) {
+        return rename_without_replacing(Location{.folder = folder, .name = unique},
+                                        Location{.folder = folder, .name = name});
+    }
+    const std::string proc = fmt::format("/proc/self/fd/{}", file);
+    if (linkat(AT_FDCWD, proc.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    return errno == ENOENT && linkat(file, "", folder, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+// A new file in the folder, locked before anyone can see it: one without a name where the file system can make one,
+// else one under a unique name, which is then in `unique`.
+Descriptor new_locked_file(int folder, const std::string& name, bool unnamed, std::string& unique) {
+    unique.clear();
+    Descriptor file(unnamed ? openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, NewFilePermissions) : -1);
+    if (file) return flock(file.get(), LOCK_EX | LOCK_NB) == 0 ? std::move(file) : Descriptor();
+    if (unnamed && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return {};
+    // One that a sweeping player takes before it is locked is gone from its name, and another is made.
+    constexpr int Attempts = 100;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        unique = unique_temporary_spelling(name);
+        file.reset(
+            openat(folder, unique.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NewFilePermissions));
+        if (!file) {
+            if (errno != EEXIST) return {};
+            continue;
+        }
+        if (flock(file.get(), LOCK_EX | LOCK_NB) == 0 && names_open_file(folder, unique, file.get())) return file;
+        unlinkat(folder, unique.c_str(), 0);  // Only where it still leads to ours, which nobody else then holds.
+    }
+    errno = EEXIST;
+    return {};
+}
+
+// Clears the temporary name of what may not stand there: a link, a pipe, another file's second name; or one of ours
+// that a player who died left, which goes only while this process holds its lock. False, with errno set, where it
+// must stay: a folder, another user's file, or a file that another process is writing.
+bool clear_temporary_name(int folder, const std::string& name, std::string_view shown) {
     struct stat status {};
-    if (lstat(path.c_str(), &status) == 0 && !is_own_kind(status) && !S_ISDIR(status.st_mode)) unlink(path.c_str());
+    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if (S_ISDIR(status.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    if (status.st_uid != geteuid() && S_ISREG(status.st_mode)) {
+        debug("Could not write {}: another user's file stands there", shown);
+        errno = EACCES;
+        return false;
+    }
+    if (!is_own_kind(status)) return unlink_unless_folder(folder, name, shown);
+    if (remove_if_unlocked(folder, name, std::string(shown))) return true;
+    debug("Could not lock {}: another process is writing it", shown);
+    errno = EWOULDBLOCK;
+    return false;
+}
+
+// The replacement of open_replacement(), without asking the editor link first.
+File open_private_replacement(std::string_view name) {
+    File file = open_temporary(replacement_name(name));
+    if (file && !limit_rights_to_source(file, name)) discard_replacement(file);
+    return file;
+}
+
+bool finish_replacement_telling(File& replacement, std::string_view name, bool tell_editor) {
+    if (replacement.sync() && rename_file(OwnName(replacement.name()), name)) {
+        replacement.close();  // What it held is on the disk already.
+        if (tell_editor) send_lump_modified_msg(name);
+        return true;
+    }
+    const int error = errno;
+    debug("Could not write {}: {}; it is unchanged", name,
+          is_out_of_space(error) ? no_space_message(trimfilename(name)) : get_windows_error(error));
+    discard_replacement(replacement);
+    errno = error;
+    return false;
+}
+
+std::list<OwnFolder>& held_by_process() {
+    static auto* const folders = new std::list<OwnFolder>;  // Held until the program ends, statics and all.
+    return *folders;
 }
 
 // The fnmatch() pattern for a mask, in which only "*" and "?" are special.
@@ -182,8 +267,9 @@ bool fileiswriteable(std::string_view filename) {
 }
 
 bool is_taken(const OwnName& name) {
+    const std::optional<Location> place = own_location(name.path());
     struct stat status {};
-    return lstat(name.path().c_str(), &status) == 0;
+    return place && fstatat(place->folder, place->name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 std::int64_t file_length(std::string_view filename) {
@@ -203,127 +289,172 @@ void extendfile(File& file, std::int64_t length) {
 }
 
 void safekill(std::string_view filename) {
-    if (!filename.empty()) remove_unless_folder(existing_spelling(filename), filename);
+    if (filename.empty()) return;
+    if (const Location place = given_location(filename)) unlink_unless_folder(place.folder, place.name, filename);
 }
 
-void safekill(const OwnName& filename) {
-    if (!filename.path().empty()) remove_unless_folder(filename.path(), filename.path());
+void remove_own_file(const OwnName& filename) {
+    if (filename.path().empty()) return;
+    if (const std::optional<Location> place = own_location(filename.path())) {
+        unlink_unless_folder(place->folder, place->name, filename.path());
+    }
 }
 
 File open_replacement(std::string_view name) {
     slots::open_hook(name, true);  // Where the editor forbids writing, replacing is writing too.
-    return open_temporary(replacement_name(name));
+    return open_private_replacement(name);
 }
 
 // A temporary file is only emptied, renamed or removed by a process that holds its lock and has seen that the name
-// still leads to what it locked, so that nobody takes away a file that another is writing.
+// still leads to what it locked, so that nobody takes away a file that another is writing. A new one is locked before
+// it has its name, so it never needs a second look.
 File open_temporary(const OwnName& temporary) {
-    // A player that is removing an abandoned file holds it for a moment, which on a busy machine may last while this
-    // one tries many times: so it waits a little before each new try, and gives up only after a second or more.
-    constexpr int Attempts = 1000;
-    constexpr std::chrono::milliseconds Pause(1);
+    const std::string& path = temporary.path();
+    const std::optional<Location> place = own_location_in_folder(path);
+    if (!place || place->name == ".") return {};
+    // Each further try follows something that another process put under the name meanwhile.
+    constexpr int Attempts = 100;
+    bool unnamed = true;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        remove_unusable(temporary);
-        File file = open_file(temporary, OpenMode::ReadWrite);
-        if (!file) {
-            if (!remove_if_abandoned(temporary)) return {};  // One that another user left may only be read.
-            continue;
+        std::string unique;
+        Descriptor file = new_locked_file(place->folder, place->name, unnamed, unique);
+        if (!file) return {};
+        if (give_name(place->folder, unique, file.get(), place->name)) {
+            return File(path, OpenMode::ReadWrite, file.release(), false);
         }
-        struct stat status {};
-        if (flock(file.descriptor(), LOCK_EX | LOCK_NB) == 0 && still_named(file, temporary.path()) &&
-            fstat(file.descriptor(), &status) == 0 && is_own_kind(status)) {
-            if (ftruncate(file.descriptor(), 0) != 0) return {};
-            return file;
+        const int error = errno;
+        if (!unique.empty()) unlinkat(place->folder, unique.c_str(), 0);
+        if (error == EEXIST) {
+            if (!clear_temporary_name(place->folder, place->name, path)) return {};
+        } else if (unique.empty()) {
+            unnamed = false;  // The file system cannot give a file without a name one: a unique name is renamed.
+        } else {
+            errno = error;
+            return {};
         }
-        file.close();
-        std::this_thread::sleep_for(Pause);
     }
-    debug("Could not lock {}: another process is writing it", temporary.path());
+    debug("Could not write {}: other processes keep making it", path);
     return {};
 }
 
 bool finish_replacement(File& replacement, std::string_view name) {
-    if (replacement.sync() && rename_file(OwnName(replacement.name()), name)) {
-        replacement.close();  // What it held is on the disk already.
-        send_lump_modified_msg(name);
-        return true;
-    }
-    debug("Could not write {}: {}; it is unchanged", name, get_sys_err_string());
-    discard_replacement(replacement);
-    return false;
+    return finish_replacement_telling(replacement, name, true);
 }
 
 void discard_replacement(File& replacement) {
-    const std::string& temporary = replacement.name();
-    if (still_named(replacement, temporary)) unlink(temporary.c_str());
+    if (const std::optional<Location> place = own_location_in_folder(replacement.name())) {
+        if (names_open_file(place->folder, place->name, replacement.descriptor())) {
+            unlinkat(place->folder, place->name.c_str(), 0);
+        }
+    }
     replacement.close();
 }
 
 bool replace_file(std::string_view name, std::string_view bytes) {
-    File file = open_replacement(name);
+    slots::open_hook(name, true);
+    return replace_whole(name, bytes, true);
+}
+
+bool replace_whole(std::string_view name, std::string_view bytes, bool tell_editor) {
+    File file = open_private_replacement(name);
     if (!file) {
         debug("Could not write {}: {}; it is unchanged", name, get_sys_err_string());
         return false;
     }
     file.write(bytes);
-    return finish_replacement(file, name);
+    return finish_replacement_telling(file, name, tell_editor);
 }
 
 OwnName replacement_name(std::string_view name) {
-    return OwnName(existing_spelling(name) + ".tmp");
+    return OwnName(temporary_spelling(existing_spelling(name)));
 }
 
 bool remove_if_abandoned(const OwnName& filename) {
-    const std::string& path = filename.path();
-    const File file = open_file(filename);
-    if (!file || flock(file.descriptor(), LOCK_EX | LOCK_NB) != 0 || !still_named(file, path)) return false;
-    if (unlink(path.c_str()) != 0) debug("Could not remove({}): {}", path, get_sys_err_string());
-    return true;
+    const std::optional<Location> place = own_location(filename.path());
+    return place && remove_if_unlocked(place->folder, place->name, filename.path());
 }
 
 bool rename_file(const OwnName& from, std::string_view to) {
-    return std::rename(from.path().c_str(), existing_spelling(to).c_str()) == 0;
+    const std::optional<Location> old_place = own_location(from.path());
+    const Location new_place = given_location(to);
+    if (!old_place) return false;
+    if (!new_place) {
+        errno = new_place.error;
+        return false;
+    }
+    return renameat(old_place->folder, old_place->name.c_str(), new_place.folder, new_place.name.c_str()) == 0;
 }
 
 bool rename_to_new(const OwnName& from, const OwnName& to) {
-    if (rename_without_replacing(from.path(), to.path())) return true;
+    const std::optional<Location> old_place = own_location(from.path());
+    const std::optional<Location> new_place = own_location(to.path());
+    if (!old_place || !new_place) return false;
+    if (rename_without_replacing(*old_place, *new_place)) return true;
     return errno == EXDEV && move_to_new_file(from, to);
 }
 
+bool limit_rights_to_source(const File& written, std::string_view source) {
+    const Location place = given_location(source);
+    struct stat status {};
+    if (!place || fstatat(place.folder, place.name.c_str(), &status, 0) != 0) return true;
+    return keep_as_private(written, status);
+}
+
+bool is_out_of_space(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
+std::string no_space_message(std::string_view folder) {
+    return fmt::format("no space left in {}", folder.empty() ? "the current folder" : folder);
+}
+
 bool copyfile(std::string_view source, std::string_view destination) {
-    return copy_replacing(source, existing_spelling(destination),
+    return copy_replacing(source, given_location(destination),
                           [&](const struct stat&) { return open_file(destination, OpenMode::Write); });
 }
 
 bool writeablecopyfile(std::string_view source, const OwnName& destination) {
     const auto open_copy = [&](const struct stat& from) {
-        File copy = open_file(destination, OpenMode::Write);
+        File copy = open_own_file(destination, OpenMode::Write);
         return copy && keep_as_private(copy, from) ? std::move(copy) : File();
     };
-    if (copy_replacing(source, destination.path(), open_copy)) return true;
-    debug("Could not copy({}, {}): {}", source, destination.path(), get_sys_err_string());
+    const std::optional<Location> place = own_location(destination.path());
+    if (place && copy_replacing(source, *place, open_copy)) return true;
+    const int error = errno;
+    debug("Could not copy({}, {}): {}", source, destination.path(),
+          is_out_of_space(error) ? no_space_message(trimfilename(destination.path())) : get_windows_error(error));
+    errno = error;
     return false;
 }
 
 bool link_file(std::string_view source, const OwnName& destination) {
-    return link_regular_file(source, AT_FDCWD, destination.path());
+    const std::optional<Location> place = own_location(destination.path());
+    return place && link_regular_file(source, place->folder, place->name);
 }
 
 bool same_file(std::string_view first, std::string_view second) {
+    const Location one_place = given_location(first);
+    const Location other_place = given_location(second);
     struct stat one {};
     struct stat other {};
-    return lstat(existing_spelling(first).c_str(), &one) == 0 &&
-           lstat(existing_spelling(second).c_str(), &other) == 0 && same_inode(one, other);
+    return one_place && other_place &&
+           fstatat(one_place.folder, one_place.name.c_str(), &one, AT_SYMLINK_NOFOLLOW) == 0 &&
+           fstatat(other_place.folder, other_place.name.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 &&
+           same_inode(one, other);
 }
 
 bool unshare_file(std::string_view name) {
     const std::string path = existing_spelling(name);
+    const Location place = given_location(path);
     struct stat status {};
-    if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink <= 1) return true;
+    if (!place || fstatat(place.folder, place.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(status.st_mode) || status.st_nlink <= 1) {
+        return true;
+    }
     const OwnName own = replacement_name(path);
-    safekill(own);
+    remove_own_file(own);
     if (writeablecopyfile(path, own) && rename_file(own, path)) return true;
-    safekill(own);
+    remove_own_file(own);
     return false;
 }
 
@@ -336,19 +467,85 @@ bool copyfiles(std::string_view source, std::string_view destination, bool copyh
     return all_copied;
 }
 
-OwnFolder::OwnFolder(const OwnName& folder)
-    : descriptor_(open(rtrim(folder.path(), PathSeparators).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)),
-      path_(folder.path()) {}
+OwnFolder::OwnFolder(int descriptor, std::string path) : descriptor_(descriptor), path_(std::move(path)) {
+    if (descriptor_ >= 0) held_folders::add(path_, descriptor_);
+}
+
+OwnFolder OwnFolder::make(const OwnName& folder) {
+    const std::string& path = folder.path();
+    const std::optional<Location> place = own_location_in_folder(path);
+    if (!place || place->name == ".") return {};
+    if (mkdirat(place->folder, place->name.c_str(), OwnFolderPermissions) != 0) {
+        if (errno != EEXIST) {
+            const int error = errno;
+            debug("Could not mkdir({}): {}", path,
+                  is_out_of_space(error) ? no_space_message(trimfilename(rtrim(path, "/"))) : get_windows_error(error));
+            errno = error;
+            return {};
+        }
+        debuginfo("Removing {}, which stood where a new folder of the player's is made", path);
+        remove_tree_at(place->folder, place->name, path);
+        if (mkdirat(place->folder, place->name.c_str(), OwnFolderPermissions) != 0) {
+            const int error = errno;
+            debug("Could not mkdir({}): {}; what stands there could not be removed", path, get_windows_error(error));
+            errno = error;
+            return {};
+        }
+    }
+    OwnFolder made = open_existing(folder);
+    if (!made) debug("Could not open {}, just made: {}", path, get_sys_err_string());
+    return made;
+}
+
+OwnFolder OwnFolder::open_existing(const OwnName& folder) {
+    const std::string& path = folder.path();
+    const std::optional<Location> place = own_location(path);
+    if (!place) return {};
+    Descriptor opened(openat(place->folder, place->name.c_str(), OwnFolderFlags));
+    struct stat status {};
+    if (!opened || fstat(opened.get(), &status) != 0) return {};
+    if (status.st_uid != geteuid()) {
+        debug("Refused to use {}: it belongs to another user", path);
+        errno = EACCES;
+        return {};
+    }
+    if (!names_open_file(place->folder, place->name, opened.get())) {
+        errno = ENOENT;  // Something else took its name at once.
+        return {};
+    }
+    return {opened.release(), path};
+}
+
+OwnFolder::OwnFolder(OwnFolder&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)), path_(std::move(other.path_)) {}
+
+OwnFolder& OwnFolder::operator=(OwnFolder&& other) noexcept {
+    if (this == &other) return *this;
+    close();
+    descriptor_ = std::exchange(other.descriptor_, -1);
+    path_ = std::move(other.path_);
+    return *this;
+}
 
 OwnFolder::~OwnFolder() {
-    if (descriptor_ >= 0) close(descriptor_);
+    close();
+}
+
+void OwnFolder::close() {
+    if (descriptor_ < 0) return;
+    held_folders::remove(descriptor_);
+    ::close(std::exchange(descriptor_, -1));
+}
+
+File OwnFolder::open(std::string_view name, OpenMode mode) const {
+    return open_file(*this, name, mode);
 }
 
 std::vector<std::string> OwnFolder::files() const {
-    std::vector<std::string> names = open_folder_entries(descriptor_);
+    std::vector<std::string> names = list_open_folder(descriptor_);
     std::erase_if(names, [&](const std::string& name) {
         struct stat status {};
-        return fstatat(descriptor_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode);
+        return fstatat(descriptor_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !is_own_kind(status);
     });
     std::sort(names.begin(), names.end());
     return names;
@@ -366,40 +563,137 @@ bool OwnFolder::copy_in(std::string_view source, std::string_view name) const {
     File from = open_file(source);
     File to;
     struct stat source_status {};
-    if (from && fstat(from.descriptor(), &source_status) == 0) to = open_file(*this, name, OpenMode::New);
+    if (from && fstat(from.descriptor(), &source_status) == 0) to = open(name, OpenMode::New);
     if (to && keep_as_private(to, source_status) && copy_whole(from, to)) return true;
     const int error = errno;
-    debug("Could not copy({}, {}): {}", source, join_path(path_, name), get_windows_error(error));
+    debug("Could not copy({}, {}): {}", source, join_path(path_, name),
+          is_out_of_space(error) ? no_space_message(path_) : get_windows_error(error));
     errno = error;
     return false;
 }
 
 bool OwnFolder::same_file(std::string_view name, std::string_view other) const {
+    const Location other_place = given_location(other);
     struct stat one {};
     struct stat another {};
-    return is_entry_name(name) && fstatat(descriptor_, std::string(name).c_str(), &one, AT_SYMLINK_NOFOLLOW) == 0 &&
-           lstat(existing_spelling(other).c_str(), &another) == 0 && same_inode(one, another);
+    return is_entry_name(name) && other_place &&
+           fstatat(descriptor_, std::string(name).c_str(), &one, AT_SYMLINK_NOFOLLOW) == 0 &&
+           fstatat(other_place.folder, other_place.name.c_str(), &another, AT_SYMLINK_NOFOLLOW) == 0 &&
+           same_inode(one, another);
 }
 
 void OwnFolder::remove(std::string_view name) const {
-    if (!is_entry_name(name)) return;
-    // Unlinking never follows a link, and refuses only a folder.
-    if (unlinkat(descriptor_, std::string(name).c_str(), 0) == 0 || errno == ENOENT || errno == EISDIR) return;
-    debug("Could not remove({}): {}", join_path(path_, name), get_sys_err_string());
+    if (is_entry_name(name)) unlink_unless_folder(descriptor_, std::string(name), join_path(path_, name));
 }
 
 bool OwnFolder::move_out(std::string_view name, std::string_view to) const {
-    if (!is_entry_name(name)) {
+    const Location place = given_location(to);
+    if (!is_entry_name(name) || !place) {
+        errno = place ? EINVAL : place.error;
+        return false;
+    }
+    return renameat(descriptor_, std::string(name).c_str(), place.folder, place.name.c_str()) == 0;
+}
+
+bool OwnFolder::rename_within(std::string_view from, std::string_view to) const {
+    if (!is_entry_name(from) || !is_entry_name(to)) {
         errno = EINVAL;
         return false;
     }
-    return renameat(descriptor_, std::string(name).c_str(), AT_FDCWD, existing_spelling(to).c_str()) == 0;
+    return rename_without_replacing(Location{.folder = descriptor_, .name = std::string(from)},
+                                    Location{.folder = descriptor_, .name = std::string(to)});
 }
 
 bool OwnFolder::rename_to_new(const OwnName& to) {
-    if (!zyr::rename_to_new(OwnName(path_), to)) return false;
+    const std::optional<Location> old_place = own_location_in_folder(path_);
+    const std::optional<Location> new_place = own_location_in_folder(to.path());
+    if (!old_place || !new_place) return false;
+    if (!names_open_file(old_place->folder, old_place->name, descriptor_)) {
+        debug("Could not rename {}: its name no longer leads to the folder that was made there", path_);
+        errno = ENOENT;
+        return false;
+    }
+    if (!rename_without_replacing(*old_place, *new_place)) return false;
+    if (!names_open_file(new_place->folder, new_place->name, descriptor_)) {
+        debug("Renamed {} to {}, but the new name does not lead to the folder that was made", path_, to.path());
+        errno = ENOENT;
+        return false;
+    }
     path_ = to.path();
+    held_folders::rename(descriptor_, path_);
     return true;
+}
+
+bool OwnFolder::still_named() const {
+    const std::optional<Location> place = own_location_in_folder(path_);
+    return *this && place && names_open_file(place->folder, place->name, descriptor_);
+}
+
+bool OwnFolder::remove_all(Reach reach) {
+    if (!*this) return false;
+    const bool removed = remove_through(descriptor_, path_, reach == Reach::Tree);
+    close();
+    return removed;
+}
+
+OwnFolder OwnFolder::make_folder(std::string_view name) const {
+    if (!is_entry_name(name)) {
+        errno = EINVAL;
+        return {};
+    }
+    return make(OwnName(path_, name));
+}
+
+std::vector<std::string> OwnFolder::remove_files_if(const std::function<bool(std::string_view name)>& doomed) const {
+    std::vector<std::string> removed;
+    for (const std::string& name : list_open_folder(descriptor_)) {
+        if (doomed(name) && unlink_unless_folder(descriptor_, name, join_path(path_, name))) removed.push_back(name);
+    }
+    return removed;
+}
+
+void hold_until_removed(OwnFolder folder) {
+    if (folder) held_by_process().push_back(std::move(folder));
+}
+
+std::optional<bool> remove_held_folder(std::string_view path, bool whole_tree) {
+    std::list<OwnFolder>& folders = held_by_process();
+    const std::string key = held_folders::key(path);
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+        if (held_folders::key(folder->path()) != key) continue;
+        const bool removed = folder->remove_all(whole_tree ? OwnFolder::Reach::Tree : OwnFolder::Reach::Files);
+        folders.erase(std::next(folder).base());
+        return removed;
+    }
+    const int descriptor = held_folders::find(path);
+    if (descriptor < 0) return std::nullopt;
+    return remove_through(descriptor, std::string(path), whole_tree);
+}
+
+const OwnFolder* held_folder(std::string_view path) {
+    const std::string key = held_folders::key(path);
+    for (auto folder = held_by_process().rbegin(); folder != held_by_process().rend(); ++folder) {
+        if (held_folders::key(folder->path()) == key) return &*folder;
+    }
+    return nullptr;
+}
+
+bool is_own_temporary_name(std::string_view name) {
+    return is_unique_temporary_name(name);
+}
+
+bool make_own_folder(const OwnName& folder) {
+    OwnFolder made = OwnFolder::make(folder);
+    if (!made) return false;
+    hold_until_removed(std::move(made));
+    return true;
+}
+
+bool is_own_folder(const OwnName& folder) {
+    const std::optional<Location> place = own_location(folder.path());
+    struct stat status {};
+    return place && fstatat(place->folder, place->name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISDIR(status.st_mode) && status.st_uid == geteuid();
 }
 
 bool isdir(std::string_view path) {
@@ -407,33 +701,29 @@ bool isdir(std::string_view path) {
 }
 
 bool isrealdir(std::string_view path) {
-    return is_real_folder(folder_spelling(path));
-}
-
-bool isdir(const OwnName& path) {
-    return is_real_folder(rtrim(path.path(), PathSeparators));
+    struct stat status {};
+    return lstat(folder_spelling(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 int makedir(std::string_view directory) {
     return make_folder(std::string(directory), [&] { return isdir(directory); });
 }
 
-int makedir(const OwnName& directory) {
-    return make_folder(directory.path(), [&] { return isdir(directory); });
-}
-
 bool diriswriteable(std::string_view directory) {
     if (directory.empty()) return false;
-    const std::string archinym = join_path(directory, "archinym.lmp");
-    if (isfile(archinym) && !fileiswriteable(archinym)) return false;
-
-    // A name that is taken is never touched: there is another one to try.
+    const std::string archinym = existing_spelling(join_path(directory, "archinym.lmp"));
+    if (isfile(archinym) && faccessat(AT_FDCWD, archinym.c_str(), W_OK, AT_EACCESS) != 0) return false;
+    // A file without a name is tried, which leaves the folder as it was; where the file system cannot make one, a file
+    // under a new name.
+    const std::string folder = folder_spelling(directory);
+    const Descriptor probe(open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (probe) return true;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
     constexpr int Attempts = 100;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        const int number = floor_to_int(unseeded_random_fraction() * 100000);
-        const OwnName probe(directory, fmt::format("__testwrite_{}.tmp", number));
-        if (open_file(probe, OpenMode::New)) {
-            safekill(probe);
+        const OwnName named(folder, unique_temporary_spelling("__testwrite"));
+        if (open_own_file(named, OpenMode::New)) {
+            remove_own_file(named);
             return true;
         }
         if (errno != EEXIST) return false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,11 +29,13 @@ void touchfile(std::string_view filename);
 void extendfile(File& file, std::int64_t length);
 // Deletes the file if it exists, and logs a failure. A link is removed itself, never what it leads to.
 void safekill(std::string_view filename);
-void safekill(const OwnName& filename);
+// The same for a file of the player's own, under its exact name.
+void remove_own_file(const OwnName& filename);
 
 // A file that is replaced whole is written beside itself and renamed over: a crash leaves the old bytes or the new,
-// and a link in its place is replaced, never written through. The editor link sees it as a write to `name`. A failure
-// is logged and leaves the file as it was.
+// and a link in its place is replaced, never written through. The replacement gets no wider rights than the file that
+// it replaces, or than what a link there led to. The editor link sees it as a write to `name`. A failure is logged and
+// leaves the file as it was.
 bool replace_file(std::string_view name, std::string_view bytes);
 // The same in steps: an empty file beside `name`, locked while this process has it open ...
 File open_replacement(std::string_view name);
@@ -42,8 +45,9 @@ bool finish_replacement(File& replacement, std::string_view name);
 void discard_replacement(File& replacement);
 // "NAME.tmp" beside the file that `name` stands for, where its replacement is written.
 OwnName replacement_name(std::string_view name);
-// The empty, locked file of open_replacement(), at a name of the caller's and without telling the editor link. One
-// that a player who died left there is taken over; one that another process holds is not.
+// The empty file of open_replacement(), at a name of the caller's and without telling the editor link. It is locked
+// before it has the name, so nobody who sweeps abandoned ones ever finds it unlocked. One that a player who died left
+// there is removed by whoever holds its lock; one that another process holds is not touched, and this fails.
 File open_temporary(const OwnName& temporary);
 // Deletes a replacement left by a process that died before it finished, but not one that is still being written.
 bool remove_if_abandoned(const OwnName& filename);
@@ -53,22 +57,44 @@ bool rename_file(const OwnName& from, std::string_view to);
 // to another file system is copied and then removed. A failure is the caller's to report.
 bool rename_to_new(const OwnName& from, const OwnName& to);
 
-// A folder of the player's own, worked in through a descriptor that was opened once, without following a link. What is
-// done in it stays in that very folder, even where something else takes its name meanwhile, and a name given to it
-// that would lead out of it is refused with EINVAL. Its files are opened with open_file().
+// Narrows the rights of a file written with the bytes of `source` (a lump, or what a link there leads to) to the
+// source's: nobody may read the copy whom the source does not let read it. The owner keeps the right to read and write
+// it. Nothing happens where the source cannot be found. False where the rights could not be changed.
+bool limit_rights_to_source(const File& written, std::string_view source);
+
+// Whether the error is that of a full disk or quota, and the message that says so, naming the folder.
+bool is_out_of_space(int error);
+std::string no_space_message(std::string_view folder);
+
+// A folder of the player's own, held by a descriptor from its making, or its first opening, until it is let go. It is
+// never opened through a link, and it belongs to this user. What is done in it goes through the descriptor and stays
+// in that very folder, even where something else takes its name meanwhile; a name given to it that would lead out of
+// it is refused with EINVAL. While it is held, every path that lies inside it, an OwnName or a game's name, is found
+// through the descriptor too (docs/files.md). Letting go of it leaves the folder where it is.
 class OwnFolder {
 public:
-    // Closed, with errno set, unless a folder stands under the name itself, and not a link.
-    explicit OwnFolder(const OwnName& folder);
-    OwnFolder(const OwnFolder&) = delete;
-    OwnFolder& operator=(const OwnFolder&) = delete;
+    // Closed.
+    OwnFolder() = default;
+    // Makes the folder, private to this user. It must be new: anything that stands under the name is removed first,
+    // as a tree and never followed, and the name is made again; where that cannot be done, the folder stays closed,
+    // with errno set, and the log names the leftover.
+    static OwnFolder make(const OwnName& folder);
+    // Opens a folder that is there already, under the name itself and not through a link, and only if it is this
+    // user's. Closed, with errno set, otherwise.
+    static OwnFolder open_existing(const OwnName& folder);
+    explicit OwnFolder(const OwnName& folder) : OwnFolder(open_existing(folder)) {}
+    OwnFolder(OwnFolder&& other) noexcept;
+    OwnFolder& operator=(OwnFolder&& other) noexcept;
     ~OwnFolder();
 
     explicit operator bool() const { return descriptor_ >= 0; }
     const std::string& path() const { return path_; }
     int descriptor() const { return descriptor_; }
 
-    // The regular files in it, hidden ones too, sorted. Links are left out.
+    // A file in it, as open_file(folder, name) does.
+    File open(std::string_view name, OpenMode mode = OpenMode::Read) const;
+    // The regular files in it, hidden ones too, sorted. Links, files that have other names and files of other users
+    // are not the player's own and are left out.
     std::vector<std::string> files() const;
     // As link_file() and writeablecopyfile(), into a new file of this name here.
     bool link_in(std::string_view source, std::string_view name) const;
@@ -79,13 +105,41 @@ public:
     void remove(std::string_view name) const;
     // As rename_file(), from here.
     bool move_out(std::string_view name, std::string_view to) const;
-    // Gives the folder itself another name, as rename_to_new() does. The descriptor still leads to it.
+    // Renames a file here, never replacing anything.
+    bool rename_within(std::string_view from, std::string_view to) const;
+    // Gives the folder itself another name beside the old one, never replacing anything, and checks that the new name
+    // leads to the folder itself. The descriptor still leads to it.
     bool rename_to_new(const OwnName& to);
+    // A new folder of its own inside this one, as make() does.
+    OwnFolder make_folder(std::string_view name) const;
+    // Removes what it holds but its subfolders, where the name passes the test, and gives the names that went.
+    std::vector<std::string> remove_files_if(const std::function<bool(std::string_view name)>& doomed) const;
+    // Whether what stands under the folder's name is still the folder itself.
+    bool still_named() const;
+    // Removes what it holds (all of it, or its files only) through the descriptor, and then its name, through the
+    // descriptor of the folder that holds it, if that name still leads to it; else the name is left and logged. Lets go
+    // of the folder. False where anything stayed.
+    enum class Reach { Tree, Files };
+    bool remove_all(Reach reach = Reach::Tree);
 
 private:
+    OwnFolder(int descriptor, std::string path);
+    void close();
+
     int descriptor_ = -1;
     std::string path_;
 };
+
+// The same, held by the process until the folder is removed with killdir() or remove_tree(), for folders that the
+// program knows by path: the working folder's "playing.tmp", say. False, with errno set, as for OwnFolder::make().
+bool make_own_folder(const OwnName& folder);
+// Whether a folder stands under the name itself, not a link to one, and belongs to this user.
+bool is_own_folder(const OwnName& folder);
+// The folder of this path that make_own_folder() or acquiretempdir() made and the process holds; null if none.
+const OwnFolder* held_folder(std::string_view path);
+// Whether the name, without its folder, is one of the player's own temporary names: "NAME.<pid>-<count>.tmp", as a
+// file that is locked before it has its name is first called, or the probe of a folder that can be written.
+bool is_own_temporary_name(std::string_view name);
 
 // Replaces any file called `destination`, but never copies a file onto itself. The editor link sees a copy as it sees
 // any other write.
@@ -104,13 +158,13 @@ bool unshare_file(std::string_view name);
 bool copyfiles(std::string_view source, std::string_view destination, bool copyhidden = false);
 
 bool isdir(std::string_view path);
-// A folder, and not a link to one; which a folder of the player's own always is.
+// A folder, and not a link to one.
 bool isrealdir(std::string_view path);
-bool isdir(const OwnName& path);
-// Returns 0 if the folder now exists and 1 if not, like an exit code.
+// Returns 0 if the folder now exists and 1 if not, like an exit code. A folder of the player's own is made with
+// make_own_folder() instead.
 int makedir(std::string_view directory);
-int makedir(const OwnName& directory);
-// False also for an unlumped game whose "archinym.lmp" is read-only.
+// False also for an unlumped game whose "archinym.lmp" is read-only. It tries a file without a name, which leaves the
+// folder as it was, except where the file system cannot make one.
 bool diriswriteable(std::string_view directory);
 
 enum class FileType { Folder = 0, Plain = 1 };

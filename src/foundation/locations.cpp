@@ -18,6 +18,7 @@
 #include "foundation/debuglog.h"
 #include "foundation/errors.h"
 #include "foundation/fileutil.h"
+#include "foundation/heldfolders.h"
 #include "foundation/paths.h"
 #include "foundation/random.h"
 #include "foundation/removal.h"
@@ -37,23 +38,16 @@ std::string temporary_folder_name() {
                        TemporaryFolderSuffix);
 }
 
-// A descriptor of the folder, locked for as long as it stays open. Another player may have found the folder unlocked
-// and removed it between its making and its locking, so the lock counts only if the folder is still there.
-int locked_folder(const std::string& folder) {
-    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor < 0) return -1;
-    struct stat opened {};
-    struct stat named {};
-    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && fstat(descriptor, &opened) == 0 &&
-        lstat(folder.c_str(), &named) == 0 && opened.st_ino == named.st_ino && opened.st_dev == named.st_dev) {
-        return descriptor;
-    }
-    close(descriptor);
-    return -1;
+// The folder, held and locked by this process until it ends or removes it; which tells later players that it is not
+// abandoned. Another player may have found it unlocked and removed it between its making and its locking, so the lock
+// counts only if the folder is still there.
+bool hold_locked(OwnFolder folder) {
+    if (!folder || flock(folder.descriptor(), LOCK_EX | LOCK_NB) != 0 || !folder.still_named()) return false;
+    hold_until_removed(std::move(folder));
+    return true;
 }
 
-// The name is easy to guess, so a folder that is already there may be someone else's and is never used. The folder
-// stays locked while the player runs, which tells later players that it is not abandoned.
+// The name is easy to guess, so a folder that is already there may be someone else's and is never used.
 std::optional<std::string> make_private_folder_in(std::string_view base) {
     constexpr int Attempts = 1000;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
@@ -62,7 +56,7 @@ std::optional<std::string> make_private_folder_in(std::string_view base) {
             if (errno != EEXIST) break;
             continue;
         }
-        if (locked_folder(folder) >= 0) return folder;  // Held open until the program ends.
+        if (hold_locked(OwnFolder::open_existing(OwnName(folder)))) return folder;
     }
     return std::nullopt;
 }
@@ -83,18 +77,21 @@ bool is_temporary_folder_name(std::string_view name) {
 
 // Removes the working folders that players who died left in `base`: those of this user that nobody holds locked.
 void remove_abandoned_folders_in(std::string_view base) {
-    for (const std::string& name : findfiles(base, "", FileType::Folder, false)) {
-        const std::string folder = absolute_path(join_path(base, name));
+    const Descriptor folder(open(std::string(base).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder) return;
+    for (const std::string& name : list_open_folder(folder.get())) {
         struct stat status {};
-        if (!is_temporary_folder_name(name) || lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
-            status.st_uid != geteuid()) {
+        if (!is_temporary_folder_name(name) || fstatat(folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISDIR(status.st_mode) || status.st_uid != geteuid()) {
             continue;
         }
-        const int lock = locked_folder(folder);
-        if (lock < 0) continue;
-        debuginfo("Removing {}, left by a player that did not finish", folder);
-        remove_tree(OwnName(folder));
-        close(lock);
+        const Descriptor left(openat(folder.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!left || flock(left.get(), LOCK_EX | LOCK_NB) != 0 || !names_open_file(folder.get(), name, left.get())) {
+            continue;
+        }
+        const std::string path = absolute_path(join_path(base, name));
+        debuginfo("Removing {}, left by a player that did not finish", path);
+        remove_through(left.get(), path, true);
     }
 }
 
@@ -139,6 +136,12 @@ std::string acquiretempdir() {
         }
     }
     fatalerror("Unable to find any writable temp dir");
+}
+
+bool remake_working_folder(const std::string& folder) {
+    if (hold_locked(OwnFolder::make(OwnName(folder)))) return true;
+    debug("Could not make the working folder {} again: {}", folder, get_sys_err_string());
+    return false;
 }
 
 std::string finddatafile(std::string_view filename) {

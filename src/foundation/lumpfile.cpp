@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 
 #include "foundation/debuglog.h"
 #include "foundation/fileutil.h"
@@ -24,11 +25,21 @@ std::optional<LumpEntry> next_match(LumpReader& reader, std::string_view lower_c
     return entry;
 }
 
-// Returns what went wrong, or null. The copy is the player's own, in a folder of its own.
-const char* extract(File& archive, const LumpEntry& entry, const std::string& destination) {
-    File file = open_file(OwnName(destination), OpenMode::Write);
-    if (!file) return "not writeable";
-    return copy_bytes(archive, file, entry.size) && file.close() ? nullptr : "could not be written in full";
+// Returns what went wrong, or "". The copy is the player's own, in a folder of its own. Most lumps are new there, and
+// a new file needs no emptying and no second look at what it is.
+std::string extract(File& archive, const LumpEntry& entry, const std::string& folder, const std::string& destination) {
+    File file = open_own_file(OwnName(destination), OpenMode::New);
+    if (!file && errno == EEXIST) file = open_own_file(OwnName(destination), OpenMode::Write);
+    const bool opened = static_cast<bool>(file);
+    if (opened && copy_bytes(archive, file, entry.size) && file.close()) return "";
+    const int error = errno;
+    if (opened) {
+        file.close();
+        remove_own_file(OwnName(destination));  // Half a lump would pass for a damaged one.
+    }
+    errno = error;
+    if (is_out_of_space(error)) return no_space_message(folder);
+    return opened ? "could not be written in full" : "not writeable";
 }
 
 // False when the archive cannot be read or is damaged.
@@ -40,9 +51,11 @@ bool extract_matching(const std::string& archive, std::string_view mask, const s
     LumpReader reader(file, archive);
     while (const std::optional<LumpEntry> entry = next_match(reader, lower_case_mask)) {
         const std::string destination = join_path(folder, entry->name);
-        if (const char* fault = extract(file, *entry, destination)) {
+        if (const std::string fault = extract(file, *entry, folder, destination); !fault.empty()) {
+            const int error = errno;
             debug("unlumpfile({}): {} {}", archive, destination, fault);
-            return true;
+            errno = error;
+            return !is_out_of_space(error);
         }
         if (exact) return true;
     }

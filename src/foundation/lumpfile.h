@@ -10,8 +10,9 @@
 namespace zyr {
 
 // Extracts every lump into `folder`, one of the player's own, under its lower-case name (see OwnName). False when the
-// archive cannot be read or proves to be cut off or damaged; the lumps before the damage are extracted. A folder that
-// cannot be written is only logged.
+// archive cannot be read or proves to be cut off or damaged; the lumps before the damage are extracted. False also
+// where the folder has no room left, with errno ENOSPC or EDQUOT, and the log says "no space left in" the folder. A
+// folder that cannot be written otherwise is only logged.
 bool unlump(const std::string& archive, const std::string& folder);
 // Extracts the lumps that match `mask` in any case. A mask without wildcards stops at its first lump.
 void unlumpfile(const std::string& archive, std::string_view mask, const std::string& folder);

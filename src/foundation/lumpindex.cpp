@@ -63,7 +63,7 @@ LumpSource in_own_file(Lump& lump, int position) {
 
 void filelump_destruct(Lump* lump) {
     const std::unique_ptr<FileLump> owned(&as_file(*lump));
-    if (owned->istemp) safekill(OwnName(owned->filename));
+    if (owned->istemp) remove_own_file(OwnName(owned->filename));
 }
 
 void filelump_open(Lump& lump) {
@@ -181,11 +181,14 @@ bool lump_unlumpfile(Lump* lump, const std::string& folder) {
     }
     // By way of another name, because the destination may be the lump's own file.
     const std::string destination = join_path(folder, lump->lumpname);
-    const OwnName temporary(destination + ".tmp");
-    File file = open_file(temporary, OpenMode::Write);
-    if (file && writetofile(*lump, file, 0) && file.close() && rename_file(temporary, destination)) return true;
-    debug("Could not unlump to {}", destination);
-    safekill(temporary);
+    File file = open_temporary(replacement_name(destination));
+    if (file && writetofile(*lump, file, 0) && file.sync() && rename_file(OwnName(file.name()), destination) &&
+        file.close()) {
+        return true;
+    }
+    debug("Could not unlump to {}: {}", destination,
+          is_out_of_space(errno) ? no_space_message(folder) : get_sys_err_string());
+    discard_replacement(file);
     return false;
 }
 

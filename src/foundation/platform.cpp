@@ -65,14 +65,18 @@ bool lock_file_base(const File& file, int timeout_ms, LockKind kind, std::string
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     const int request = (kind == LockKind::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    // Another holder is waited for until the time is up, in short naps, so a lock that is let go is taken soon.
+    constexpr std::chrono::milliseconds Nap(2);
     do {
         if (flock(get_file_handle(file), request) == 0) return true;
-        if (errno != EINTR) {
+        if (errno != EINTR && errno != EWOULDBLOCK) {
             debug("{}: LockFile() failed: {}", funcname, get_sys_err_string());
             return false;
         }
-        std::this_thread::yield();
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(Nap, std::max<Clock::duration>(deadline - Clock::now(), {})));
     } while (Clock::now() < deadline);
+    if (flock(get_file_handle(file), request) == 0) return true;
     debug("{}: timed out", funcname);
     return false;
 }
@@ -81,13 +85,23 @@ void unlock_file(const File& file) {
     flock(get_file_handle(file), LOCK_UN);
 }
 
-FolderLock::FolderLock(std::string_view folder) {
+FolderLock::FolderLock(std::string_view folder) : FolderLock(folder, std::chrono::milliseconds(0)) {}
+
+FolderLock::FolderLock(std::string_view folder, std::chrono::milliseconds wait) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + wait;
+    constexpr std::chrono::milliseconds Nap(5);
     const std::string path = existing_spelling(folder);
     descriptor_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor_ < 0) return;
-    if (flock(descriptor_, LOCK_EX | LOCK_NB) == 0) return;
-    held_elsewhere_ = errno == EWOULDBLOCK;
-    close(std::exchange(descriptor_, -1));
+    while (flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || Clock::now() >= deadline) {
+            held_elsewhere_ = errno == EWOULDBLOCK;
+            close(std::exchange(descriptor_, -1));
+            return;
+        }
+        std::this_thread::sleep_for(Nap);
+    }
 }
 
 FolderLock::~FolderLock() {

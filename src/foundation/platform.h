@@ -1,6 +1,7 @@
 // Services of the operating system beyond plain files: error texts, drives, permissions and locks.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,15 +31,18 @@ int get_file_handle(const File& file);
 
 enum class LockKind { Shared, Exclusive };
 
-// Advisory locks on a whole file. One that another holder stands in the way of is refused at once, and logged.
+// Advisory locks on a whole file. Another holder is waited for until `timeout_ms` has passed; then the lock is
+// refused, and that is logged.
 bool lock_file_for_write(const File& file, int timeout_ms);
 bool lock_file_for_read(const File& file, int timeout_ms);
 bool lock_file_base(const File& file, int timeout_ms, LockKind kind, std::string_view funcname);
 void unlock_file(const File& file);
-// An advisory lock on a folder, held until this goes out of scope. It is taken at once or not at all.
+// An advisory lock on a folder, held until this goes out of scope. It is taken at once or not at all; or, with a wait,
+// as soon as another holder lets it go within that time.
 class FolderLock {
 public:
     explicit FolderLock(std::string_view folder);
+    FolderLock(std::string_view folder, std::chrono::milliseconds wait);
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
     ~FolderLock();

@@ -5,6 +5,7 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/fileutil.h"
+#include "foundation/heldfolders.h"
 #include "foundation/littleendian.h"
 #include "foundation/reloadfile.h"
 #include "foundation/reloadformat.h"
@@ -115,7 +116,7 @@ bool serializebin(const std::string& filename, Doc& doc) {
 
     // Written beside the file and renamed over it. Locked meanwhile, which tells a later start that the file is still
     // being written, and not left by a player that died.
-    const OwnName temporary(filename + ".tmp");
+    const OwnName temporary(temporary_spelling(filename));
     BufferedFile file{.fh = open_temporary(temporary), .filename = temporary.path()};
     if (!file.fh) {
         debug("SerializeBin: Unable to open {}", temporary.path());

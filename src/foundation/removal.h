@@ -13,14 +13,17 @@
 namespace zyr {
 
 // Deletes the folder and all that it holds but its subfolders; a folder that holds one stays, which is logged.
-// Anything else in the folder's place, a link too, is removed itself. Does nothing for "".
-void killdir(const OwnName& directory);
-// Deletes the folder with all that it holds, or anything else that stands at that name.
-void remove_tree(const OwnName& folder);
+// Anything else in the folder's place, a link too, is removed itself. Does nothing for "". A folder that the player
+// holds (foundation/fileutil.h) is emptied through its descriptor, and its name goes only while it still leads to it.
+// Whether the name is gone; what stayed is logged once, where it stayed.
+bool killdir(const OwnName& directory);
+// Deletes the folder with all that it holds, or anything else that stands at that name, in the same way.
+bool remove_tree(const OwnName& folder);
 
 // Whether the file of this name, without its folder, goes.
 using NameTest = std::function<bool(std::string_view name)>;
-// Deletes what the folder holds but its subfolders, where the name passes the test. The folder is taken as named.
+// Deletes what the folder holds but its subfolders, where the name passes the test. The folder is the held one of that
+// path, or else the one under the name itself, never one that a link leads to.
 void remove_files(std::string_view folder, const NameTest& doomed);
 // The same for files that another process may be writing (docs/files.md): only a regular file that nobody holds locked
 // goes. Gives the names of those that went.

@@ -110,18 +110,41 @@ std::optional<std::int64_t> record_offset(BinsizeId id, int record) {
     return std::int64_t{record} * stride;
 }
 
-std::vector<int> load_sized_record(const std::string& file, BinsizeId id, int record) {
+namespace {
+
+// A file of the game's, or one of the player's own that is open already.
+template <typename FileOrName>
+std::vector<int> load_sized_record_from(FileOrName& file, BinsizeId id, int record) {
     const int stored_words = record_words(id);
     std::vector<int> words(large(stored_words, current_words(id)));
     loadrecord(words, file, stored_words, record);
     return words;
 }
 
-void store_sized_record(std::span<const int> words, const std::string& file, BinsizeId id, int record) {
+template <typename FileOrName>
+void store_sized_record_in(std::span<const int> words, FileOrName& file, BinsizeId id, int record) {
     std::vector<int> stored(record_words(id));
     if (stored.empty()) return;
     copy_words(words, stored);
     storerecord(stored, file, static_cast<int>(stored.size()), record);
+}
+
+}  // namespace
+
+std::vector<int> load_sized_record(const std::string& file, BinsizeId id, int record) {
+    return load_sized_record_from(file, id, record);
+}
+
+std::vector<int> load_sized_record(File& file, BinsizeId id, int record) {
+    return load_sized_record_from(file, id, record);
+}
+
+void store_sized_record(std::span<const int> words, const std::string& file, BinsizeId id, int record) {
+    store_sized_record_in(words, file, id, record);
+}
+
+void store_sized_record(std::span<const int> words, File& file, BinsizeId id, int record) {
+    store_sized_record_in(words, file, id, record);
 }
 
 bool getfixbit(FixBit bit) {

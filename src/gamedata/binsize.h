@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/file.h"
+
 namespace zyr {
 
 // The kinds of record that have grown over the format's versions.
@@ -54,9 +56,11 @@ std::optional<std::int64_t> record_offset(BinsizeId id, int record);
 
 // One record, in a buffer of dimbinsize + 1 words. Whatever the game's data lacks reads as 0.
 std::vector<int> load_sized_record(const std::string& file, BinsizeId id, int record);
+std::vector<int> load_sized_record(File& file, BinsizeId id, int record);
 
 // Writes as many words as the game's records have.
 void store_sized_record(std::span<const int> words, const std::string& file, BinsizeId id, int record);
+void store_sized_record(std::span<const int> words, File& file, BinsizeId id, int record);
 
 // The upgrade steps that run once. A bit of FixBitCount or above was set by a newer program.
 enum class FixBit {

@@ -1,5 +1,6 @@
 #include "gamedata/enemies.h"
 
+#include "foundation/file.h"
 #include "foundation/globals.h"
 #include "foundation/util.h"
 #include "gamedata/binsize.h"
@@ -43,8 +44,11 @@ void enemy_layout(auto field, auto& enemy, int elements) {
     field.numbers(EnemyWord::Elementals, part_of(enemy.elementals, 0, elements));
 }
 
+// The working copy is the player's own, so it is used only under its exact name, and never through a link.
 std::vector<int> load_enemy_words(int index, EnemyFile file) {
-    return load_sized_record(enemy_file_path(file), BinsizeId::Enemy, index);
+    if (file == EnemyFile::Lump) return load_sized_record(enemy_file_path(file), BinsizeId::Enemy, index);
+    File copy = open_own_file(OwnName(enemy_file_path(file)));
+    return load_sized_record(copy, BinsizeId::Enemy, index);
 }
 
 }  // namespace
@@ -82,7 +86,9 @@ void loadenemydata(std::span<int> words, int index, EnemyFile file) {
 }
 
 void saveenemydata(std::span<const int> words, int index, EnemyFile file) {
-    store_sized_record(words, enemy_file_path(file), BinsizeId::Enemy, index);
+    if (file == EnemyFile::Lump) return store_sized_record(words, enemy_file_path(file), BinsizeId::Enemy, index);
+    File copy = open_own_file(OwnName(enemy_file_path(file)), OpenMode::ReadWrite);
+    store_sized_record(words, copy, BinsizeId::Enemy, index);
 }
 
 float loadoldenemyresist(std::span<const int> words, int element) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/file.h"
 #include "foundation/globals.h"
 #include "foundation/records.h"
 #include "gamedata/wordbuffer.h"
@@ -28,10 +29,29 @@ std::vector<int> load_or_zeros(const std::string& file, int word_count, int inde
     return index < 0 ? std::vector<int>(word_count) : load_words(file, word_count, index);
 }
 
+// The working copy is the player's own, so it is used only under its exact name, and never through a link.
+std::vector<int> load_formation_words(FormationFile file, int index) {
+    if (file == FormationFile::Game || index < 0)
+        return load_or_zeros(formation_path(file), FormationRecordWords, index);
+    std::vector<int> words(FormationRecordWords);
+    File copy = open_own_file(OwnName(formation_path(file)));
+    loadrecord(words, copy, FormationRecordWords, index);
+    return words;
+}
+
+void store_formation_words(std::span<const int> words, FormationFile file, int index) {
+    if (file == FormationFile::Game) {
+        storerecord(words, formation_path(file), FormationRecordWords, index);
+        return;
+    }
+    File copy = open_own_file(OwnName(formation_path(file)), OpenMode::ReadWrite);
+    storerecord(words, copy, FormationRecordWords, index);
+}
+
 }  // namespace
 
 Formation load_formation(int index, FormationFile file) {
-    const std::vector<int> words = load_or_zeros(formation_path(file), FormationRecordWords, index);
+    const std::vector<int> words = load_formation_words(file, index);
     Formation formation{
         .backdrop = words[FormationWord::Backdrop],
         .song = words[FormationWord::Song] - 1,
@@ -57,7 +77,7 @@ void save_formation(const Formation& formation, int index, FormationFile file) {
     words[FormationWord::Song] = formation.song + 1;
     words[FormationWord::ExtraBackdropFrames] = formation.extra_backdrop_frames;
     words[FormationWord::BackdropTicks] = formation.backdrop_ticks;
-    storerecord(words, formation_path(file), FormationRecordWords, index);
+    store_formation_words(words, file, index);
 }
 
 FormationSet load_formation_set(int index) {

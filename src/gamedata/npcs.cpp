@@ -87,6 +87,10 @@ void savenpcd(const std::string& file, std::span<const NPCType> definitions) {
 }
 
 void savenpcd_fixedlen(const std::string& file, std::span<const NPCType> definitions, int count) {
+    write_lump(file, npcd_lump(definitions, count));
+}
+
+std::string npcd_lump(std::span<const NPCType> definitions, int count) {
     std::vector<int> record(dimbinsize(BinsizeId::Npc) + 1);
     std::string bytes(LumpHeaderBytes, '\0');
     for (int i = 0; i < count && has_index(definitions, i); ++i) {
@@ -95,7 +99,7 @@ void savenpcd_fixedlen(const std::string& file, std::span<const NPCType> definit
         npc_layout(FieldWriter{record}, stored);
         bytes += words_to_bytes(record);
     }
-    write_lump(file, bytes);
+    return bytes;
 }
 
 void cleannpcdefinition(NPCType& definition) {

@@ -66,6 +66,8 @@ int loadnpcd_fixedlen(const std::string& file, std::vector<NPCType>& definitions
 // In the current record size, or the game's if that is larger. The second form saves only the first `count`.
 void savenpcd(const std::string& file, std::span<const NPCType> definitions);
 void savenpcd_fixedlen(const std::string& file, std::span<const NPCType> definitions, int count);
+// The bytes of such a lump, with the first `count` definitions.
+std::string npcd_lump(std::span<const NPCType> definitions, int count);
 
 // Blank, with the default palette.
 void cleannpcdefinition(NPCType& definition);

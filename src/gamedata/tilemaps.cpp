@@ -83,10 +83,14 @@ void savetilemap(const TileMap& map, const std::string& file) {
 }
 
 void savetilemaps(std::span<const TileMap> layers, const std::string& file) {
+    write_lump(file, tilemaps_lump(layers));
+}
+
+std::string tilemaps_lump(std::span<const TileMap> layers) {
     const XYPair size = layers.empty() ? XYPair{} : XYPair{layers[0].wide, layers[0].high};
     std::string bytes = std::string(LumpHeaderBytes, '\0') + words_to_bytes(std::array{size.x, size.y});
     for (const TileMap& layer : layers) bytes.append(layer.data.begin(), layer.data.end());
-    write_lump(file, bytes);
+    return bytes;
 }
 
 void unloadtilemap(TileMap& map) {

@@ -45,6 +45,8 @@ std::vector<TileMap> loadtilemaps(const std::string& file);
 
 void savetilemap(const TileMap& map, const std::string& file);
 void savetilemaps(std::span<const TileMap> layers, const std::string& file);
+// The bytes of such a lump.
+std::string tilemaps_lump(std::span<const TileMap> layers);
 
 // Leaves 0 x 0 layers.
 void unloadtilemap(TileMap& map);

@@ -46,8 +46,8 @@ File write_bmp_header(const std::string& name, int w, int h, int bit_depth) {
     }
 
     const OwnName picture(name);
-    safekill(picture);
-    File file = open_file(picture, OpenMode::Write);
+    remove_own_file(picture);
+    File file = open_own_file(picture, OpenMode::Write);
     file.write(header);
     return file;
 }
@@ -63,7 +63,7 @@ void write_bmp(const std::string& name, XYPair size, int bit_depth, std::string_
         debug("could not write the picture {}: {}", name, why);
         return;
     }
-    safekill(OwnName(name));
+    remove_own_file(OwnName(name));
     debug("could not write the picture {}, and removed what was written: {}", name, why);
 }
 

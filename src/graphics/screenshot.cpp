@@ -52,13 +52,13 @@ void keep_backlog() {
         const OwnName taken(path);
         if (rename_to_new(taken, OwnName(trimpath(path)))) continue;
         debug("Could not keep the screenshot {}: {}", trimpath(path), get_sys_err_string());
-        safekill(taken);
+        remove_own_file(taken);
     }
     backlog.clear();
 }
 
 void discard_backlog() {
-    for (const std::string& path : backlog) safekill(OwnName(path));
+    for (const std::string& path : backlog) remove_own_file(OwnName(path));
     backlog.clear();
     backlog_num = 0;
 }

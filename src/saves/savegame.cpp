@@ -3,6 +3,7 @@
 #include "foundation/debuglog.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
+#include "foundation/ownership.h"
 #include "foundation/paths.h"
 #include "foundation/reloadfile.h"
 #include "foundation/removal.h"
@@ -68,15 +69,28 @@ void make_folder_and_parents(const std::string& folder) {
     makedir(folder);
 }
 
+// Anybody may put a name beside a game in a shared folder. A link there, or anything else but a folder, is followed
+// only where it and what it leads to belong to this user, so that a user's own link to a folder elsewhere still works.
+// It is looked at once it has been made, since another user may have put a link in its place meanwhile.
+bool is_users_saves_folder(const std::string& folder) {
+    if (isrealdir(folder) || belongs_to_user(folder)) return true;
+    debug("{} is not this user's, so the games are saved in {}", folder, join_path(prefsdir, "saves"));
+    return false;
+}
+
 }  // namespace
 
 void init_save_system() {
     const std::string path = rtrim(absolute_path(sourcerpg), "/");
     const std::string folder = trimfilename(path);
     old_savefile = trimextension(path) + ".sav";
-    savedir =
-        diriswriteable(folder.empty() ? "/" : folder) ? trimextension(path) + ".saves" : join_path(prefsdir, "saves");
-    make_folder_and_parents(savedir);
+    savedir = trimextension(path) + ".saves";
+    const bool beside_game = diriswriteable(folder.empty() ? "/" : folder);
+    if (beside_game) make_folder_and_parents(savedir);
+    if (!beside_game || !is_users_saves_folder(savedir)) {
+        savedir = join_path(prefsdir, "saves");
+        make_folder_and_parents(savedir);
+    }
     remove_abandoned_saves();
 }
 

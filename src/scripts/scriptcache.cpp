@@ -1,9 +1,11 @@
 #include "scripts/scriptcache.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "foundation/debuglog.h"
+#include "foundation/errors.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/lumpfile.h"
@@ -90,8 +92,11 @@ void delete_scriptdata(ScriptData& script) {
     bucket.erase(std::ranges::find(bucket, &script, &Bucket::value_type::get));
 }
 
+// Scripts that have no room to be unpacked would only seem damaged, so the player says where the room is missing.
 void unlump_scripts() {
-    if (isfile(game + ".zsp")) unlump(game + ".zsp", tmpdir);
+    if (isfile(game + ".zsp") && !unlump(game + ".zsp", tmpdir) && is_out_of_space(errno)) {
+        fatalerror(no_space_message(tmpdir));
+    }
 }
 
 void reload_scripts() {

@@ -31,7 +31,7 @@ void write_checkpoint() {
         if (errno != EEXIST) break;
     }
     debug("Could not keep a checkpoint: {}", get_sys_err_string());
-    safekill(taken);
+    remove_own_file(taken);
 }
 
 void reset_checkpoint_count() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "foundation/file.h"
+#include "foundation/fileutil.h"
 #include "foundation/lumpfile.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
@@ -80,11 +82,12 @@ Verdict read_game_title(BrowseMenuEntry& entry, const std::string& path, const s
 
     copylump(path, lump, tmp, true);
     std::array<int, 2 * TextWords> words{};
-    if (loadrecord(words, scratch, 2 * TextWords, 0, false)) {
+    File copy = open_own_file(OwnName(scratch));  // The player's own copy, in its working folder.
+    if (loadrecord(words, copy, 2 * TextWords, 0)) {
         entry.caption = readbinstring(words, 0, TextLength);
         entry.about = readbinstring(words, TextWords, TextLength);
     }
-    safekill(OwnName(scratch));
+    remove_own_file(OwnName(scratch));
     return Verdict::Selectable;
 }
 

@@ -34,14 +34,15 @@ bool copy_padded(File& from, File& to, int size, int padded_size) {
 void rewrite_lump(const std::string& lumpf, const std::function<bool(File& old_lump, File& new_lump)>& convert) {
     const OwnName replacement(lumpf + ".resize.tmp");
     File old_lump = open_file(lumpf);
-    File new_lump = open_file(replacement, OpenMode::Write);
-    if (!old_lump || !convert(old_lump, new_lump) || !new_lump.close()) {
-        safekill(replacement);
+    File new_lump = open_own_file(replacement, OpenMode::Write);
+    // A lump may be a link to a private file, whose bytes its new version must show nobody else.
+    if (!old_lump || !limit_rights_to_source(new_lump, lumpf) || !convert(old_lump, new_lump) || !new_lump.close()) {
+        remove_own_file(replacement);
         stop_for_unwritable(lumpf);
     }
     if (!rename_file(replacement, lumpf)) {
         const std::string reason = get_sys_err_string();
-        safekill(replacement);
+        remove_own_file(replacement);
         fatalerror(fmt::format("Impossible to upgrade game: Could not rename {} to {} Reason: {}", replacement.path(),
                                lumpf, reason));
     }

@@ -1,9 +1,16 @@
 #include "upgrade/staging.h"
 
+#include <fcntl.h>
 #include <fmt/core.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "foundation/debuglog.h"
@@ -11,9 +18,11 @@
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
+#include "foundation/heldfolders.h"
 #include "foundation/paths.h"
 #include "foundation/removal.h"
 #include "gamedata/binsize.h"
+#include "gamedata/general.h"
 
 namespace zyr {
 namespace {
@@ -22,15 +31,88 @@ namespace {
 constexpr std::string_view UnfinishedCopy = "upgrading.tmp";
 constexpr std::string_view FinishedCopy = "upgraded.tmp";
 
-std::string copy_in_progress;  // While the upgrade works on it.
+bool is_log(std::string_view name) {
+    return name == log_dir + std::string(LogFileName);
+}
 
-// The copy's lumps are second names of the game's own, so that a game that needs no upgrade costs no copy. One that
-// is about to be written first gets data of its own.
+// What tells one version of a file from another, where it may have been replaced or rewritten in place.
+bool same_version(const struct stat& one, const struct stat& other) {
+    return same_inode(one, other) && one.st_size == other.st_size && one.st_mtim.tv_sec == other.st_mtim.tv_sec &&
+           one.st_mtim.tv_nsec == other.st_mtim.tv_nsec;
+}
+
+std::optional<struct stat> status_at(int folder, const std::string& name) {
+    struct stat status {};
+    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    return status;
+}
+
+// A lump that is a link is read through it, so its version is that of the file it leads to.
+std::optional<struct stat> lump_status(const std::string& path) {
+    struct stat status {};
+    if (stat(existing_spelling(path).c_str(), &status) != 0) return std::nullopt;
+    return status;
+}
+
+// The copy that the upgrade makes, held here until it is finished or thrown away.
+struct HeldCopy {
+    OwnFolder folder;
+    // What the upgrade writes through, in place of the folder's name: a path that leads to the held folder whatever
+    // stands under its name meanwhile.
+    std::string through;
+    // For each of the game's lumps, the version that the copy was made from, and the copy's file as it was made.
+    std::map<std::string, struct stat> originals;
+    std::map<std::string, struct stat> as_made;
+    // The names that the upgrade opened for writing in the copy, in lower case: it finds a lump in any case.
+    std::set<std::string> written;
+};
+
+HeldCopy held;
+
+void forget_copy() {
+    held.folder = {};
+    held.through.clear();
+    held.originals.clear();
+    held.as_made.clear();
+    held.written.clear();
+}
+
+// Where the system shows a process its open folders, a path through the descriptor never leaves the folder.
+std::string path_through(const OwnFolder& folder) {
+    const std::string path = fmt::format("/proc/self/fd/{}", folder.descriptor());
+    struct stat opened {};
+    struct stat named {};
+    if (fstat(folder.descriptor(), &opened) == 0 && stat(path.c_str(), &named) == 0 && same_inode(opened, named)) {
+        return path;
+    }
+    debug("{} cannot be worked in through its descriptor; using its name", folder.path());
+    return folder.path();
+}
+
+// Empties the held folder through its descriptor, and removes its name only while that still leads to it.
+void remove_held_copy() {
+    if (!held.folder.remove_all(OwnFolder::Reach::Files)) debug("Left what could not be removed of the upgrade's copy");
+    forget_copy();
+}
+
+// The copy's lumps are second names of the game's own, so that a lump that the upgrade leaves alone costs no copy. One
+// that is about to be written first gets data of its own.
 bool (*outer_open_hook)(std::string_view name, bool writable) = nullptr;
 bool unshared_all = true;
 
+bool in_copy(std::string_view name) {
+    return !held.through.empty() && name.starts_with(held.through + '/');
+}
+
+std::string lower_case(std::string_view name) {
+    std::string lower(name);
+    for (char& character : lower) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    return lower;
+}
+
 bool unshare_before_writing(std::string_view name, bool writable) {
-    if (writable && name.starts_with(copy_in_progress) && !unshare_file(name)) {
+    if (writable && in_copy(name)) held.written.insert(lower_case(name.substr(held.through.size() + 1)));
+    if (writable && in_copy(name) && !unshare_file(name)) {
         debug("Could not copy {} before writing it: {}", name, get_sys_err_string());
         safekill(name);  // The write then goes to a new file, and never to the game's own.
         unshared_all = false;
@@ -58,18 +140,93 @@ private:
     std::string game_;
 };
 
+// The upgrade is first run on the game itself, and ends at the first file that it would open for writing. Most games
+// need no change, and so are upgraded without a write; the others are upgraded again, on a copy, from the start.
+struct WriteDue {
+    std::string name;
+};
+
+bool end_at_first_write(std::string_view name, bool writable) {
+    // Thrown to the trial below, and caught there: nothing that runs between has written anything to undo.
+    if (writable && !is_log(name)) throw WriteDue{std::string(name)};
+    return outer_open_hook(name, writable);
+}
+
+void (*outer_showerror)(std::string_view message, bool isfatal) = nullptr;
+
+void show_error_in_trial(std::string_view message, bool isfatal) {
+    if (isfatal) slots::open_hook = outer_open_hook;  // The program may write again as it ends.
+    outer_showerror(message, isfatal);
+}
+
+class EndAtFirstWrite {
+public:
+    EndAtFirstWrite()
+        : open_hook_(std::exchange(slots::open_hook, end_at_first_write)),
+          showerror_(std::exchange(slots::showerror, show_error_in_trial)) {
+        outer_open_hook = open_hook_;
+        outer_showerror = showerror_;
+    }
+    EndAtFirstWrite(const EndAtFirstWrite&) = delete;
+    ~EndAtFirstWrite() {
+        slots::open_hook = open_hook_;
+        slots::showerror = showerror_;
+    }
+
+private:
+    bool (*open_hook_)(std::string_view, bool);
+    void (*showerror_)(std::string_view, bool);
+};
+
+// The first file that the upgrade must write, or nothing if it has run through without a write.
+std::optional<std::string> run_until_a_write_is_due(const std::function<void()>& upgrade) {
+    const auto general_data = state::gen;
+    try {
+        const EndAtFirstWrite trial;
+        upgrade();
+    } catch (const WriteDue& due) {
+        state::gen = general_data;
+        return due.name;
+    }
+    return std::nullopt;
+}
+
+[[noreturn]] void stop_on_copy(std::string_view what) {
+    fatalerror(fmt::format("Impossible to upgrade game: {} Reason: {}", what, get_sys_err_string()));
+}
+
 // Stops at the first lump that it could neither link nor copy, with errno set.
 bool link_or_copy_files(const std::string& folder, const OwnFolder& copy) {
     for (const std::string& name : findfiles(folder, "", FileType::Plain, true)) {
         const std::string from = join_path(folder, name);
-        if (!copy.link_in(from, name) && !copy.copy_in(from, name)) return false;
+        const std::optional<struct stat> original = lump_status(from);
+        if (!original || (!copy.link_in(from, name) && !copy.copy_in(from, name))) return false;
+        const std::optional<struct stat> made = status_at(copy.descriptor(), name);
+        if (!made) return false;
+        held.originals[name] = *original;
+        held.as_made[name] = *made;
     }
     return true;
 }
 
+// Gives the copy, a new folder, a second name or a copy of each of the folder's files. Leaves nothing held, with errno
+// set, where it cannot be made, as on a full disk.
+bool make_copy(const std::string& folder, const OwnName& name) {
+    held.folder = OwnFolder::make(name);
+    if (!held.folder) return false;
+    if (link_or_copy_files(folder, held.folder)) {
+        held.through = path_through(held.folder);
+        return true;
+    }
+    const int error = errno;
+    remove_held_copy();
+    errno = error;
+    return false;
+}
+
 bool same_bytes(const OwnFolder& copy, const std::string& name, const std::string& original) {
     constexpr std::int64_t BlockSize = 64 * 1024;
-    File left = open_file(copy, name);
+    File left = copy.open(name);
     File right = open_file(original);
     if (!left || !right || left.size() != right.size()) return false;
     while (!left.at_end()) {
@@ -79,29 +236,55 @@ bool same_bytes(const OwnFolder& copy, const std::string& name, const std::strin
     return true;
 }
 
-[[noreturn]] void stop_on_copy(std::string_view what) {
-    fatalerror(fmt::format("Impossible to upgrade game: {} Reason: {}", what, get_sys_err_string()));
+// A lump that the upgrade changed takes the place of the very file that the copy was made from, or of none where it is
+// new. Another program, such as the editor, may have written the game meanwhile: its work is kept, and the upgrade
+// ends.
+void stop_unless_unchanged_since_copy(const std::string& name, const std::string& original) {
+    const std::optional<struct stat> now = lump_status(original);
+    const auto made_from = held.originals.find(name);
+    const bool unchanged = made_from == held.originals.end() ? !now : now && same_version(*now, made_from->second);
+    if (unchanged) return;
+    fatalerror(
+        fmt::format("Impossible to upgrade game: {} was changed by another program while the game was being "
+                    "upgraded. It is left as that program wrote it; start the game again to upgrade it.",
+                    original));
 }
 
 // Leaves in the copy only what the upgrade added or changed, each of them on the disk.
 bool keep_changes(const OwnFolder& copy, const std::string& folder) {
-    for (const std::string& name : copy.files()) {
+    // Every entry, second names of the game's lumps too.
+    for (const std::string& name : list_open_folder(copy.descriptor())) {
         const std::string original = join_path(folder, name);
-        if (copy.same_file(name, original) || same_bytes(copy, name, original)) {
+        const std::optional<struct stat> status = status_at(copy.descriptor(), name);
+        if (!status || !S_ISREG(status->st_mode)) continue;
+        const std::optional<struct stat> now = lump_status(original);
+        // The upgrade opens for writing, or replaces, whatever it changes. A file's time could not tell as much: on
+        // some file systems it counts only every other second.
+        const auto as_made = held.as_made.find(name);
+        const bool untouched = as_made != held.as_made.end() && same_inode(*status, as_made->second) &&
+                               !held.written.contains(lower_case(name));
+        if (untouched || (now && same_inode(*status, *now))) {
+            copy.remove(name);
+            continue;
+        }
+        stop_unless_unchanged_since_copy(name, original);
+        if (now && same_bytes(copy, name, original)) {
             copy.remove(name);
             continue;
         }
         // Read-only will do: fsync() puts the file's data on the disk whatever its descriptor may write.
-        File file = open_file(copy, name);
+        File file = copy.open(name);
         if (!file.sync() || !file.close()) return false;
     }
     return true;
 }
 
-// Each rename replaces one old lump whole, so this can be done again after a kill part way.
-void move_into(const OwnFolder& copy, const std::string& folder) {
+// Each rename replaces one old lump whole, so this can be done again after a kill part way. Only a file of the player's
+// own goes into the game, so a planted second name of someone's file stays out.
+void move_into(const OwnFolder& copy, const std::string& folder, bool checked) {
     for (const std::string& name : copy.files()) {
         const std::string to = join_path(folder, name);
+        if (checked) stop_unless_unchanged_since_copy(name, to);
         if (!copy.move_out(name, to)) {
             fatalerror(fmt::format("Impossible to upgrade game: Could not rename {} to {} Reason: {}",
                                    join_path(copy.path(), name), to, get_sys_err_string()));
@@ -109,76 +292,72 @@ void move_into(const OwnFolder& copy, const std::string& folder) {
     }
 }
 
-// Opens the copy once, so that a link that takes its name later leads nowhere, and gives it a second name or a copy of
-// each of the folder's files. Leaves `copy` empty, with errno set, where it cannot be made, as on a full disk.
-void make_copy(const std::string& folder, const OwnName& name, std::optional<OwnFolder>& copy) {
-    if (makedir(name) == 0) copy.emplace(name);
-    if (!copy || (*copy && link_or_copy_files(folder, *copy))) return;
-    const int error = errno;
-    copy.reset();
-    errno = error;
-}
-
-// Once the finished copy has its name, a start after a kill finishes the moves.
-void put_changes_in_place(OwnFolder& copy, const std::string& folder) {
+// Once the finished copy has its name, a start after a kill finishes the moves. The name is given without replacing
+// anything, and must lead to the held folder before and after: a copy whose name another process took meanwhile is
+// never finished.
+void put_changes_in_place(const std::string& folder) {
     const OwnName finished(folder, FinishedCopy);
-    if (!copy.rename_to_new(finished)) {
-        stop_on_copy(fmt::format("Could not rename {} to {}", copy.path(), finished.path()));
+    const std::string unfinished = held.folder.path();
+    if (!held.folder.rename_to_new(finished)) {
+        if (errno != ENOENT) stop_on_copy(fmt::format("Could not rename {} to {}", unfinished, finished.path()));
+        fatalerror(
+            fmt::format("Impossible to upgrade game: another process took the name of its copy, {}, while the "
+                        "game was being upgraded; the game is left as it was",
+                        unfinished));
     }
-    copy_in_progress.clear();
-    move_into(copy, folder);
-    remove_tree(finished);
+    move_into(held.folder, folder, true);
+    remove_held_copy();
 }
 
-// Where no copy can be made, as on a full disk, the upgrade runs on the game itself, and the first file that it would
-// write ends it before anything has changed: every change that it makes begins with opening a file for writing. A game
-// that needs no upgrade writes nothing, and so is played.
-std::string copy_failure;
-
-bool refuse_writing(std::string_view name, bool writable) {
-    if (writable && name != log_dir + std::string(LogFileName)) {
-        slots::open_hook = outer_open_hook;  // The program may write again as it ends.
-        fatalerror(fmt::format("Impossible to upgrade game: it must write {}, and there is no copy to write on: {}",
-                               name, copy_failure));
+// A name that the player could not free at start is logged then, and named again only where it stops an upgrade.
+void stop_for_leftovers(const std::string& folder) {
+    for (const std::string_view leftover : {UnfinishedCopy, FinishedCopy}) {
+        const OwnName name(folder, leftover);
+        if (is_taken(name)) {
+            fatalerror(
+                fmt::format("Impossible to upgrade game: {} is left from an earlier upgrade, and could not be "
+                            "removed. Remove it, and start the game again.",
+                            name.path()));
+        }
     }
-    return outer_open_hook(name, writable);
 }
 
-class RefuseWrites {
-public:
-    explicit RefuseWrites(std::string why) {
-        copy_failure = std::move(why);
-        outer_open_hook = std::exchange(slots::open_hook, refuse_writing);
-    }
-    RefuseWrites(const RefuseWrites&) = delete;
-    ~RefuseWrites() { slots::open_hook = outer_open_hook; }
-};
-
-void upgrade_without_copy(const std::function<void()>& upgrade, std::string why) {
-    debuginfo("{}; upgrading the game itself, as long as that writes nothing", why);
-    const RefuseWrites on_game(std::move(why));
-    upgrade();
+// The name is ours: whatever stands under it goes, and what it cannot remove is logged once.
+void remove_leftover(const OwnName& name, std::string_view what) {
+    if (!is_taken(name)) return;
+    debuginfo("Removing {}, {}", what, name.path());
+    remove_tree(name);
+    if (is_taken(name)) debuginfo("Could not remove {}; it is left where it is", name.path());
 }
 
 }  // namespace
 
+bool may_write_in(const std::string& folder) {
+    if (folder.empty()) return false;
+    const std::string archinym = existing_spelling(join_path(folder, "archinym.lmp"));
+    if (access(archinym.c_str(), F_OK) == 0 && faccessat(AT_FDCWD, archinym.c_str(), W_OK, AT_EACCESS) != 0) {
+        return false;
+    }
+    return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 // The two names are ours, in this very spelling: whatever else stands under another one is the game's or the user's.
 void finish_interrupted_upgrade(const std::string& folder) {
-    const OwnName unfinished(folder, UnfinishedCopy);
-    if (isdir(unfinished)) debuginfo("Removing the copy of an upgrade that did not finish, {}", unfinished.path());
-    remove_tree(unfinished);  // Whatever stands there: the name is ours.
+    remove_leftover(OwnName(folder, UnfinishedCopy), "the copy of an upgrade that did not finish");
     // Only a folder of our own making holds a finished copy. A link in its place is removed, and what it leads to,
     // which may be anywhere, is left alone.
     const OwnName finished(folder, FinishedCopy);
     if (const OwnFolder copy(finished); copy) {
         debuginfo("Finishing an upgrade that was interrupted, from {}", finished.path());
-        move_into(copy, folder);
+        move_into(copy, folder, false);
     }
-    remove_tree(finished);
+    remove_leftover(finished, "what is left of a finished upgrade");
 }
 
 std::unique_ptr<FolderLock> hold_folder_for_upgrade(const std::string& folder) {
-    auto lock = std::make_unique<FolderLock>(folder);
+    // Long enough for another player to find that the game needs no upgrade.
+    constexpr std::chrono::milliseconds Patience{3000};
+    auto lock = std::make_unique<FolderLock>(folder, Patience);
     if (lock->held_elsewhere()) {
         // Which of the two it is doing cannot be told from here.
         fatalerror(
@@ -190,36 +369,35 @@ std::unique_ptr<FolderLock> hold_folder_for_upgrade(const std::string& folder) {
 
 void upgrade_on_copy(const std::function<void()>& upgrade) {
     const std::string folder = workingdir;
+    const std::optional<std::string> first_write = run_until_a_write_is_due(upgrade);
+    if (!first_write) return;
+
+    if (!may_write_in(folder)) fatalerror("Upgrade failure: " + folder + " not writeable");
+    stop_for_leftovers(folder);
     const OwnName unfinished(folder, UnfinishedCopy);
-    finish_interrupted_upgrade(folder);
-    copy_in_progress = unfinished.path();
-    std::optional<OwnFolder> copy;
-    make_copy(folder, unfinished, copy);
-    if (!copy) {
-        std::string why =
-            fmt::format("Could not copy {} to {} Reason: {}", folder, unfinished.path(), get_sys_err_string());
-        copy_in_progress.clear();
-        remove_tree(unfinished);
-        return upgrade_without_copy(upgrade, std::move(why));
+    if (!make_copy(folder, unfinished)) {
+        // Nothing has been changed: the trial stopped before its first write.
+        fatalerror(
+            fmt::format("Impossible to upgrade game: it must write {}, and there is no copy to write on: "
+                        "Could not copy {} to {} Reason: {}",
+                        *first_write, folder, unfinished.path(), get_sys_err_string()));
     }
 
     {
-        const WorkOnCopy on_copy(unfinished.path());
+        const WorkOnCopy on_copy(held.through);
         upgrade();
     }
-    if (!unshared_all || !keep_changes(*copy, folder)) stop_for_unwritable(folder);
-    put_changes_in_place(*copy, folder);
+    if (!unshared_all || !keep_changes(held.folder, folder)) stop_for_unwritable(folder);
+    put_changes_in_place(folder);
 }
 
 void discard_unfinished_upgrade() {
-    if (copy_in_progress.empty()) return;
-    killdir(OwnName(std::exchange(copy_in_progress, {})));
+    if (held.folder) remove_held_copy();
 }
 
 void reset_upgrade_staging() {
-    copy_in_progress.clear();
+    forget_copy();
     unshared_all = true;
-    copy_failure.clear();
 }
 
 }  // namespace zyr

@@ -18,17 +18,24 @@ std::unique_ptr<FolderLock> hold_folder_for_upgrade(const std::string& folder);
 // Puts a finished copy in place, or throws away one that was never finished. Call before anything reads the game.
 void finish_interrupted_upgrade(const std::string& folder);
 
-// Runs `upgrade` with `workingdir` and `game` in a copy of the working folder, and then moves each lump that it added
-// or changed into the folder. The copy's lumps share the game's data until they are opened for writing, where the
-// file system allows. The upgrade adds and rewrites lumps, but removes none. A fatal error on the way leaves the folder
-// as it was. Where no copy can be made, as on a full disk, `upgrade` runs on the folder itself, and the first file
-// that it opens for writing, but the log, is a fatal error before it has changed anything.
+// Runs `upgrade` on the working folder itself until it would open a file, but the log, for writing. A game that needs
+// no change is so upgraded without a write: no copy, no second name, nothing in its folder changes. Otherwise `upgrade`
+// runs again from the start with `workingdir` and `game` in a copy of the folder, made then, and each lump that it
+// added or changed then moves into the folder. The copy's lumps share the game's data until they are opened for
+// writing, where the file system allows. The upgrade adds and rewrites lumps, but removes none. A fatal error on the
+// way leaves the folder as it was, and so does a lump that another program changed meanwhile. Where no copy can be
+// made, as on a full disk, or a leftover of an earlier upgrade stands in its place, that is a fatal error before
+// anything has changed.
 void upgrade_on_copy(const std::function<void()>& upgrade);
+
+// Whether the player may write in the folder, as the system's rights tell; nothing is made there to find out. False
+// also for an unlumped game whose "archinym.lmp" is read-only.
+bool may_write_in(const std::string& folder);
 
 // Removes the copy of an upgrade that a fatal error has ended. The program's shutdown calls it.
 void discard_unfinished_upgrade();
 
-// Forgets any copy, failure and unshared file of an upgrade, as at the start of the program; removes nothing.
+// Forgets any copy of an upgrade and whether its files were unshared, as at the start of the program; removes nothing.
 void reset_upgrade_staging();
 
 }  // namespace zyr

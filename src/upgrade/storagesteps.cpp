@@ -56,7 +56,7 @@ void add_vehicles() {
     const std::string extracted = tmpdir + "zyrkante.veh";
     unlumpfile(new_game_template, "zyrkante.veh", tmpdir);
     if (copyfile(extracted, game + ".veh")) state::gen[Gen::MaxVehicle] = TemplateVehicles - 1;
-    safekill(OwnName(extracted));
+    remove_own_file(OwnName(extracted));
 }
 
 // In order, because a kind beyond the end of the table has its first size, but a gap in the table would read as 0.

@@ -34,11 +34,10 @@ void save_general_data() {
 }
 
 void stop_unless_writeable() {
-    if (!diriswriteable(workingdir)) fatalerror("Upgrade failure: " + workingdir + " not writeable");
+    if (!may_write_in(workingdir)) fatalerror("Upgrade failure: " + workingdir + " not writeable");
 }
 
-// Without the check that the folder may be written: on a copy, whose lumps are the game's own under second names, its
-// probe would open a lump for writing, and so make the copy take a copy of it.
+// Without the check that the folder may be written, which a game played in place needs only once a write is due.
 void upgrade_game(std::span<int> font) {
     begin_upgrade_report();
     debuginfo(full_upgrade ? "Full game data upgrade..." : "Partial game data upgrade...");
@@ -66,7 +65,6 @@ void upgrade(std::span<int> font) {
 }
 
 void upgrade_in_place(std::span<int> font) {
-    stop_unless_writeable();
     upgrade_on_copy([&] { upgrade_game(font); });
 }
 

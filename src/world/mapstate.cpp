@@ -1,5 +1,7 @@
 #include "world/mapstate.h"
 
+#include <algorithm>
+
 #include "foundation/debuglog.h"
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
@@ -7,6 +9,7 @@
 #include "foundation/paths.h"
 #include "foundation/removal.h"
 #include "foundation/util.h"
+#include "gamedata/npcs.h"
 #include "gamedata/tilemaps.h"
 #include "gamedata/wordbuffer.h"
 #include "gamedata/zonefile.h"
@@ -47,6 +50,17 @@ std::string state_file(int mapnum, std::string_view prefix, std::string_view suf
     return mapstatetemp(mapnum, prefix).append(suffix);
 }
 
+// The state files are the player's own: used under their exact names, never through a link or a second name, and
+// never another user's. One that is not so is not this run's state, and the map's lump is loaded instead.
+bool is_own_state(const std::string& file) {
+    return static_cast<bool>(open_own_file(OwnName(file)));
+}
+
+void write_state(const std::string& file, std::string_view bytes) {
+    File state = open_own_file(OwnName(file), OpenMode::Write);
+    if (!state.write(bytes) || !state.close()) debug("could not write {}: {}", file, get_sys_err_string());
+}
+
 // Reports a difference: to the script that asked, or else to the log.
 bool sizes_agree(std::string_view kind, const std::string& file, XYPair saved, XYPair map) {
     if (saved == map) return true;
@@ -69,7 +83,7 @@ XYPair stored_size(const std::string& file) {
 
 // Against the current map's lump, because a script's state number is not a map's.
 bool fits_current_map(std::string_view kind, const std::string& file, MapLump lump) {
-    return isfile(file) &&
+    return is_own_state(file) &&
            sizes_agree(kind, file, stored_size(file), stored_size(maplumpname(state::gam.map.id, lump)));
 }
 
@@ -85,17 +99,28 @@ void delete_files(const std::string& folder, OwnNameTest doomed) {
     remove_files(folder, visible_and(doomed));
 }
 
-// In a game's own folder, where an editor may be writing a replacement meanwhile.
-void delete_abandoned_files(const std::string& folder, OwnNameTest doomed) {
-    remove_abandoned_files(folder, visible_and(doomed));
-}
-
 bool any_file(const std::string& /*name*/) {
     return true;
 }
 
 bool is_temporary(const std::string& name) {
     return name.ends_with(".tmp");
+}
+
+// In a game's folder only what the player itself leaves there goes: the replacement of a lump, a lump's name with
+// ".tmp" or ".resize.tmp" added, and the unique temporary names that it gives probes and files not yet named. A user's
+// notes.tmp is not the player's.
+NameTest is_players_leftover_in(const std::string& folder) {
+    std::vector<std::string> lumps = folder_entries(folder);
+    std::ranges::sort(lumps);
+    return [lumps = std::move(lumps)](std::string_view name) {
+        const auto replaces_lump = [&](std::string_view suffix) {
+            return name.ends_with(suffix) && name.size() > suffix.size() &&
+                   std::ranges::binary_search(lumps, name.substr(0, name.size() - suffix.size()));
+        };
+        return !name.starts_with('.') &&
+               (replaces_lump(".resize.tmp") || replaces_lump(".tmp") || is_own_temporary_name(name));
+    };
 }
 
 }  // namespace
@@ -107,7 +132,7 @@ std::string mapstatetemp(int mapnum, std::string_view prefix) {
 void savemapstate_gmap(int mapnum, std::string_view prefix) {
     std::string bytes;
     for (const int word : state::gmap) append_le<std::int32_t>(bytes, word);
-    write_lump(state_file(mapnum, prefix, RecordSuffix), bytes);
+    write_state(state_file(mapnum, prefix, RecordSuffix), bytes);
 }
 
 void savemapstate_npcl(int mapnum, std::string_view prefix) {
@@ -115,15 +140,16 @@ void savemapstate_npcl(int mapnum, std::string_view prefix) {
 }
 
 void savemapstate_npcd(int mapnum, std::string_view prefix) {
-    savenpcd(state_file(mapnum, prefix, NpcDefinitionsSuffix), state::npcs);
+    write_state(state_file(mapnum, prefix, NpcDefinitionsSuffix),
+                npcd_lump(state::npcs, static_cast<int>(state::npcs.size())));
 }
 
 void savemapstate_tilemap(int mapnum, std::string_view prefix) {
-    savetilemaps(state::maptiles, state_file(mapnum, prefix, TilesSuffix));
+    write_state(state_file(mapnum, prefix, TilesSuffix), tilemaps_lump(state::maptiles));
 }
 
 void savemapstate_passmap(int mapnum, std::string_view prefix) {
-    savetilemap(state::pass, state_file(mapnum, prefix, WallsSuffix));
+    write_state(state_file(mapnum, prefix, WallsSuffix), tilemaps_lump({&state::pass, 1}));
 }
 
 void savemapstate_zonemap(int mapnum, std::string_view prefix) {
@@ -131,7 +157,7 @@ void savemapstate_zonemap(int mapnum, std::string_view prefix) {
 }
 
 void loadmapstate_gmap(int mapnum, std::string_view prefix, Fallback fallback) {
-    if (File file = open_file(state_file(mapnum, prefix, RecordSuffix))) {
+    if (File file = open_own_file(OwnName(state_file(mapnum, prefix, RecordSuffix)))) {
         mark_unchanged(state::lump_reloading.gmap);
         for (int& word : state::gmap) word = file.read_le<std::int32_t>();
         apply_map_record();
@@ -141,7 +167,7 @@ void loadmapstate_gmap(int mapnum, std::string_view prefix, Fallback fallback) {
 }
 
 void loadmapstate_npcl(int mapnum, std::string_view prefix, Fallback fallback) {
-    if (const std::string file = state_file(mapnum, prefix, NpcLocationsSuffix); isfile(file)) {
+    if (const std::string file = state_file(mapnum, prefix, NpcLocationsSuffix); is_own_state(file)) {
         load_npc_locations(file, state::npc);
         visnpc();
     } else if (fallback == Fallback::LoadLump) {
@@ -150,7 +176,7 @@ void loadmapstate_npcl(int mapnum, std::string_view prefix, Fallback fallback) {
 }
 
 void loadmapstate_npcd(int mapnum, std::string_view prefix, Fallback fallback) {
-    if (const std::string file = state_file(mapnum, prefix, NpcDefinitionsSuffix); isfile(file)) {
+    if (const std::string file = state_file(mapnum, prefix, NpcDefinitionsSuffix); is_own_state(file)) {
         state::npcs = loadnpcd(file);
         visnpc();
         reloadnpc();
@@ -181,7 +207,7 @@ void loadmapstate_passmap(int mapnum, std::string_view prefix, Fallback fallback
 }
 
 void loadmapstate_zonemap(int mapnum, std::string_view prefix, Fallback fallback) {
-    if (const std::string file = state_file(mapnum, prefix, ZonesSuffix); isfile(file)) {
+    if (const std::string file = state_file(mapnum, prefix, ZonesSuffix); is_own_state(file)) {
         mark_unchanged(state::lump_reloading.zonemap);
         loadzonemap(state::zmap, file, state::mapsizetiles);
         if (sizes_agree("zonemap", file, {state::zmap.wide, state::zmap.high}, state::mapsizetiles)) return;
@@ -204,7 +230,7 @@ void loadmapstate(int mapnum, int loadmask, std::string_view prefix, Fallback fa
 
 void deletemapstate(int mapnum, int killmask, std::string_view prefix) {
     for (const StateKind& kind : StateKinds) {
-        if (killmask & kind.bit) safekill(OwnName(state_file(mapnum, prefix, kind.suffix)));
+        if (killmask & kind.bit) remove_own_file(OwnName(state_file(mapnum, prefix, kind.suffix)));
     }
 }
 
@@ -238,7 +264,8 @@ void cleanuptemp() {
     if (tmpdir.empty()) return;
     const bool is_our_copy = !usepreunlump && workingdir.starts_with(tmpdir);
     if (!running_as_slave && is_our_copy) delete_files(workingdir, any_file);
-    if (!running_as_slave && !is_our_copy) delete_abandoned_files(workingdir, is_temporary);
+    // In a game's own folder, where an editor may be writing a replacement meanwhile.
+    if (!running_as_slave && !is_our_copy) remove_abandoned_files(workingdir, is_players_leftover_in(workingdir));
     delete_files(tmpdir, any_file);
 }
 

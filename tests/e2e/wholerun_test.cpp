@@ -84,8 +84,9 @@ TEST(WholeRun, FramesTakeTheirTime) {
 TEST(WholeRun, AFolderIsPlayedInPlaceAndLosesOnlyItsTemporaryFiles) {
     const std::string folder = game_named("In place").write_folder();
     make_file(folder + "/notes.txt", "mine");
+    make_file(folder + "/notes.tmp", "mine too");
     const auto before = files_below(folder);
-    make_file(folder + "/stale.tmp");
+    make_file(folder + "/archinym.lmp.tmp");  // The replacement of a lump, left by a player that died.
 
     play(quit_by_menu(), {folder + "/"});
     EXPECT_TRUE(was_shown("In place"));

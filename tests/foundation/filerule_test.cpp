@@ -99,7 +99,6 @@ TEST(NoWriteThroughALink, EachWayOfWritingRefusesTheLinkAndLeavesItsTarget) {
         {"write", [] { return static_cast<bool>(open_file("link", OpenMode::Write)); }},
         {"modify", [] { return static_cast<bool>(open_file("link", OpenMode::ReadWrite)); }},
         {"append", [] { return static_cast<bool>(open_file("link", OpenMode::Append)); }},
-        {"write_file", [] { return write_file("link", "evil"); }},
         {"storerecord",
          [] {
              return storerecord(std::vector{1, 2}, "link", 2, 0);
@@ -116,9 +115,12 @@ TEST(NoWriteThroughALink, EachWayOfWritingRefusesTheLinkAndLeavesItsTarget) {
         fs::remove("link");
     }
 
+    // A whole file written takes the link's place instead.
     fs::create_symlink("elsewhere", "dangling");
-    EXPECT_FALSE(write_file("dangling", "evil"));
+    EXPECT_TRUE(write_file("dangling", "new"));
     EXPECT_FALSE(fs::exists("elsewhere"));
+    EXPECT_FALSE(fs::is_symlink("dangling"));
+    EXPECT_EQ(contents_of("dangling"), "new");
 }
 
 TEST(NoWriteThroughALink, AReplacementTakesTheLinksPlaceAndLeavesItsTarget) {
@@ -149,9 +151,9 @@ TEST(NoWriteThroughALink, TheOwnFilesAreNeitherReadNorWrittenThroughAnotherName)
     fs::create_hard_link("private", "second");
     for (const char* name : {"linked", "second"}) {
         for (const OpenMode mode : {OpenMode::Read, OpenMode::Write, OpenMode::ReadWrite, OpenMode::Append}) {
-            EXPECT_FALSE(open_file(OwnName(name), mode)) << name;
+            EXPECT_FALSE(open_own_file(OwnName(name), mode)) << name;
         }
-        EXPECT_FALSE(open_file(OwnName(name), OpenMode::New)) << name;
+        EXPECT_FALSE(open_own_file(OwnName(name), OpenMode::New)) << name;
         EXPECT_EQ(errno, EEXIST);
     }
     EXPECT_EQ(contents_of("private"), "secret");

@@ -119,13 +119,13 @@ TEST(File, ThePlayersOwnNamesAreNeverFoundUnderAnotherSpelling) {
 
     EXPECT_TRUE(replace_file("game/quest.gen", "new"));
     const OwnName copy("game/upgrading.tmp");
-    EXPECT_FALSE(isdir(copy));
-    EXPECT_EQ(makedir(copy), 0);
+    EXPECT_FALSE(is_own_folder(copy));
+    EXPECT_TRUE(OwnFolder::make(copy));
     EXPECT_TRUE(rename_to_new(copy, OwnName("game/upgraded.tmp")));
     EXPECT_TRUE(rmdir("game/upgraded.tmp") == 0);
     EXPECT_FALSE(is_taken(OwnName("game/probe")));
-    safekill(OwnName("game/probe"));
-    EXPECT_FALSE(open_file(OwnName("game/probe")));
+    remove_own_file(OwnName("game/probe"));
+    EXPECT_FALSE(open_own_file(OwnName("game/probe")));
     EXPECT_TRUE(files_below("game") == expected);
 }
 
@@ -331,8 +331,8 @@ TEST(Platform, ReadersShareALockAndKeepAWriterOut) {
     const File second = open_file("f");
     EXPECT_TRUE(lock_file_for_read(first, 0));
     EXPECT_TRUE(lock_file_for_read(second, 0));
-    EXPECT_FALSE(lock_file_for_write(second, 1000));
-    EXPECT_THAT(log_text(), StartsWith("lock_file_for_write: LockFile() failed: "));
+    EXPECT_FALSE(lock_file_for_write(second, 0));
+    EXPECT_THAT(log_text(), StartsWith("lock_file_for_write: timed out"));
     unlock_file(first);
     EXPECT_TRUE(lock_file_for_write(second, 0));
 }

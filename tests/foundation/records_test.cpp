@@ -92,7 +92,7 @@ TEST(Fields, StringFieldsHaveAFixedSize) {
     EXPECT_EQ(contents_of("f"), hex_bytes("03 00 E9 00 62 00 63 00  01 00 78 00 00"));
 
     make_file("f", word_bytes({40, 'a', 0x100 + 'b', -1, 'c', 'd', 3, 'e'}));
-    file.seek(0);
+    file = open_file("f");
     EXPECT_EQ(readvstr(file, 2), "ab");
     EXPECT_EQ(readvstr(file, 2), "");
     EXPECT_EQ(readbytestr(file, 4), hex_bytes("65 00 00"));

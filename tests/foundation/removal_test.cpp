@@ -55,6 +55,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using Files = std::map<std::string, std::string>;
 
 // What a removal must never touch, with something in each of the places where a removal might reach.
@@ -123,12 +124,12 @@ TEST(Removal, OnlyTheExactNameIsRemoved) {
 }
 
 // Each level is opened without following a link, and worked in through what was opened: a link that takes a
-// folder's place before the opening is removed as a link, and one that takes it after is removed when the folder's
-// name is.
+// folder's place before the opening is removed as a link, and one that takes it after is left, with its name, and
+// logged.
 TEST(Removal, ALinkSwappedInForAFolderIsRemovedNotFollowed) {
     const struct {
         std::string_view what;
-        void (*remove)(const OwnName&);
+        bool (*remove)(const OwnName&);
         std::string folder;
         bool after_opening;
     } cases[] = {
@@ -144,9 +145,13 @@ TEST(Removal, ALinkSwappedInForAFolderIsRemovedNotFollowed) {
         make_file("tree/file");
         swap_on_opening = {.name = folder, .target = absolute_path("outside"), .after_opening = after_opening};
 
+        take_log();
         remove(OwnName("tree"));
         EXPECT_TRUE(swap_on_opening.name.empty()) << "The folder was never opened";
-        EXPECT_FALSE(exists("tree"));
+        EXPECT_EQ(exists("tree"), after_opening);
+        if (after_opening) {
+            EXPECT_THAT(take_log(), HasSubstr("it no longer leads to the folder that was emptied"));
+        }
         EXPECT_EQ(files_below("outside"), Witness);
     }
 }

@@ -68,5 +68,20 @@ TEST(HostileLeftovers, AnUnfinishedSaveIsRemovedAtTheNextStart) {
     EXPECT_THAT(folder_entries("quest.saves"), IsEmpty());
 }
 
+// The player's own leftovers in a game that is played in place go when it ends, and nothing else that is called so.
+TEST(HostileLeftovers, AGamePlayedInPlaceLosesOnlyThePlayersOwnTemporaryFiles) {
+    const std::string game = GameBuilder().write_folder("quest.rpgdir");
+    const std::vector<std::string> players = {"archinym.lmp.tmp", "archinym.lmp.resize.tmp", "__testwrite.4711-1.tmp",
+                                              "archinym.lmp.4711-2.tmp"};
+    const std::vector<std::string> users = {"notes.tmp",         "NOTES.TMP",      "archinym.tmp",       "lmp.tmp",
+                                            "__testwrite_x.tmp", "notes.4711.tmp", "archinym.lmp.resize"};
+    for (const std::string& name : players) make_file(game + "/" + name, "left by a player that died");
+    for (const std::string& name : users) make_file(game + "/" + name, "a user's own");
+    KeyRecording().idle(3).quit().write("quick");
+    EXPECT_EQ(run_program({"-replayinput", "quick", game}).exit_code, 0);
+    for (const std::string& name : players) EXPECT_FALSE(isfile(game + "/" + name)) << name;
+    for (const std::string& name : users) EXPECT_EQ(contents_of(game + "/" + name), "a user's own") << name;
+}
+
 }  // namespace
 }  // namespace zyr

@@ -2,6 +2,7 @@
 // write that fails, the folder must hold the old game or the new one.
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <sys/resource.h>
@@ -12,8 +13,10 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "foundation/cmdline.h"
 #include "foundation/defaultfont.h"
@@ -54,6 +57,12 @@ extern "C" int mkdir(const char* name, mode_t mode) {
 }
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" int mkdirat(int folder, const char* name, mode_t mode) {
+    static const auto real = reinterpret_cast<int (*)(int, const char*, mode_t)>(dlsym(RTLD_NEXT, "mkdirat"));
+    return no_room_for_folders ? refuse(ENOSPC) : real(folder, name, mode);
+}
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int linkat(int from_folder, const char* from, int to_folder, const char* to, int flags) {
     static const auto real =
         reinterpret_cast<int (*)(int, const char*, int, const char*, int)>(dlsym(RTLD_NEXT, "linkat"));
@@ -79,6 +88,24 @@ void count_change() {
 }
 
 int report_to = -1;
+
+constexpr std::string_view AuthorsBytes = "the author's newer work";
+std::string replaced_meanwhile;  // The path of the lump, until it has been replaced.
+
+// The text boxes are among the first lumps that an old game's upgrade writes, and come after the general data and
+// the notes in the order in which a copy is made.
+bool writes_the_copy(std::string_view name) {
+    const bool in_copy =
+        name.find("/proc/self/fd/") != std::string_view::npos || name.find("upgrading.tmp/") != std::string_view::npos;
+    return in_copy && name.ends_with("quest.say");
+}
+
+void replace_lump_once(std::string_view name, bool writable) {
+    if (!writable || replaced_meanwhile.empty() || !writes_the_copy(name)) return;
+    const std::string path = std::exchange(replaced_meanwhile, {});
+    make_file(path + ".editor", AuthorsBytes);
+    fs::rename(path + ".editor", path);
+}
 
 [[noreturn]] void report_and_exit(int code) {
     const std::array<int, 2> report{changes_seen, refused_calls};
@@ -108,6 +135,8 @@ struct Start {
     bool in_place = true;
     bool no_room_for_folders = false;
     bool no_second_names = false;
+    // Replaced in the game's folder, as the editor would, when the upgrade first writes its copy.
+    std::string lump_replaced_meanwhile;
 };
 
 struct Outcome {
@@ -131,7 +160,10 @@ Outcome start_in_child(const std::string& folder, const Start& start = {}) {
         stop_at_change = start.stop_at_change;
         no_room_for_folders = start.no_room_for_folders;
         no_second_names = start.no_second_names;
-        slots::open_hook = [](std::string_view, bool writable) {
+        replaced_meanwhile =
+            start.lump_replaced_meanwhile.empty() ? "" : join_path(folder, start.lump_replaced_meanwhile);
+        slots::open_hook = [](std::string_view name, bool writable) {
+            replace_lump_once(name, writable);
             if (writable) count_change();
             return writable;
         };
@@ -173,6 +205,14 @@ std::vector<std::string> differences(const Files& left, const Files& right) {
         if (!left.contains(name)) names.push_back(name);
     }
     return names;
+}
+
+int count_substrings(std::string_view text, std::string_view part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
 }
 
 // The first few changes one after the other, then ever fewer, and the last few.
@@ -260,10 +300,12 @@ TEST(FullDisk, ACurrentGamePlaysWithoutACopyAndAnOldOneStopsUntouched) {
 
             take_log();
             const Outcome outcome = start_in_child(game, start);
-            EXPECT_GT(outcome.refused_calls, 0);
+            // A current game is upgraded without a try at a copy.
+            EXPECT_EQ(outcome.refused_calls > 0, old);
             EXPECT_EQ(outcome.exit_code, old ? EXIT_FAILURE : EXIT_SUCCESS);
-            EXPECT_THAT(log_text(), HasSubstr(old ? "Impossible to upgrade game: it must write " + game
-                                                  : "upgrading the game itself, as long as that writes nothing"));
+            if (old) {
+                EXPECT_THAT(log_text(), HasSubstr("Impossible to upgrade game: it must write " + game));
+            }
             EXPECT_THAT(differences(files_below(game), before), IsEmpty());
         }
     }
@@ -324,7 +366,7 @@ TEST(InterruptedUpgrade, NeverReachesThroughALinkInTheCopysPlace) {
 }
 
 // A link that takes the copy's name while the upgrade works on it leads nowhere: nothing that it leads to is removed
-// for being like a lump, nor moved into the game.
+// for being like a lump, nor moved into the game, and the copy that lost its name is never finished.
 TEST(InPlaceUpgrade, NeverWorksThroughALinkSwappedInForTheCopy) {
     make_file("game/a.lmp", "a");
     make_file("game/b.lmp", "b");
@@ -332,13 +374,19 @@ TEST(InPlaceUpgrade, NeverWorksThroughALinkSwappedInForTheCopy) {
     make_file("outside/c.lmp", "theirs");
     const ScopedValue folder(workingdir, absolute_path("game"));
     const ScopedValue current(game, join_path(workingdir, "quest"));
-    upgrade_on_copy([] {
-        write_file(join_path(workingdir, "b.lmp"), "new b");
-        fs::rename(workingdir, "aside");
-        fs::create_directory_symlink(absolute_path("outside"), workingdir);
-    });
+    {
+        const auto exit = throw_on_exit();
+        EXPECT_THROW(upgrade_on_copy([] {
+                         write_file(join_path(workingdir, "b.lmp"), "new b");
+                         fs::rename("game/upgrading.tmp", "aside");
+                         fs::create_directory_symlink(absolute_path("outside"), "game/upgrading.tmp");
+                     }),
+                     ProgramExit);
+    }
+    discard_unfinished_upgrade();
+    finish_interrupted_upgrade(absolute_path("game"));
     EXPECT_EQ(files_below("outside"), (Files{{"a.lmp", "a"}, {"c.lmp", "theirs"}}));
-    EXPECT_EQ(files_below("game"), (Files{{"a.lmp", "a"}, {"b.lmp", "new b"}}));
+    EXPECT_EQ(files_below("game"), (Files{{"a.lmp", "a"}, {"b.lmp", "b"}}));
 }
 
 // Two players started on one folder: the second must neither take the first one's copy for abandoned nor read the game
@@ -396,6 +444,198 @@ TEST(UpgradeThatCannotFinish, EndsAtAWriteThatFailedUnseen) {
     take_log();
     EXPECT_EQ(start_in_child(game, {.largest_file = 800, .in_place = false}).exit_code, EXIT_FAILURE);
     EXPECT_THAT(log_text(), HasSubstr("Impossible to upgrade game: Could not write " + game));
+}
+
+// What tells whether anything wrote in a folder or replaced, touched or gave another name to one of its entries.
+Files stamps_below(const std::string& folder) {
+    const auto stamp = [](const fs::path& path) {
+        struct stat status {};
+        lstat(path.c_str(), &status);
+        return fmt::format("{:o} inode {} size {} links {} changed {}.{} modified {}.{}", status.st_mode, status.st_ino,
+                           status.st_size, status.st_nlink, status.st_ctim.tv_sec, status.st_ctim.tv_nsec,
+                           status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
+    };
+    Files stamps{{".", stamp(folder)}};
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        std::string& described = stamps[entry.path().lexically_relative(folder)];
+        described = stamp(entry.path());
+        if (entry.is_regular_file()) described += " " + contents_of(entry.path().native());
+    }
+    return stamps;
+}
+
+// A game that needs no upgrade is played without a copy, a second name of a lump or a probe, where the file system has
+// second names and where it has none, as FAT.
+TEST(CurrentGame, IsPlayedTwiceWithoutATouchOnItsFolder) {
+    for (const bool second_names : {true, false}) {
+        SCOPED_TRACE(second_names ? "with second names" : "without them");
+        const std::string game =
+            GameBuilder().map({"@."}).song(0, "song").write_folder(second_names ? "linked.rpgdir" : "fat.rpgdir");
+        const Files before = stamps_below(game);
+        for (int start = 0; start < 2; ++start) {
+            EXPECT_EQ(start_in_child(game, {.no_second_names = !second_names}).exit_code, EXIT_SUCCESS);
+            EXPECT_EQ(stamps_below(game), before);
+        }
+    }
+}
+
+// The editor may save a lump while the player upgrades the game. What it saved stays: where the upgrade changed that
+// lump too, it stops, and the game is as the editor left it; otherwise the upgrade goes on around it.
+TEST(InPlaceUpgrade, KeepsALumpThatAnotherProgramReplacedMeanwhile) {
+    const std::string game = GameBuilder().map({"@."}).oldest_format().write_folder("old.rpgdir");
+    make_file(game + "/notes.txt", "the author's notes");
+    const std::string clean = fresh_copy(game, "clean.rpgdir");
+    ASSERT_EQ(start_in_child(clean).exit_code, EXIT_SUCCESS);
+    ASSERT_NE(contents_of(clean + "/quest.gen"), contents_of(game + "/quest.gen"));
+    for (const bool second_names : {true, false}) {
+        SCOPED_TRACE(second_names ? "with second names" : "without them");
+        const std::string changed = fresh_copy(game, "changed.rpgdir");
+        Files expected = files_below(changed);
+        expected["quest.gen"] = AuthorsBytes;
+        take_log();
+        EXPECT_EQ(start_in_child(changed, {.no_second_names = !second_names, .lump_replaced_meanwhile = "quest.gen"})
+                      .exit_code,
+                  EXIT_FAILURE);
+        EXPECT_THAT(log_text(), HasSubstr(changed + "/quest.gen was changed by another program"));
+        EXPECT_THAT(differences(files_below(changed), expected), IsEmpty());
+
+        const std::string left = fresh_copy(game, "left.rpgdir");
+        expected = files_below(clean);
+        expected["notes.txt"] = AuthorsBytes;
+        EXPECT_EQ(
+            start_in_child(left, {.no_second_names = !second_names, .lump_replaced_meanwhile = "notes.txt"}).exit_code,
+            EXIT_SUCCESS);
+        EXPECT_THAT(differences(files_below(left), expected), IsEmpty());
+    }
+}
+
+// Swaps two names in a folder, as fast as it can, until it goes out of scope. It is a process of its own, as another
+// user's would be, so that the player's process is forked from one that has a single thread.
+class NameSwapper {
+public:
+    NameSwapper(const std::string& one, const std::string& other) : process_(fork()) {
+        if (process_ != 0) return;
+        for (;;) renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE);
+    }
+    NameSwapper(const NameSwapper&) = delete;
+    ~NameSwapper() {
+        kill(process_, SIGKILL);
+        waitpid(process_, nullptr, 0);
+    }
+
+private:
+    int process_;
+};
+
+// Another local process swaps a copy's name with a link to a folder of the user's while an old game is upgraded. That
+// folder is never touched, the game is left old or upgraded, and the next start ends as an upgrade without the race.
+TEST(InPlaceUpgrade, ACopysNameSwappedWithALinkReachesNothing) {
+    constexpr int Tries = 20;
+    const std::string game = GameBuilder().map({"@."}).oldest_format().write_folder("old.rpgdir");
+    const std::string clean = fresh_copy(game, "clean.rpgdir");
+    ASSERT_EQ(start_in_child(clean).exit_code, EXIT_SUCCESS);
+    const Files upgraded = files_below(clean);
+    for (const auto& [name, bytes] : files_below(game)) make_file("witness/" + name, "the user's " + name);
+    make_file("witness/mine.txt", "mine");
+    const Files witness = stamps_below("witness");
+
+    for (const std::string copy : {"upgrading.tmp", "upgraded.tmp"}) {
+        for (int attempt = 0; attempt < Tries; ++attempt) {
+            SCOPED_TRACE(fmt::format("{}, try {}", copy, attempt));
+            const std::string raced = fresh_copy(game, "raced.rpgdir");
+            fs::create_directory_symlink(absolute_path("witness"), raced + "/swapped");
+            {
+                const NameSwapper swapper(raced + "/" + copy, raced + "/swapped");
+                start_in_child(raced);
+            }
+            ASSERT_EQ(stamps_below("witness"), witness);
+            const Files left = files_below(raced);
+            EXPECT_TRUE(left == files_below(game) || left == upgraded)
+                << testing::PrintToString(differences(left, upgraded));
+            fs::remove_all(raced + "/swapped");
+            ASSERT_EQ(start_in_child(raced).exit_code, EXIT_SUCCESS);
+            ASSERT_THAT(differences(files_below(raced), upgraded), IsEmpty());
+            ASSERT_EQ(stamps_below("witness"), witness);
+        }
+    }
+}
+
+// A leftover that the player cannot remove, here one too deep for it, is left and logged once. It keeps no current
+// game from being played, and an old one stops with a message that names it.
+TEST(InterruptedUpgrade, ALeftoverThatCannotBeRemovedIsNamedOnlyWhereItStopsAnUpgrade) {
+    constexpr int TooDeep = 70;
+    for (const std::string copy : {"upgrading.tmp", "upgraded.tmp"}) {
+        for (const bool old : {false, true}) {
+            SCOPED_TRACE(fmt::format("{}, {} game", copy, old ? "old" : "current"));
+            GameBuilder builder;
+            if (old) builder.oldest_format();
+            const std::string game = builder.write_folder(fmt::format("{}{}.rpgdir", copy, old));
+            std::string deepest = game + "/" + copy;
+            for (int level = 0; level < TooDeep; ++level) deepest += "/deeper";
+            fs::create_directories(deepest);
+            const Files before = files_below(game);
+
+            take_log();
+            EXPECT_EQ(start_in_child(game).exit_code, old ? EXIT_FAILURE : EXIT_SUCCESS);
+            const std::string log = log_text();
+            const std::string leftover = game + "/" + copy;
+            EXPECT_EQ(count_substrings(log, "Could not remove " + leftover + "; it is left where it is"), 1) << log;
+            EXPECT_EQ(count_substrings(log, "Removing "), 1) << log;
+            if (old) {
+                EXPECT_THAT(log, HasSubstr("Impossible to upgrade game: " + leftover + " is left from an earlier"));
+            }
+            EXPECT_THAT(differences(files_below(game), before), IsEmpty());
+            EXPECT_TRUE(fs::is_directory(deepest));
+        }
+    }
+}
+
+// A folder under the finished copy's name may be planted, with second names of someone's files in it, or files of
+// another user's. None of them goes into the game, and the files that they name stay as they were.
+TEST(InterruptedUpgrade, TakesNoFileWithOtherNamesOrOfAnotherUserIntoTheGame) {
+    make_file("game/quest.dt1", "old enemies");
+    make_file("game/quest.gen", "old general data");
+    make_file("game/b.lmp", "old b");
+    make_file("private/secret", "secret");
+    fs::permissions("private/secret", fs::perms::owner_read | fs::perms::owner_write);
+    make_file("game/upgraded.tmp/a.lmp", "new a");
+    fs::create_hard_link("private/secret", "game/upgraded.tmp/quest.dt1");
+    if (geteuid() == 0) {
+        make_file("game/upgraded.tmp/quest.gen", "theirs");
+        ASSERT_EQ(chown("game/upgraded.tmp/quest.gen", 12345, 12345), 0);
+    }
+
+    take_log();
+    finish_interrupted_upgrade(absolute_path("game"));
+    EXPECT_EQ(
+        files_below("game"),
+        (Files{
+            {"a.lmp", "new a"}, {"b.lmp", "old b"}, {"quest.dt1", "old enemies"}, {"quest.gen", "old general data"}}));
+    EXPECT_EQ(fs::hard_link_count("private/secret"), 1U);
+    EXPECT_EQ(contents_of("private/secret"), "secret");
+}
+
+// A second player that finds the folder held waits a while for the first, which most often has nothing to upgrade.
+TEST(InterruptedUpgrade, ASecondPlayerWaitsForTheFirst) {
+    const std::string game = GameBuilder().write_folder();
+    // In a process of its own, whose lock no other child shares.
+    std::array<int, 2> pipe_ends{};
+    ASSERT_EQ(pipe(pipe_ends.data()), 0);
+    std::fflush(nullptr);
+    const int first_player = fork();
+    if (first_player == 0) {
+        const FolderLock lock(game);
+        const char held = 'h';
+        if (write(pipe_ends[1], &held, 1) != 1) _exit(EXIT_FAILURE);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        _exit(EXIT_SUCCESS);
+    }
+    close(pipe_ends[1]);
+    char held = 0;
+    ASSERT_EQ(read(pipe_ends[0], &held, 1), 1);
+    close(pipe_ends[0]);
+    EXPECT_EQ(start_in_child(game).exit_code, EXIT_SUCCESS);
+    waitpid(first_player, nullptr, 0);
 }
 
 }  // namespace

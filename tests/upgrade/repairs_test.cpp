@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -41,6 +42,22 @@ TEST_F(Repairs, RecordsGrowBehindTheirHeaderAndAPartOfOneIsDropped) {
     updaterecordlength("lump", BinsizeId::Map, 7);
     EXPECT_EQ(contents_of("lump"), "HEADER." + grown + grown + grown);
     EXPECT_EQ(getbinsize(BinsizeId::Map), 64);
+}
+
+// A lump may be a link to a private file of the user's, whose bytes its new version must not show to anyone else.
+TEST_F(Repairs, ALumpThatLeadsToAPrivateFileGrowsIntoAPrivateOne) {
+    namespace fs = std::filesystem;
+    const std::string record(40, 'r');
+    make_file("private/lump", record + record);
+    fs::permissions("private/lump", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(fs::absolute("private/lump"), "lump");
+    setbinsize(BinsizeId::Map, 40);
+    const mode_t mask = umask(022);
+
+    updaterecordlength("lump", BinsizeId::Map);
+    umask(mask);
+    EXPECT_EQ(contents_of("lump"), record + std::string(24, '\0') + record + std::string(24, '\0'));
+    EXPECT_EQ(fs::status("lump").permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
 }
 
 TEST_F(Repairs, ALumpThatCannotBeWrittenIsPutBack) {

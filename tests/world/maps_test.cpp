@@ -3,9 +3,14 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/paths.h"
+#include "foundation/util.h"
 #include "harness/testgame.h"
 #include "state/caterpillar.h"
 #include "state/currentmap.h"
@@ -102,6 +107,29 @@ TEST(MapState, AScriptsStateIsCheckedAgainstTheCurrentMapAndGoesWithTheGame) {
     EXPECT_THAT(findfiles(tmpdir), testing::ElementsAre("dt1.tmp", "for.tmp"));
 }
 
+// The state files are the player's own. What another spelling of one, or a link in its place, holds is not its state.
+TEST(MapState, OnlyTheFileUnderItsExactNameIsTheState) {
+    auto game = two_maps().map_size({20, 12}).start();
+    writeblock(state::pass, 1, 1, 7);
+    savemapstate(0, MapDataMask::Walls, ScriptStatePrefix);
+    const std::string saved = mapstatetemp(0, ScriptStatePrefix) + "_p.tmp";
+    const std::string other_spelling = tmpdir + to_upper(saved.substr(tmpdir.size()));
+    const std::string elsewhere = absolute_path("elsewhere_p.tmp");
+    ASSERT_EQ(std::rename(saved.c_str(), elsewhere.c_str()), 0);
+
+    const auto loaded_wall = [&](const std::function<void()>& plant) {
+        plant();
+        writeblock(state::pass, 1, 1, 0);
+        loadmapstate(0, MapDataMask::Walls, ScriptStatePrefix, Fallback::KeepLiveData);
+        std::filesystem::remove(saved);
+        std::filesystem::remove(other_spelling);
+        return readblock(state::pass, 1, 1);
+    };
+    EXPECT_EQ(loaded_wall([&] { std::filesystem::copy_file(elsewhere, saved); }), 7);
+    EXPECT_EQ(loaded_wall([&] { std::filesystem::create_symlink(elsewhere, saved); }), 0);
+    EXPECT_EQ(loaded_wall([&] { std::filesystem::copy_file(elsewhere, other_spelling); }), 0);
+}
+
 // An editor may be writing a replacement in the game's folder while the game is played there. What a writer holds
 // locked stays when the game ends; what nobody holds goes.
 TEST(MapState, AGamePlayedInPlaceEndsWithoutTakingAReplacementThatIsBeingWritten) {
@@ -111,13 +139,13 @@ TEST(MapState, AGamePlayedInPlaceEndsWithoutTakingAReplacementThatIsBeingWritten
         auto game = TestGame().start();
         ASSERT_TRUE(usepreunlump);
         folder = workingdir;
-        make_file(join_path(folder, "left.tmp"), "a dead writer's");
-        make_file(join_path(folder, "edit.tmp"), "half written");
-        writer = open(join_path(folder, "edit.tmp").c_str(), O_RDWR | O_CLOEXEC);
+        make_file(join_path(folder, "archinym.lmp.tmp"), "a dead writer's");
+        make_file(join_path(folder, "archinym.lmp.resize.tmp"), "half written");
+        writer = open(join_path(folder, "archinym.lmp.resize.tmp").c_str(), O_RDWR | O_CLOEXEC);
         ASSERT_EQ(flock(writer, LOCK_EX | LOCK_NB), 0);
     }
-    EXPECT_FALSE(isfile(join_path(folder, "left.tmp")));
-    EXPECT_EQ(contents_of(join_path(folder, "edit.tmp")), "half written");
+    EXPECT_FALSE(isfile(join_path(folder, "archinym.lmp.tmp")));
+    EXPECT_EQ(contents_of(join_path(folder, "archinym.lmp.resize.tmp")), "half written");
     close(writer);
 }
 

@@ -173,8 +173,8 @@ void bam2mid(const std::string& infile, const std::string& outfile) {
     TrackWriter writer(std::string_view(song).substr(BamSignature.size()));
     if (!writer.play()) debug("bam2mid: {} repeats without end and was cut short", infile);
     const OwnName midi_name(outfile.empty() ? infile + ".mid" : outfile);
-    safekill(midi_name);
-    File midi = open_file(midi_name, OpenMode::New);
+    remove_own_file(midi_name);
+    File midi = open_own_file(midi_name, OpenMode::New);
     if (!midi.write(midi_file(writer.finish())) || !midi.close()) {
         debug("bam2mid: could not write {}: {}", midi_name.path(), get_sys_err_string());
     }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "foundation/debuglog.h"
+#include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/hash.h"
@@ -79,8 +80,8 @@ std::string converted_to_midi(const std::string& bam_file) {
     const std::uint32_t hash = strhash(read_file(bam_file).value_or(""));
 
     const auto known = converted_songs.find(midi_file);
-    if (known == converted_songs.end() || known->second != hash || !isfile(midi_file)) {
-        safekill(OwnName(midi_file));
+    if (known == converted_songs.end() || known->second != hash || !open_own_file(OwnName(midi_file))) {
+        remove_own_file(OwnName(midi_file));
         bam2mid(bam_file, midi_file);
         converted_songs[midi_file] = hash;
     }
@@ -88,8 +89,8 @@ std::string converted_to_midi(const std::string& bam_file) {
 }
 
 // The song is opened by the file layer, which takes regular files only, and the mixer reads it as it plays.
-bool load_song(const std::string& songname) {
-    File file = open_file(songname);
+bool load_song(File file) {
+    const std::string songname = file.name();
     if (!file) {
         debug("Could not load song {}: {}", songname, get_sys_err_string());
         return false;
@@ -121,7 +122,7 @@ void music_close() {
     quit_sdl_audio();
     music_on = MixerState::Closed;
 
-    for (const auto& converted : converted_songs) safekill(OwnName(converted.first));
+    for (const auto& converted : converted_songs) remove_own_file(OwnName(converted.first));
     converted_songs.clear();
 }
 
@@ -151,13 +152,16 @@ std::string music_get_info() {
 MusicFormats music_play(std::string songname, MusicFormats format) {
     if (!mixer_is_open()) return format;
     songname = rtrim(songname);
-    if (format == MusicFormats::Bam) {
+    const bool converted = format == MusicFormats::Bam;
+    if (converted) {
         songname = converted_to_midi(songname);
         format = MusicFormats::Midi;
     }
 
     music_stop();
-    if (!load_song(songname)) return format;
+    // A converted song is the player's own, in its working folder.
+    File song = converted ? open_own_file(OwnName(songname)) : open_file(songname);
+    if (!load_song(std::move(song))) return format;
     Mix_PlayMusic(music_song, LoopForever);
     if (!orig_vol) orig_vol = Mix_VolumeMusic(QueryVolume);
     Mix_VolumeMusic(music_vol);

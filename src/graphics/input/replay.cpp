@@ -118,9 +118,9 @@ void start_recording_input(const std::string& filename) {
     const OwnName recording(filename);
     if (is_taken(recording)) {
         debug("Replacing the input recording that already existed at \"{}\"", filename);
-        safekill(recording);
+        remove_own_file(recording);
     }
-    recorder.file = open_file(recording, OpenMode::Write);
+    recorder.file = open_own_file(recording, OpenMode::Write);
     if (!recorder.file) {
         debug("Can't record input to \"{}\": {}", filename, get_sys_err_string());
         return;

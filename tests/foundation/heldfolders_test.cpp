@@ -1,0 +1,292 @@
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "foundation/file.h"
+#include "foundation/fileutil.h"
+#include "foundation/lumpfile.h"
+#include "foundation/paths.h"
+#include "foundation/platform.h"
+#include "foundation/removal.h"
+#include "support/linkrace.h"
+#include "support/testfiles.h"
+
+namespace {
+
+// A folder in which every write fails as on a full disk, feigned where no small disk can be mounted.
+std::string full_folder;
+
+bool in_full_folder(int descriptor) {
+    if (full_folder.empty()) return false;
+    std::array<char, 4096> path{};
+    const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+    if (readlink(link.c_str(), path.data(), path.size() - 1) <= 0 ||
+        !std::string(path.data()).starts_with(full_folder)) {
+        return false;
+    }
+    errno = ENOSPC;
+    return true;
+}
+
+}  // namespace
+
+// Stands in front of the system's own.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" ssize_t pwrite(int descriptor, const void* bytes, size_t count, off_t position) {
+    static const auto real = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(dlsym(RTLD_NEXT, "pwrite"));
+    return in_full_folder(descriptor) ? -1 : real(descriptor, bytes, count, position);
+}
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" ssize_t copy_file_range(int from, loff_t* from_position, int to, loff_t* to_position, size_t count,
+                                   unsigned flags) {
+    static const auto real = reinterpret_cast<ssize_t (*)(int, loff_t*, int, loff_t*, size_t, unsigned)>(
+        dlsym(RTLD_NEXT, "copy_file_range"));
+    return in_full_folder(to) ? -1 : real(from, from_position, to, to_position, count, flags);
+}
+
+namespace zyr {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+constexpr uid_t Nobody = 65534;
+
+bool stands(const fs::path& path) {
+    return fs::exists(fs::symlink_status(path));
+}
+
+// Makes a file or folder under the name that belongs to another user, world-writable, as that user may leave one where
+// the player works.
+void plant_for_another_user(const std::string& path, bool folder) {
+    if (folder) {
+        fs::create_directory(path);
+    } else {
+        make_file(path);
+    }
+    fs::permissions(path, fs::perms::all);
+    ASSERT_EQ(lchown(path.c_str(), Nobody, Nobody), 0) << path;
+}
+
+// A folder in which anybody may make files, as a shared one for temporary files is.
+void make_shared_folder(const std::string& path) {
+    fs::create_directories(path);
+    fs::permissions(path, fs::perms::all | fs::perms::sticky_bit);
+}
+
+// Everything the player does in one of its folders, by path as the rest of the program does, and then its removal. An
+// exchanged name must never lead any of it out of the folder that was made.
+void work_in(const std::string& folder) {
+    for (int lump = 0; lump < 3; ++lump) {
+        const std::string name = fmt::format("lump{}", lump);
+        write_file(join_path(folder, name), "new bytes");
+        open_own_file(OwnName(folder, name + ".own"), OpenMode::New).write("own bytes");
+    }
+    unlump("game.rpg", folder);
+    writeablecopyfile("source", OwnName(folder, "private"));
+    replace_file(join_path(folder, "archinym.lmp"), "replaced");
+    remove_own_file(OwnName(folder, "lump0"));
+    remove_files(folder, [](std::string_view name) { return name != "lump1"; });
+}
+
+// Whoever swaps one of the player's folders with a link, as often as it can while the player works in it and removes
+// it, never changes anything where the link leads.
+TEST(HeldFolders, AnExchangedNameNeverLeadsTheWorkOrTheRemovalElsewhere) {
+    make_file("source", "source bytes");
+    make_file("lumps/archinym.lmp", "lumped");
+    make_file("lumps/notes.tmp", "lumped");
+    lumpfiles(std::vector<std::string>{"archinym.lmp", "notes.tmp"}, "game.rpg", "lumps");
+    const fs::path witness = make_witness(absolute_path("witness"));
+    const auto before = folder_state(witness);
+
+    constexpr int Tries = 25;
+    for (const std::string_view exchanged : {"working folder", "playing.tmp"}) {
+        for (int attempt = 0; attempt < Tries; ++attempt) {
+            SCOPED_TRACE(fmt::format("{}, try {}", exchanged, attempt));
+            fs::create_directory("tmp");
+            const std::string working = absolute_path("tmp/zyrkante.tmp");
+            const std::string playing = join_path(working, "playing.tmp");
+            ASSERT_TRUE(make_own_folder(OwnName(working)));
+            ASSERT_TRUE(make_own_folder(OwnName(playing)));
+            {
+                const fs::path target = exchanged == "playing.tmp" ? playing : working;
+                const LinkRace race(
+                    [&]() -> std::optional<fs::path> { return stands(target) ? std::optional(target) : std::nullopt; },
+                    witness, absolute_path("den"));
+                work_in(playing);
+                work_in(working);
+                killdir(OwnName(playing));
+                killdir(OwnName(working));
+            }
+            EXPECT_EQ(folder_state(witness), before);
+            fs::remove_all("tmp");
+            fs::remove_all("den");
+        }
+    }
+}
+
+TEST(HeldFolders, AMadeFolderIsNewPrivateAndHeldWhateverStoodThere) {
+    const fs::path witness = make_witness(absolute_path("witness"));
+    const auto before = folder_state(witness);
+    make_file("game/upgrading.tmp/archinym.lmp", "left");
+    fs::create_directory_symlink(witness, "game/upgrading.tmp/inner");
+    fs::create_symlink(witness / "private", "game/upgrading.tmp/private");
+
+    take_log();
+    OwnFolder made = OwnFolder::make(OwnName("game/upgrading.tmp"));
+    ASSERT_TRUE(made);
+    EXPECT_THAT(take_log(), HasSubstr("Removing game/upgrading.tmp"));
+    EXPECT_THAT(folder_entries("game/upgrading.tmp"), IsEmpty());
+    EXPECT_EQ(fs::status("game/upgrading.tmp").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(folder_state(witness), before);
+
+    // Renamed away and back by someone else, its name leads to another folder now: that one is left, and the log
+    // says so.
+    fs::rename("game/upgrading.tmp", "game/aside");
+    fs::create_directory("game/upgrading.tmp");
+    EXPECT_FALSE(made.still_named());
+    EXPECT_FALSE(made.rename_to_new(OwnName("game/upgraded.tmp")));
+    EXPECT_FALSE(stands("game/upgraded.tmp"));
+    take_log();
+    EXPECT_FALSE(made.remove_all());
+    EXPECT_THAT(take_log(), HasSubstr("it no longer leads to the folder"));
+    EXPECT_TRUE(stands("game/upgrading.tmp"));
+    EXPECT_THAT(folder_entries("game/aside"), IsEmpty());
+}
+
+// A leftover too deep to remove is logged once, and the folder is not made in its place.
+TEST(HeldFolders, ALeftoverThatCannotBeRemovedIsLoggedOnce) {
+    std::string deep = "game/upgraded.tmp";
+    for (int level = 0; level < 70; ++level) deep += "/d";
+    fs::create_directories(deep);
+    take_log();
+    EXPECT_FALSE(OwnFolder::make(OwnName("game/upgraded.tmp")));
+    const std::string log = take_log();
+    EXPECT_THAT(log, HasSubstr("folders deep"));
+    EXPECT_LE(std::count(log.begin(), log.end(), '\n'), 3) << log;
+    EXPECT_FALSE(remove_tree(OwnName("game/upgraded.tmp")));
+}
+
+TEST(HeldFolders, OnlyTheUsersOwnFilesWithOneNameAreItsOwn) {
+    make_file("outside/linked", "theirs");
+    make_file("copy/mine", "mine");
+    fs::create_hard_link("outside/linked", "copy/linked");
+    fs::create_symlink("../outside/linked", "copy/link");
+    if (geteuid() == 0) {
+        make_file("copy/foreign", "another user's");
+        ASSERT_EQ(chown("copy/foreign", Nobody, Nobody), 0);
+    }
+    const OwnFolder copy = OwnFolder::open_existing(OwnName("copy"));
+    ASSERT_TRUE(copy);
+    EXPECT_THAT(copy.files(), ElementsAre("mine"));
+}
+
+TEST(OwnNames, AnotherUsersFileOrFolderIsNeverThePlayersOwn) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can act as another user here";
+    make_shared_folder("shared");
+    plant_for_another_user(absolute_path("shared/g_debug.txt"), false);
+    plant_for_another_user(absolute_path("shared/save.tmp"), false);
+    plant_for_another_user(absolute_path("shared/playing.tmp"), true);
+
+    take_log();
+    EXPECT_FALSE(open_own_file(OwnName("shared/g_debug.txt"), OpenMode::Append));
+    EXPECT_THAT(take_log(), HasSubstr("it belongs to another user"));
+    EXPECT_FALSE(open_temporary(OwnName("shared/save.tmp")));
+    EXPECT_FALSE(is_own_folder(OwnName("shared/playing.tmp")));
+    EXPECT_FALSE(OwnFolder::open_existing(OwnName("shared/playing.tmp")));
+    EXPECT_EQ(fs::file_size("shared/g_debug.txt"), 0);
+    EXPECT_EQ(fs::file_size("shared/save.tmp"), 0);
+}
+
+// A lock that another holder lets go of while this one waits is taken, and one that it keeps is given up on.
+TEST(Locks, AHolderIsWaitedForUntilTheTimeIsUp) {
+    make_file("f");
+    File first = open_file("f");
+    const File second = open_file("f");
+    ASSERT_TRUE(lock_file_for_write(first, 0));
+    std::atomic<bool> waiting = false;
+    std::thread holder([&] {
+        while (!waiting) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        unlock_file(first);
+    });
+    waiting = true;
+    EXPECT_TRUE(lock_file_for_write(second, 60000));
+    holder.join();
+    EXPECT_FALSE(lock_file_for_read(first, 10));
+
+    fs::create_directory("game");
+    auto held = std::make_unique<FolderLock>("game");
+    ASSERT_FALSE(held->held_elsewhere());
+    EXPECT_TRUE(FolderLock("game", std::chrono::milliseconds(10)).held_elsewhere());
+    waiting = false;
+    std::thread letting_go([&] {
+        while (!waiting) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        held.reset();
+    });
+    waiting = true;
+    const FolderLock waited("game", std::chrono::minutes(1));
+    letting_go.join();
+    EXPECT_FALSE(waited.held_elsewhere());
+}
+
+// A whole file written that cannot be finished, here for want of room, leaves the old one as it was.
+TEST(WholeFiles, AFailedWriteLeavesTheOldFile) {
+    make_file("joyset.ini", "old settings");
+    in_own_process([] {
+        ignore_file_size_signal();
+        constexpr rlim_t Room = 4096;
+        const rlimit limit{Room, Room};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        EXPECT_FALSE(write_file("joyset.ini", std::string(2 * Room, 'n')));
+        EXPECT_FALSE(write_lines("joyset.ini", {std::string(2 * Room, 'n')}));
+    });
+    EXPECT_EQ(contents_of("joyset.ini"), "old settings");
+    EXPECT_THAT(findfiles(".", "*.tmp"), IsEmpty());
+}
+
+// A replacement, however it is written, lets nobody read what the file it replaces, or the file a link there leads
+// to, kept from them.
+TEST(WholeFiles, AReplacementIsNoLessPrivateThanWhatItReplaces) {
+    make_file("private", "secret");
+    fs::permissions("private", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("private", "lump.gen");
+    const mode_t mask = umask(0);
+    EXPECT_TRUE(replace_file("lump.gen", "still secret"));
+    EXPECT_TRUE(write_file("private", "secret again"));
+    umask(mask);
+    EXPECT_EQ(fs::status("lump.gen").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status("private").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Where the folder has no room, the unlumping says so, names the folder and leaves no half lump.
+TEST(FullFolders, AnUnlumpingThatFindsNoRoomSaysSo) {
+    make_file("lumps/big.lmp", std::string(64 * 1024, 'b'));
+    lumpfiles(std::vector<std::string>{"big.lmp"}, "game.rpg", "lumps");
+    fs::create_directory("out");
+    take_log();
+    full_folder = absolute_path("out");
+    EXPECT_FALSE(unlump("game.rpg", "out"));
+    EXPECT_EQ(errno, ENOSPC);
+    full_folder.clear();
+    EXPECT_THAT(take_log(), HasSubstr("no space left in out"));
+    EXPECT_THAT(folder_entries("out"), IsEmpty());
+}
+
+}  // namespace
+}  // namespace zyr

@@ -1,0 +1,165 @@
+// The real player run by one user among what another user has planted: in a shared folder with the sticky bit, where
+// anybody may add a name but only its owner may take it away, and in a folder for temporary files without it, where
+// anybody may rename anything. Only root can play two users, so the tests are skipped otherwise.
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "foundation/locations.h"
+#include "foundation/paths.h"
+#include "gamekit/gamebuilder.h"
+#include "harness/program.h"
+#include "hostile/linkrace.h"
+#include "support/testfiles.h"
+
+namespace zyr {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+constexpr uid_t Player = 65534;  // Whom ProgramSetting::as_ordinary_user becomes.
+constexpr uid_t Other = 4321;
+constexpr int Tries = 20;
+
+// Lets both users reach the test's folders, and gives the player a home of its own, for the saves it keeps there.
+void open_test_folder_to_users() {
+    const fs::path work = fs::current_path();
+    fs::permissions(work.parent_path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(work, fs::perms::all);
+    ASSERT_EQ(lchown(environment_variable("HOME").c_str(), Player, Player), 0);
+}
+
+void belongs_to(const fs::path& path, uid_t user) {
+    ASSERT_EQ(lchown(path.c_str(), user, user), 0) << path;
+}
+
+// A folder of the player's own, with files in it.
+fs::path make_players_witness(const fs::path& folder) {
+    make_witness(folder);
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) belongs_to(entry.path(), Player);
+    belongs_to(folder, Player);
+    return folder;
+}
+
+ProgramSetting as_player(const fs::path& temporary) {
+    return {.environment = {{"TMPDIR", temporary.native()}}, .as_ordinary_user = true};
+}
+
+fs::path players_temporary_folder(const fs::path& folder) {
+    fs::create_directory(folder);
+    belongs_to(folder, Player);
+    return folder;
+}
+
+struct SavesLink {
+    std::string_view what;
+    uid_t link_owner;
+    uid_t folder_owner;
+    bool followed;
+};
+
+constexpr SavesLink SavesLinks[] = {
+    {"the player's link to its own folder", Player, Player, true},
+    {"another user's link to the player's folder", Other, Player, false},
+    {"the player's link to another user's folder", Player, Other, false},
+};
+
+// The log, a saves folder and the first screenshot's name, planted by another user beside a game that saves itself.
+TEST(HostileOtherUsers, InAStickyFolderTheirPlantsAreNeitherWrittenNorFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may play one user among another's files";
+    open_test_folder_to_users();
+    const std::string game_bytes = contents_of(GameBuilder()
+                                                   .script(1, {zs::cmd(zs::Cmd::SaveInSlot, 1)})
+                                                   .word(Gen::NewGameScript, 1)
+                                                   .write_archive("original.rpg"));
+    const KeyRecording keys = KeyRecording().idle(3).press(Key::F12).idle(3).quit();
+    for (const SavesLink& saves : SavesLinks) {
+        const fs::path here = fs::absolute(std::string(saves.what));
+        const fs::path shared = here / "shared";
+        fs::create_directories(shared);
+        fs::permissions(here, fs::perms::all);
+        fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+        const fs::path witness = make_players_witness(here / "witness");
+        const fs::path saves_folder = here / "saves";
+        fs::create_directory(saves_folder);
+        belongs_to(saves_folder, saves.folder_owner);
+
+        const std::string game = (shared / "quest.rpg").native();
+        make_file(game, game_bytes);
+        belongs_to(game, Player);
+        make_file((shared / "g_debug.txt").native(), "another user's log\n");
+        fs::permissions(shared / "g_debug.txt",
+                        fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
+        belongs_to(shared / "g_debug.txt", Other);
+        fs::create_directory_symlink(saves_folder, shared / "quest.saves");
+        belongs_to(shared / "quest.saves", saves.link_owner);
+        fs::create_symlink(witness / "private", shared / "quest0000.bmp");
+        belongs_to(shared / "quest0000.bmp", Other);
+        const auto witness_before = folder_state(witness);
+        const auto log_before = folder_state(shared / "g_debug.txt");
+        const auto saves_before = folder_state(saves_folder);
+
+        const ProgramRun run = autotest(keys, {game}, as_player(players_temporary_folder(here / "tmp")));
+        EXPECT_EQ(run.exit_code, 0) << saves.what << "\n" << run.output;
+        EXPECT_EQ(folder_state(witness), witness_before) << saves.what;
+        EXPECT_EQ(folder_state(shared / "g_debug.txt"), log_before) << saves.what;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(shared / "quest0001.bmp"))) << saves.what;
+        if (saves.followed) {
+            EXPECT_TRUE(fs::is_regular_file(saves_folder / "0.rsav")) << saves.what;
+        } else {
+            EXPECT_EQ(folder_state(saves_folder), saves_before) << saves.what;
+            const fs::path kept = fs::path(environment_variable("HOME")) / ".local/share/ZYRKANTE/quest/saves/0.rsav";
+            EXPECT_TRUE(fs::is_regular_file(kept)) << saves.what;
+            fs::remove(kept);
+        }
+    }
+}
+
+// Another user renames the player's working folder away as soon as it is made, and puts a link to the player's own
+// files in its place.
+pid_t start_taking_working_folders(const fs::path& temporary, const fs::path& witness) {
+    const pid_t taker = fork();
+    if (taker != 0) return taker;
+    if (setgid(Other) != 0 || setuid(Other) != 0) _exit(EXIT_FAILURE);
+    for (int taken = 0;;) {
+        const std::optional<fs::path> working = working_folder_in(temporary);
+        struct stat status {};
+        if (!working || lstat(working->c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) continue;
+        const fs::path away = temporary / fmt::format("taken{}", taken++);
+        if (rename(working->c_str(), away.c_str()) == 0) symlink(witness.c_str(), working->c_str());
+    }
+}
+
+TEST(HostileOtherUsers, AWorkingFolderTakenAwayLeavesWhatTheLinkInItsPlaceLeadsTo) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may play one user among another's files";
+    open_test_folder_to_users();
+    const std::string game = GameBuilder().map({"@."}).write_archive(fs::absolute("quest.rpg"));
+    KeyRecording().idle(3).quit().write("keys");
+    fs::permissions("keys", fs::perms::all);
+    for (int attempt = 0; attempt < Tries; ++attempt) {
+        const fs::path here = fs::absolute(fmt::format("try {}", attempt));
+        const fs::path temporary = here / "tmp";
+        fs::create_directories(temporary);
+        fs::permissions(here, fs::perms::all);
+        fs::permissions(temporary, fs::perms::all);  // Without the sticky bit.
+        const fs::path witness = make_players_witness(here / "witness");
+        const auto before = folder_state(witness);
+
+        Program player({"-autotest", "-replayinput", fs::absolute("keys"), game}, as_player(temporary));
+        const pid_t taker = start_taking_working_folders(temporary, witness);
+        player.exit_code();
+        kill(taker, SIGKILL);
+        waitpid(taker, nullptr, 0);
+        EXPECT_EQ(folder_state(witness), before) << "try " << attempt << "\n" << player.output();
+    }
+}
+
+}  // namespace
+}  // namespace zyr

@@ -747,4 +747,8 @@ void note_command_time() {
     return errand;
 }
 
+void reset_long_run_count() {
+    turns_before_long_run_stop = TurnsBetweenLongRunStops;
+}
+
 }  // namespace zyr

@@ -749,6 +749,7 @@ void note_command_time() {
 
 void reset_long_run_count() {
     turns_before_long_run_stop = TurnsBetweenLongRunStops;
+    last_long_run_stop = 0;
 }
 
 }  // namespace zyr

@@ -75,6 +75,7 @@ TEST(FreshStart, PutsBackWhatTheProgramKeepsForAWholeRun) {
     debug("an error");
     end_debug();
     state::scrwatch.mode = WatchMode::Stopped;
+    settag(5, true);
 
     start_afresh();
     EXPECT_EQ(slots::reporterr, reporterr);
@@ -85,6 +86,9 @@ TEST(FreshStart, PutsBackWhatTheProgramKeepsForAWholeRun) {
     EXPECT_TRUE(lastlogfile.empty());
     EXPECT_FALSE(importantdebug);
     EXPECT_FALSE(state::scrwatch.on());
+    std::vector<int> changed_tags;
+    EXPECT_TRUE(take_tag_changes(changed_tags));
+    EXPECT_THAT(changed_tags, testing::IsEmpty());
 }
 
 // The picker reopens on the hero that it last chose for the whole run, but each test opens it anew.

@@ -22,6 +22,7 @@ void start_state_afresh() {
     clear_requests();
     state::gen = {};
     reset_checkpoint_count();
+    forget_tag_changes();
     exename.clear();
     prefsdir.clear();
     usepreunlump = autotestmode = false;

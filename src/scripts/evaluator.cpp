@@ -42,7 +42,8 @@ constexpr bool is_stepped(ScriptCommand node) {
 // - A command whose work can be large, once the coarse clock shows MillisecondsBetweenLongRunStops since the last stop.
 //   That is every command but the four that the native evaluator runs (a string command works through its
 //   characters, a slice command may walk every slice), and a tag change that has shown or hidden NPCs; the clock is
-//   read after each (note_command_time()).
+//   read after each (note_command_time()). A native tree stops after such a tag change when the clock makes the long
+//   run due, and does not go on to the rest of its nodes.
 // So between two stops there pass at most 4096 turns of a few nanoseconds each, or that time and one command more,
 // whatever the commands.
 constexpr int TurnsBetweenLongRunStops = 4096;
@@ -280,10 +281,15 @@ private:
                                  instance_.state == ExecState::Return && instance_.scr == script_ &&
                                  state::scrst.bottom.data() == bottom_ && state::scrst.size == size_ &&
                                  state::scrst.pos == height && !state::scrwatch.stepping();
-        if (undisturbed) [[likely]]
-            return {top, state::scriptret};
-        handover_.abandoned = true;
-        return HandedOver;
+        if (!undisturbed) [[unlikely]] {
+            handover_.abandoned = true;
+            return HandedOver;
+        }
+        // A tag change that has shown or hidden NPCs may make the long run due (note_command_time()), and a tree may
+        // hold a thousand of them. So the tree stops after the command, as the stepwise evaluator would have it.
+        if (turns_before_long_run_stop <= 0 && long_run_turns(0)) [[unlikely]]
+            return long_run_after_command(node, argc, top, state::scriptret, depth);
+        return {top, state::scriptret};
     }
 
     [[gnu::cold, gnu::noinline]] bool hand_over(const int* node, int argn, ExecState state, int* top, int result,
@@ -300,6 +306,13 @@ private:
 
     [[gnu::cold, gnu::noinline]] Reached long_run(const int* node, int argn, int* top, int result, int depth) {
         hand_over(node, argn, ExecState::Next, top, result, depth);
+        handover_.long_run = true;
+        return HandedOver;
+    }
+
+    [[gnu::cold, gnu::noinline]] Reached long_run_after_command(const int* node, int argc, int* top, int result,
+                                                                int depth) {
+        hand_over(node, argc, ExecState::Return, top, result, depth);
         handover_.long_run = true;
         return HandedOver;
     }

@@ -4,8 +4,11 @@
 
 #include <random>
 
+#include "gamedata/tagstore.h"
+#include "graphics/clock.h"
 #include "graphics/palette.h"
 #include "harness/commandsteps.h"
+#include "scripts/evaluator.h"
 #include "state/caterpillar.h"
 #include "state/currentmap.h"
 #include "state/lumpreloading.h"
@@ -147,6 +150,25 @@ TEST(NpcCommands, ATagChangeLeavesAloneAnNpcThatStaysShown) {
         {cmd(Cmd::SetTag, 7, 1)},
         {cmd(Cmd::GetSpriteSetNumber, sprite), 2},
     });
+}
+
+// A tag change that shows or hides NPCs may take long, and one tree may hold a thousand: once the clock has made the
+// long run due, the script lets the window be looked at before its next command.
+TEST(NpcCommands, ATreeOfTagChangesStopsForTheLongRunBetweenThem) {
+    auto game = TestGame().map({"@0"}).npc(0, {.tag1 = 5}).start();
+    static std::vector<std::pair<bool, bool>> tags_at_looks;
+    tags_at_looks.clear();
+    const Clock before = replace_clock({[] {
+                                            tags_at_looks.emplace_back(istag(5, false), istag(6, false));
+                                            return tags_at_looks.size() * 0.001;
+                                        },
+                                        [](int) {}});
+    // As long ago as the coarse clock can tell, so that the first change that shows the NPC makes the long run due.
+    reset_long_run_count();
+    run_script_now({{do_({cmd(Cmd::SetTag, 5, 1), cmd(Cmd::SetTag, 6, 1)})}});
+    replace_clock(before);
+    EXPECT_TRUE(istag(6, false));
+    EXPECT_THAT(tags_at_looks, testing::Contains(std::pair(true, false)));
 }
 
 TEST(NpcCommands, AlterADefinitionThroughAnyOfItsNpcs) {

@@ -673,6 +673,10 @@ std::optional<bool> remove_held_folder(std::string_view path, bool whole_tree) {
     return remove_through(descriptor, std::string(path), whole_tree);
 }
 
+void let_go_of_held_folders() {
+    held_by_process().clear();
+}
+
 const OwnFolder* held_folder(std::string_view path) {
     const std::string key = held_folders::key(path);
     for (auto folder = held_by_process().rbegin(); folder != held_by_process().rend(); ++folder) {

@@ -137,6 +137,9 @@ bool make_own_folder(const OwnName& folder);
 bool is_own_folder(const OwnName& folder);
 // The folder of this path that make_own_folder() or acquiretempdir() made and the process holds; null if none.
 const OwnFolder* held_folder(std::string_view path);
+// Lets go of every folder that the process holds, and leaves each where it is, as a process that has just started
+// holds none.
+void let_go_of_held_folders();
 // Whether the name, without its folder, is one of the player's own temporary names: "NAME.<pid>-<count>.tmp", as a
 // file that is locked before it has its name is first called, or the probe of a folder that can be written.
 bool is_own_temporary_name(std::string_view name);

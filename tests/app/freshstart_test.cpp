@@ -9,6 +9,7 @@
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
+#include "foundation/heldfolders.h"
 #include "foundation/locations.h"
 #include "foundation/random.h"
 #include "gamedata/general.h"
@@ -76,6 +77,7 @@ TEST(FreshStart, PutsBackWhatTheProgramKeepsForAWholeRun) {
     end_debug();
     state::scrwatch.mode = WatchMode::Stopped;
     settag(5, true);
+    ASSERT_TRUE(make_own_folder(OwnName("held")));
 
     start_afresh();
     EXPECT_EQ(slots::reporterr, reporterr);
@@ -89,6 +91,8 @@ TEST(FreshStart, PutsBackWhatTheProgramKeepsForAWholeRun) {
     std::vector<int> changed_tags;
     EXPECT_TRUE(take_tag_changes(changed_tags));
     EXPECT_THAT(changed_tags, testing::IsEmpty());
+    EXPECT_EQ(held_folder("held"), nullptr);
+    EXPECT_FALSE(is_in_held_folder("held/file"));
 }
 
 // The picker reopens on the hero that it last chose for the whole run, but each test opens it anew.

@@ -72,7 +72,8 @@ TEST_P(Window, KeysPlayTheGameAndTheirRecordingPlaysItAgain) {
     EXPECT_EQ(player.exit_code(), 0) << player.output();
 
     std::filesystem::rename("quest.saves", "first.saves");
-    EXPECT_EQ(run_program({"-autotest", "-replayinput", "keys", archive}).exit_code, 0);
+    const ProgramRun replayed = run_program({"-autotest", "-replayinput", "keys", archive});
+    EXPECT_EQ(replayed.exit_code, 0) << replayed.output;
     EXPECT_TRUE(files_below("quest.saves") == files_below("first.saves"));
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/debuglog.h"
 #include "foundation/errors.h"
 #include "foundation/file.h"
+#include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/helpscreen.h"
 #include "foundation/locations.h"
@@ -31,6 +32,7 @@ std::vector<void (*)()>& added_resets() {
 void start_run_afresh() {
     forget_log();
     forget_screenshots();
+    let_go_of_held_folders();  // Else each test's folders, gone with its own, would keep a descriptor open each.
     game.clear();
     workingdir.clear();
     tmpdir.clear();

@@ -253,6 +253,11 @@ std::string map_record_backup_name() {
     return tmpdir + "mapbackup.map";
 }
 
+std::optional<std::string> own_map_backup(std::string backup) {
+    if (is_own_state(backup)) return backup;
+    return std::nullopt;
+}
+
 void make_map_backups() {
     for (const MapLump lump : {MapLump::Tiles, MapLump::Walls, MapLump::NpcLocations}) {
         writeablecopyfile(maplumpname(state::gam.map.id, lump), OwnName(map_backup_name(lump)));

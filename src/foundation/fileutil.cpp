@@ -494,6 +494,14 @@ OwnFolder OwnFolder::make(const OwnName& folder) {
             errno = error;
             return {};
         }
+        // What another user put there is not the player's leftover, and stays.
+        struct stat standing {};
+        if (fstatat(place->folder, place->name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
+            standing.st_uid != geteuid()) {
+            debug("Could not mkdir({}): what stands there belongs to another user, and is left", path);
+            errno = EEXIST;
+            return {};
+        }
         debuginfo("Removing {}, which stood where a new folder of the player's is made", path);
         remove_tree_at(place->folder, place->name, path);
         if (mkdirat(place->folder, place->name.c_str(), OwnFolderPermissions) != 0) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <memory>
+#include <span>
 
 #include "app/gamechoice.h"
 #include "app/gamereset.h"
@@ -66,11 +67,20 @@ std::string user_data_folder() {
     return join_path(environment_variable("HOME"), ".local/share");
 }
 
-// The log and the screenshots go to the current folder, so it must be one that can be written.
+// The log and the screenshots go to the current folder, so it must be one that can be written. Where another user's
+// file has the log's name there, only the log goes on, to the next folder that could hold it.
 void move_to_writable_folder() {
     end_debug();
-    for (const std::string& folder : {trimfilename(sourcerpg), program_folder(), homedir}) {
+    const std::array<std::string, 3> folders = {trimfilename(sourcerpg), program_folder(), homedir};
+    for (const std::string& folder : folders) {
         if (!folder.empty() && (folder == homedir || diriswriteable(folder)) && change_folder(folder)) break;
+    }
+    if (log_dir.empty() && !can_keep_log_in(".")) {
+        for (const std::string& folder : std::span(folders).subspan(1)) {
+            if (folder.empty() || !can_keep_log_in(folder)) continue;
+            log_dir = folder.ends_with('/') ? folder : folder + '/';
+            break;
+        }
     }
     start_new_debug();
 }

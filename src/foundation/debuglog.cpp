@@ -1,5 +1,8 @@
 #include "foundation/debuglog.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "foundation/file.h"
@@ -21,10 +24,42 @@ constexpr int LowestImportantLevel = 2;
 constexpr std::string_view LineEnd = "\r\n";
 constexpr std::string_view ArchiveSeparator = "\r\n \\....----~~~~````\\\r\n";
 
+// The log that this run writes to, held open from its first report until the log ends or moves, so that a report
+// costs one write and a look at the file. It is opened again once its name no longer leads to it.
+File held_log;
+// The log has reached its cap and says so: later reports are dropped unread, and no file is opened for them.
 bool warned_of_cap = false;
 
 OwnName log_path() {
     return OwnName(log_dir + std::string(LogFileName));
+}
+
+// Another user's file under an own name, such as a log left writable in a shared folder, is never the player's.
+bool belongs_to_another_user(const OwnName& name) {
+    struct stat status {};
+    return lstat(name.path().c_str(), &status) == 0 && status.st_uid != geteuid();
+}
+
+// Removed by name while it is held, as by the next run or by the user.
+bool is_removed(const File& file) {
+    struct stat status {};
+    return fstat(file.descriptor(), &status) != 0 || status.st_nlink == 0;
+}
+
+// The open refuses another user's file, with a line in the log; here it is not even tried, so that each report does
+// not try again.
+File& current_log() {
+    if (held_log && !is_removed(held_log)) return held_log;
+    held_log.close();
+    if (!belongs_to_another_user(log_path())) held_log = open_own_file(log_path(), OpenMode::Append);
+    return held_log;
+}
+
+// In one write, so that a crash loses no report made before it. It goes around File::write(), which counts a failure
+// as one of the program's failed files: a log that cannot be written must fail no work that compares
+// failed_file_count() before and after.
+void write_report(const File& log, std::string_view report) {
+    TEMP_FAILURE_RETRY(::write(log.descriptor(), report.data(), report.size()));
 }
 
 // The file's last `count` bytes, less the line in which they begin.
@@ -39,6 +74,7 @@ std::string tail_from_whole_line(File& file, std::int64_t count) {
 // archive, such as a link to a private file, is copied into it.
 bool append_to_archive(File& log) {
     const OwnName archive_path(log_dir + std::string(LogArchiveFileName));
+    if (belongs_to_another_user(archive_path)) return false;
     File archive = open_own_file(archive_path);
     const std::int64_t log_size = log.size();
 
@@ -52,23 +88,25 @@ bool append_to_archive(File& log) {
 }
 
 void append_to_log(std::string_view line) {
-    File log = open_own_file(log_path(), OpenMode::Append);
+    if (warned_of_cap) return;
+    const File& log = current_log();
     if (!log) return;
-    const bool over_cap = log.size() > LogCap;
-    if (over_cap && warned_of_cap) return;
-    warned_of_cap = over_cap;
-    if (over_cap) line = "too much debug() output, not printing any more messages";
-    log.write(std::string(line).append(LineEnd));
+    warned_of_cap = log.size() > LogCap;
+    if (warned_of_cap) line = "too much debug() output, not printing any more messages";
+    write_report(log, std::string(line).append(LineEnd));
 }
 
 }  // namespace
 
 void start_new_debug() {
+    held_log.close();
     const OwnName path = log_path();
     if (absolute_path(path.path()) == lastlogfile) {
         importantdebug = true;  // It goes on growing, and still holds what it was kept for.
         return;
     }
+    warned_of_cap = false;
+    if (belongs_to_another_user(path)) return;  // Left as it is: neither read, removed nor written to.
     File log = open_own_file(path);
     if (!log) {
         // What stands under the log's name, such as a link, is not a log of ours, and is never followed.
@@ -85,12 +123,25 @@ void start_new_debug() {
 }
 
 void end_debug() {
+    held_log.close();
     if (importantdebug) {
         lastlogfile = absolute_path(log_path().path());
-    } else {
+    } else if (!belongs_to_another_user(log_path())) {
         remove_own_file(log_path());
     }
     importantdebug = false;
+}
+
+bool can_keep_log_in(std::string_view folder) {
+    return !belongs_to_another_user(OwnName(folder, LogFileName)) && diriswriteable(folder);
+}
+
+void forget_log() {
+    held_log.close();
+    log_dir.clear();
+    importantdebug = false;
+    lastlogfile.clear();
+    warned_of_cap = false;
 }
 
 void debug(std::string_view line) {

@@ -52,9 +52,19 @@ File write_bmp_header(const std::string& name, int w, int h, int bit_depth) {
     return file;
 }
 
+// A picture that failed to be written whole, such as on a full disk, is removed rather than kept empty or cut short.
 void write_bmp(const std::string& name, XYPair size, int bit_depth, std::string_view body) {
     File file = write_bmp_header(name, size.x, size.y, bit_depth);
-    if (!file.write(body) || !file.close()) debug("could not write the picture {}", name);
+    const bool opened = static_cast<bool>(file);
+    if (file.write(body) && file.close()) return;
+    const std::string why = get_sys_err_string();
+    file.close();
+    if (!opened) {
+        debug("could not write the picture {}: {}", name, why);
+        return;
+    }
+    remove_own_file(OwnName(name));
+    debug("could not write the picture {}, and removed what was written: {}", name, why);
 }
 
 void append_color(std::string& bytes, RGBColor color) {

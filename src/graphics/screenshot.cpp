@@ -80,6 +80,11 @@ void snapshot_check() {
     if (!only_held) keep_backlog();
 }
 
+void forget_screenshots() {
+    backlog.clear();
+    backlog_num = 0;
+}
+
 void screenshot(const std::string& name) {
     if (backend.gfx_screenshot == nullptr || backend.gfx_screenshot(name.c_str()) == 0) bmp_screenshot(name);
 }

@@ -9,6 +9,9 @@ namespace zyr {
 // it until it repeats saves every tick since the press. Each is taken in the working folder and then given a number
 // under which nothing at all stands, so that no picture ever replaces a file.
 void snapshot_check();
+// Forgets the pictures that wait for F12 to repeat, without touching their files, and searches for a free number from
+// the first again.
+void forget_screenshots();
 
 // `name` has no extension. The back end saves the picture in its own format if it can; otherwise it is a BMP.
 void screenshot(const std::string& name);

@@ -747,4 +747,9 @@ void note_command_time() {
     return errand;
 }
 
+void reset_long_run_count() {
+    turns_before_long_run_stop = TurnsBetweenLongRunStops;
+    last_long_run_stop = 0;
+}
+
 }  // namespace zyr

@@ -41,4 +41,7 @@ void note_command_time();
 // The instance must be attached and in one of the states Read, Next, DoArg and Return. Its end stops the run too.
 Errand advance_script(ScriptInst& instance, Stride stride);
 
+// The next long run is due after as many turns as at the start of the program.
+void reset_long_run_count();
+
 }  // namespace zyr

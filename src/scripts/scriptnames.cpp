@@ -75,15 +75,21 @@ std::string cached_name(std::span<IntStrPair> cache, int id, LookUp look_up) {
 
 }  // namespace
 
+namespace {
+
+std::array<IntStrPair, 33> command_names;
+std::array<IntStrPair, 25> script_names;
+
+}  // namespace
+
 std::string commandname(int id) {
-    static std::array<IntStrPair, 33> cache;
-    return cached_name(cache, id, [&] { return look_up_command(id); });
+    return cached_name(command_names, id, [&] { return look_up_command(id); });
 }
 
 std::string scriptname(int id, int trigger_table) {
-    static std::array<IntStrPair, 25> cache;
     const bool is_trigger = id >= FirstTriggerNumber && trigger_table > 0;
-    return cached_name(cache, id, [&] { return is_trigger ? look_up_trigger(id, trigger_table) : look_up_script(id); });
+    return cached_name(script_names, id,
+                       [&] { return is_trigger ? look_up_trigger(id, trigger_table) : look_up_script(id); });
 }
 
 std::optional<NamedScript> read_trigger(int trigger, int table, bool expectfile) {
@@ -91,6 +97,11 @@ std::optional<NamedScript> read_trigger(int trigger, int table, bool expectfile)
     const std::string file = join_path(workingdir, fmt::format("lookup{}.bin", table));
     if (!loadrecord(record, file, ScriptRecordWords, trigger - FirstTriggerNumber, expectfile)) return std::nullopt;
     return parse_script_record(record);
+}
+
+void forget_script_names() {
+    command_names = {};
+    script_names = {};
 }
 
 }  // namespace zyr

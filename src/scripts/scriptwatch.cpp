@@ -140,4 +140,11 @@ void draw_script_watcher(int page) {
     draw_watch_panels(view, page);
 }
 
+void reset_script_watcher() {
+    state::scrwatch = {};
+    step = {};
+    view = {};
+    bare_frame.reset();
+}
+
 }  // namespace zyr

@@ -42,4 +42,7 @@ void scriptwatcher();
 // Draws the same panels over a frame of the game, if state::scrwatch is on().
 void draw_script_watcher(int page);
 
+// Switches it off and forgets its step, its view and the frame under it, as at the start of the program.
+void reset_script_watcher();
+
 }  // namespace zyr

@@ -11,15 +11,20 @@
 #include "graphics/screenshot.h"
 
 namespace zyr {
+namespace {
+
+int written = 0;  // Each search for a free number begins after the last one that this run took.
+
+}  // namespace
 
 // Taken in the working folder, and then given the next number under which nothing stands, so that it never replaces
-// a file.
+// a file. A picture that could not be written is not there to keep, and the export has said so.
 void write_checkpoint() {
     constexpr int FiveDigits = 100'000;
-    static int written = 0;
     const std::string stem = tmpdir + "checkpoint";
     const OwnName taken(stem + ".bmp");
     bmp_screenshot(stem);
+    if (!is_taken(taken)) return;
     for (int attempt = 0; attempt < FiveDigits; ++attempt) {
         const OwnName checkpoint(with_orig_path(fmt::format("checkpoint{:05}.bmp", written++ % FiveDigits)));
         if (rename_to_new(taken, checkpoint)) return;
@@ -27,6 +32,10 @@ void write_checkpoint() {
     }
     debug("Could not keep a checkpoint: {}", get_sys_err_string());
     remove_own_file(taken);
+}
+
+void reset_checkpoint_count() {
+    written = 0;
 }
 
 }  // namespace zyr

@@ -5,5 +5,7 @@ namespace zyr {
 
 // Saves the shown page as "checkpoint00000.bmp" and so on, in the folder that the program was started in.
 void write_checkpoint();
+// The next checkpoint is numbered as the first of a run.
+void reset_checkpoint_count();
 
 }  // namespace zyr

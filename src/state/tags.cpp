@@ -99,6 +99,11 @@ bool take_tag_changes(std::vector<int>& changes) {
     return !std::exchange(unlisted_tag_changes, false);
 }
 
+void forget_tag_changes() {
+    changed_tags.clear();
+    unlisted_tag_changes = false;
+}
+
 void tag_updates() {
     slots::visnpc();
     slots::check_menu_tags();

@@ -17,6 +17,8 @@ void tag_updates();
 // The tags that settag() has turned on or off since the last call, in `changes`. False when more have changed than are
 // listed, and any may have. A tag that is stored by other means is not listed.
 bool take_tag_changes(std::vector<int>& changes);
+// Forgets the tags changed since the last call, as a new run begins with none.
+void forget_tag_changes();
 
 // Call after the party, its hit points or its equipment have changed. It includes tag_updates().
 void party_change_updates();

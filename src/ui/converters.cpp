@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <optional>
+
 #include "foundation/fileutil.h"
 #include "foundation/locations.h"
 #include "foundation/paths.h"
@@ -90,17 +92,29 @@ std::string find_helper_app(const std::string& appname) {
     return "";
 }
 
+namespace {
+
+std::optional<std::string> found_madplay;
+std::optional<std::string> found_oggenc;
+
+}  // namespace
+
 std::string find_madplay() {
-    static const std::string cached_app = find_helper_app("madplay");
-    return cached_app;
+    if (!found_madplay) found_madplay = find_helper_app("madplay");
+    return *found_madplay;
 }
 
 std::string find_oggenc() {
-    static const std::string cached_app = [] {
+    if (!found_oggenc) {
         const std::string app = find_helper_app("oggenc");
-        return app.empty() ? find_helper_app("oggenc2") : app;
-    }();
-    return cached_app;
+        found_oggenc = app.empty() ? find_helper_app("oggenc2") : app;
+    }
+    return *found_oggenc;
+}
+
+void forget_helper_apps() {
+    found_madplay.reset();
+    found_oggenc.reset();
 }
 
 bool can_convert_wav() {

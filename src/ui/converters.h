@@ -19,6 +19,8 @@ std::string find_helper_app(const std::string& appname);
 std::string find_madplay();
 std::string find_oggenc();
 bool can_convert_wav();
+// The next search of each looks again, as the first of a run does.
+void forget_helper_apps();
 
 // A blank in `appname` means that it names two helpers, either of which would do.
 std::string missing_helper_message(const std::string& appname);

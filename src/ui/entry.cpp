@@ -211,4 +211,9 @@ int stredit(std::string& text, int& insert, int maxl, int numlines, int wrapchar
     return line;
 }
 
+void forget_clipboard() {
+    number_clipboard = 0;
+    text_clipboard.clear();
+}
+
 }  // namespace zyr

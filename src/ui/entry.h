@@ -21,6 +21,8 @@ bool intgrabber(int& n, int min, int max, Key less = Key::Left, Key more = Key::
 
 // Types at the end of `text`, up to `maxl` characters. True when it changed.
 bool strgrabber(std::string& text, int maxl);
+// Empties the clipboard of the number and text entries, as at the start of the program.
+void forget_clipboard();
 
 // Edits `text` at the cursor `insert`, which is the number of characters before it, or -1 for the end. With `numlines`
 // above 1 the text has lines, wrapped at `wrapchars`, and the result is the cursor's line; otherwise it is 0.

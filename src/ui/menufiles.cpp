@@ -165,15 +165,24 @@ void savemenuitems(const MenuSet& menu_set, const MenuDef& menu, int record) {
     close_written_file(file);
 }
 
+namespace {
+
+constexpr int CachedNames = 32;
+std::array<IntStrPair, 1 + CachedNames> menu_names;
+
+}  // namespace
+
 std::string getmenuname(int record) {
-    constexpr int CachedNames = 32;
-    static std::array<IntStrPair, 1 + CachedNames> cache;
-    if (std::string name = search_string_cache(cache, record); !name.empty()) return name;
+    if (std::string name = search_string_cache(menu_names, record); !name.empty()) return name;
 
     MenuDef menu;
     loadmenudata(working_menu_set(), menu, record, true);
-    add_string_cache(cache, record, menu.name);
+    add_string_cache(menu_names, record, menu.name);
     return menu.name;
+}
+
+void forget_menu_names() {
+    menu_names = {};
 }
 
 }  // namespace zyr

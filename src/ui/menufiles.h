@@ -28,5 +28,7 @@ void savemenuitems(const MenuSet& menu_set, const MenuDef& menu, int record);
 
 // Cached for each game. Empty for a record out of range.
 std::string getmenuname(int record);
+// Empties the cache of getmenuname(), as at the start of the program.
+void forget_menu_names();
 
 }  // namespace zyr

@@ -389,4 +389,9 @@ void discard_unfinished_upgrade() {
     if (held.folder) remove_held_copy();
 }
 
+void reset_upgrade_staging() {
+    forget_copy();
+    unshared_all = true;
+}
+
 }  // namespace zyr

@@ -35,4 +35,7 @@ bool may_write_in(const std::string& folder);
 // Removes the copy of an upgrade that a fatal error has ended. The program's shutdown calls it.
 void discard_unfinished_upgrade();
 
+// Forgets any copy of an upgrade and whether its files were unshared, as at the start of the program; removes nothing.
+void reset_upgrade_staging();
+
 }  // namespace zyr

@@ -201,4 +201,8 @@ int assign_menu_handles(MenuDef& menu) {
     return menu.handle = ++last_menu_handle;
 }
 
+void reset_menu_handles() {
+    last_menu_handle = last_item_handle = 0;
+}
+
 }  // namespace zyr

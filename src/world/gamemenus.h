@@ -65,6 +65,8 @@ struct MenuItemPlace {
     int index = -1;
 };
 MenuItemPlace find_menu_item_handle(int handle);
+// The next handles are those of the first menu and item of the program.
+void reset_menu_handles();
 
 // 0 when there is no such item.
 int menu_item_handle_by_slot(int slot, int index, bool visible_only = true);

@@ -178,9 +178,13 @@ void fight_and_return(int formation) {
     prepare_map(Arrival::AfterBattle);
 }
 
-int random_formation(int set) {
-    static int foenext = 0;  // One cursor goes round all the sets for the whole run.
+namespace {
 
+int foenext = 0;  // One cursor goes round all the sets for the whole run.
+
+}  // namespace
+
+int random_formation(int set) {
     const FormationSet::Formations formations = load_formation_set(set).formations;
     if (formations == FormationSet::no_formations()) return NoFormation;
 
@@ -191,6 +195,10 @@ int random_formation(int set) {
         } while (formations[foenext] == NoFormation);
     }
     return formations[foenext];
+}
+
+void reset_random_formation_cursor() {
+    foenext = 0;
 }
 
 }  // namespace zyr

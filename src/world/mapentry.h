@@ -28,5 +28,7 @@ void fight_and_return(int formation);
 
 // `set` counts from 0. NoFormation for an empty set.
 int random_formation(int set);
+// The cursor that goes round the sets starts again as at the start of the program.
+void reset_random_formation_cursor();
 
 }  // namespace zyr

@@ -1,12 +1,27 @@
 // Each test begins as it would in a process of its own, whatever the tests before it in the same process left.
 
+#include "support/freshstart.h"
+
 #include <gmock/gmock.h>
 
+#include "foundation/debuglog.h"
+#include "foundation/errors.h"
+#include "foundation/file.h"
+#include "foundation/fileutil.h"
+#include "foundation/globals.h"
+#include "foundation/locations.h"
+#include "foundation/random.h"
 #include "gamedata/general.h"
 #include "graphics/clock.h"
 #include "graphics/pacing.h"
 #include "harness/testgame.h"
+#include "party/partygame.h"
+#include "scripts/scriptwatch.h"
+#include "state/checkpoint.h"
 #include "state/controls.h"
+#include "state/tags.h"
+#include "ui/slices/reports.h"
+#include "world/mapentry.h"
 
 namespace zyr {
 namespace {
@@ -24,6 +39,89 @@ TEST(FreshStart, FindsTheClockTheControlsAndTheGameDataAsANewProcessHasThem) {
 
     game.wait(3);
     state::carray[ControlSlot::Cancel] = KeyDown;
+}
+
+// Two checkpoints, the second under the next number unless the count went back to the start in between.
+std::string second_of_two_checkpoints(bool afresh_between) {
+    const auto write_one = [] {
+        if (tmpdir.empty()) tmpdir = acquiretempdir();
+        orig_dir = current_folder();
+        const TestScreen screen;
+        write_checkpoint();
+    };
+    write_one();
+    safekill("checkpoint00000.bmp");
+    if (afresh_between) start_afresh();
+    write_one();
+    return isfile("checkpoint00000.bmp") ? "checkpoint00000.bmp" : "checkpoint00001.bmp";
+}
+
+// What the program keeps for a whole run, and a test must not find: the log, the checkpoint count, the debugger and
+// every slot that a test may replace.
+TEST(FreshStart, PutsBackWhatTheProgramKeepsForAWholeRun) {
+    EXPECT_EQ(second_of_two_checkpoints(false), "checkpoint00001.bmp");
+    EXPECT_EQ(second_of_two_checkpoints(true), "checkpoint00000.bmp");
+
+    const auto reporterr = slots::reporterr;
+    const auto open_hook = slots::open_hook;
+    const auto showerror = slots::showerror;
+    const auto visnpc = slots::visnpc;
+    slots::reporterr = [](std::string_view, int) {};
+    slots::open_hook = [](std::string_view, bool) { return true; };
+    slots::showerror = [](std::string_view, bool) {};
+    slots::visnpc = [] {};
+    makedir("logs");
+    log_dir = "logs/";
+    debug("an error");
+    end_debug();
+    state::scrwatch.mode = WatchMode::Stopped;
+    settag(5, true);
+
+    start_afresh();
+    EXPECT_EQ(slots::reporterr, reporterr);
+    EXPECT_EQ(slots::open_hook, open_hook);
+    EXPECT_EQ(slots::showerror, showerror);
+    EXPECT_EQ(slots::visnpc, visnpc);
+    EXPECT_EQ(log_dir, "");
+    EXPECT_TRUE(lastlogfile.empty());
+    EXPECT_FALSE(importantdebug);
+    EXPECT_FALSE(state::scrwatch.on());
+    std::vector<int> changed_tags;
+    EXPECT_TRUE(take_tag_changes(changed_tags));
+    EXPECT_THAT(changed_tags, testing::IsEmpty());
+}
+
+// The picker reopens on the hero that it last chose for the whole run, but each test opens it anew.
+TEST(FreshStart, TheTargetPickerOpensOnTheFirstHero) {
+    for (int pass = 0; pass < 2; ++pass) {
+        {
+            auto game = party_game().start();
+            addhero(2, 2);
+            hp_of(0) = hp_of(2) = 50;
+            getitem(Potion, 2);
+            keys_show(game, "d", {"Heals a little"});
+            keys_show(game, "!!!", {"62/100 HP", "50/100 HP"});
+            keys(game, "r!x");
+        }
+        start_afresh();
+    }
+}
+
+// The random battles' cursor goes round the sets for the whole run, so the same draws give other formations later on.
+// The set has a prime number of formations: the first five draws leave the cursor off the start, so the same five again
+// cannot bring it back there.
+TEST(FreshStart, RandomBattlesAreDrawnAsInANewProcess) {
+    const auto draw_five = [] {
+        TestGame().formation_set(1, 10, {4, NoFormation, 6, 7, 8, 9, 10, 11}).install();
+        seed_random(1);
+        std::vector<int> drawn;
+        for (int draw = 0; draw < 5; ++draw) drawn.push_back(random_formation(1));
+        return drawn;
+    };
+    const std::vector<int> first = draw_five();
+    EXPECT_NE(draw_five(), first);
+    start_afresh();
+    EXPECT_EQ(draw_five(), first);
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "foundation/debuglog.h"
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "foundation/errors.h"
+#include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "support/testfiles.h"
 
@@ -115,6 +119,81 @@ TEST_F(Log, PastTheCapThereIsOneWarningAndThenSilence) {
     make_file(LogFileName, std::string(2048 * KB, 'x'));
     for (const char* line : {"last", "dropped", "dropped too"}) debuginfo(line);
     EXPECT_EQ(log_text().substr(2048 * KB), "last\ntoo much debug() output, not printing any more messages\n");
+}
+
+// A script that reports errors in a loop must not spend its time opening the log.
+TEST_F(Log, ItIsOpenedOnceAndPastTheCapNotAtAll) {
+    static int opens;
+    opens = 0;
+    const ScopedValue counted(slots::open_hook, [](std::string_view, bool) {
+        ++opens;
+        return false;
+    });
+    for (int report = 0; report < 100; ++report) debug("report {}", report);
+    EXPECT_EQ(opens, 1);
+
+    make_file(LogFileName, std::string(2048 * KB + 1, 'x'));
+    debug("the warning");
+    opens = 0;
+    for (int report = 0; report < 100; ++report) debug("dropped {}", report);
+    EXPECT_EQ(opens, 0);
+    EXPECT_EQ(log_text().substr(2048 * KB + 1), "too much debug() output, not printing any more messages\n");
+}
+
+// Work that is undone after any failed file, as an upgrade is, must not fail for a log that cannot be written.
+TEST_F(Log, ItsFailedWritesAreNoFailedFiles) {
+    in_own_process([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        debug("a report that fits");
+        const rlimit no_room{1, 1};
+        setrlimit(RLIMIT_FSIZE, &no_room);
+        const std::uint64_t failed_before = failed_file_count();
+        for (int report = 0; report < 3; ++report) debug("a report that cannot be written");
+        end_debug();
+        EXPECT_EQ(failed_file_count(), failed_before);
+        EXPECT_EQ(log_text(), "a report that fits\n");
+    });
+}
+
+// As in /tmp, where anyone may make a file, but only remove their own.
+TEST(LogAmongOtherUsers, AnotherUsersFileIsNotTheLogAndTheLogGoesElsewhere) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can play as one user among another user's files";
+    constexpr uid_t Planter = 60001;
+    constexpr uid_t Player = 60002;
+    chmod("..", 0711);  // The test's folders are root's own.
+    chmod(".", 0711);
+    fs::create_directory("shared");
+    chmod("shared", 01777);
+    for (const std::string_view name : {LogFileName, LogArchiveFileName}) {
+        const std::string path = "shared/" + std::string(name);
+        make_file(path, "their notes\r\n");
+        chmod(path.c_str(), 0666);
+        ASSERT_EQ(chown(path.c_str(), Planter, Planter), 0);
+    }
+    fs::create_directory("own");
+    ASSERT_EQ(chown("own", Player, Player), 0);
+
+    in_own_process([] {
+        ASSERT_TRUE(setgid(Player) == 0 && setuid(Player) == 0);
+        EXPECT_FALSE(can_keep_log_in("shared"));
+        EXPECT_TRUE(can_keep_log_in("own"));
+        const ScopedValue folder(log_dir, "shared/");
+        start_new_debug();
+        debug("an error of this run");
+        end_debug();
+        importantdebug = false;
+        lastlogfile.clear();
+        start_new_debug();
+        end_debug();
+    });
+    // Nor is it taken or removed by root, whom the folder does not stop.
+    const ScopedValue folder(log_dir, "shared/");
+    start_new_debug();
+    debuginfo("information, which is not kept");
+    end_debug();
+    for (const std::string_view name : {LogFileName, LogArchiveFileName}) {
+        EXPECT_EQ(contents_of("shared/" + std::string(name)), "their notes\r\n");
+    }
 }
 
 TEST(Errors, AnErrorOnTheErrorScreenIsIgnored) {

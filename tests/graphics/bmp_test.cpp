@@ -1,6 +1,9 @@
 #include "graphics/bmp.h"
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "foundation/fileutil.h"
 #include "graphics/backends/surface.h"
@@ -46,6 +49,19 @@ TEST(Bmp, ASurfaceIsExportedInTrueColour) {
 TEST(Bmp, AFailedExportIsLogged) {
     frame_export_bmp8("nowhere/out.bmp", *frame_new(1, 1), {});
     EXPECT_THAT(log_text(), testing::HasSubstr("nowhere/out.bmp"));
+}
+
+// As on a full disk: neither an empty file nor a part of the picture is kept.
+TEST(Bmp, APictureThatCannotBeWrittenWholeIsRemoved) {
+    in_own_process([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        constexpr rlimit Room{500, 500};  // Less than the header and palette, more than the log's line.
+        setrlimit(RLIMIT_FSIZE, &Room);
+        frame_export_bmp8("out.bmp", *frame_new(16, 16), {});
+        EXPECT_FALSE(is_taken(OwnName("out.bmp")));
+        EXPECT_THAT(log_text(),
+                    testing::HasSubstr("could not write the picture out.bmp, and removed what was written"));
+    });
 }
 
 TEST(Bmp, FourBitPicturesPlainAndRunLengthEncoded) {

@@ -1,15 +1,26 @@
 // Joins the entry point of every program that plays a game (support/main.cpp has the entry point itself), as
-// state/main.cpp does: before each test the game of the test before is forgotten, with what lasts from game to game.
+// state/main.cpp does: before each test the game of the test before is forgotten, with what lasts from game to game:
+// the long-run count, the debugger, the target picker, the random battles' cursor, an upgrade's copy, the saves'
+// folder, the names of scripts and the handles of menus.
 
 #include "app/gameopening.h"
 #include "app/gamereset.h"
+#include "app/options.h"
+#include "party/screens/targetpicker.h"
+#include "saves/savegame.h"
+#include "scripts/evaluator.h"
 #include "scripts/plotslices.h"
 #include "scripts/runscript.h"
 #include "scripts/scripterr.h"
+#include "scripts/scriptnames.h"
+#include "scripts/scriptwatch.h"
 #include "state/gamestate.h"
 #include "support/freshstart.h"
 #include "ui/browse.h"
+#include "upgrade/staging.h"
 #include "world/debugtools.h"
+#include "world/gamemenus.h"
+#include "world/mapentry.h"
 #include "world/walkabout.h"
 
 namespace zyr {
@@ -26,6 +37,16 @@ void forget_every_game() {
     reset_tag_display();
     forget_browsed_folder();
     forget_npc_conditions();
+    reset_long_run_count();
+    reset_script_watcher();
+    reset_target_picker();
+    reset_random_formation_cursor();
+    reset_upgrade_staging();
+    savedir.clear();
+    old_savefile.clear();
+    errlvl_option.reset();
+    forget_script_names();
+    reset_menu_handles();
 }
 
 const bool added = (add_fresh_start(forget_every_game), true);

@@ -1,11 +1,15 @@
 // Joins the entry point of every program that links the game's state (support/main.cpp has the entry point itself):
-// before each test the controls, the play clock, the requests to the frame loop and the game's data are as the
-// program starts with them.
+// before each test the controls, the play clock, the requests to the frame loop, the game's data, the checkpoints, the
+// settings of the run and the slots of the state are as the program starts with them. Such a program also joins
+// ui/main.cpp.
 
 #include "gamedata/general.h"
+#include "state/checkpoint.h"
 #include "state/controls.h"
 #include "state/playclock.h"
 #include "state/requests.h"
+#include "state/runsettings.h"
+#include "state/tags.h"
 #include "support/freshstart.h"
 
 namespace zyr {
@@ -17,9 +21,17 @@ void start_state_afresh() {
     reset_play_clock();
     clear_requests();
     state::gen = {};
+    reset_checkpoint_count();
+    forget_tag_changes();
+    exename.clear();
+    prefsdir.clear();
+    usepreunlump = autotestmode = false;
+    autosnap = err_suppress_lvl = 0;
 }
 
-const bool added = (add_fresh_start(start_state_afresh), true);
+const bool added = (add_fresh_start(start_state_afresh), true) && add_fresh_slot<slots::try_reload_lumps_anywhere>() &&
+                   add_fresh_slot<slots::visnpc>() && add_fresh_slot<slots::vishero>() &&
+                   add_fresh_slot<slots::check_menu_tags>();
 
 }  // namespace
 }  // namespace zyr

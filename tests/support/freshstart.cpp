@@ -2,8 +2,19 @@
 
 #include <vector>
 
+#include "foundation/cmdline.h"
+#include "foundation/debuglog.h"
+#include "foundation/errors.h"
+#include "foundation/file.h"
+#include "foundation/globals.h"
+#include "foundation/helpscreen.h"
+#include "foundation/locations.h"
+#include "graphics/input/keyboard.h"
 #include "graphics/pacing.h"
 #include "graphics/palette.h"
+#include "graphics/screenshot.h"
+#include "graphics/text.h"
+#include "graphics/uilook.h"
 #include "support/testscreen.h"
 
 namespace zyr {
@@ -14,6 +25,41 @@ std::vector<void (*)()>& added_resets() {
     static std::vector<void (*)()> resets;
     return resets;
 }
+
+// The log that the test before held open is closed, with the folder that it was in; the folders of its game, gone with
+// its own, are forgotten; and the settings of the run are as the program starts with them.
+void start_run_afresh() {
+    forget_log();
+    forget_screenshots();
+    game.clear();
+    workingdir.clear();
+    tmpdir.clear();
+    sourcerpg.clear();
+    orig_dir.clear();
+    data_dir.clear();
+    homedir.clear();
+    running_as_slave = false;
+    cmdline_args.assign(1, "");  // The program's own name comes first.
+    full_upgrade = time_rpg_upgrade = false;
+    speedcontrol = DefaultFrameLength;
+    setkeyrepeat();
+}
+
+// The colours and the fonts, which a game or a test loads, are those of a program that has loaded none.
+void forget_colours_and_fonts() {
+    uilook = {};
+    master = intpal = {};
+    updatepal = fadestate = false;
+    fonts = {};
+    textfg = textbg = 0;
+}
+
+const bool added = (add_fresh_start(start_run_afresh), add_fresh_start(forget_colours_and_fonts), true) &&
+                   add_fresh_slot<slots::open_hook>() && add_fresh_slot<slots::watched_file_opened>() &&
+                   add_fresh_slot<slots::watched_file_written>() && add_fresh_slot<slots::watched_file_closing>() &&
+                   add_fresh_slot<slots::send_lump_modified_msg>() && add_fresh_slot<slots::showerror>() &&
+                   add_fresh_slot<slots::exitprogram>() && add_fresh_slot<slots::show_wrong_spawned_version_error>() &&
+                   add_fresh_slot<slots::show_help_window>() && add_fresh_slot<slots::getdefaultpal>();
 
 }  // namespace
 

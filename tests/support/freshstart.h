@@ -1,6 +1,6 @@
 // Each test begins as it would in a process of its own. Before each one the entry point puts back what the tests before
-// it may have changed: here the screen, its clock and the graphics' caches, and through add_fresh_start what the
-// libraries above the graphics keep.
+// it may have changed: here the screen, its clock, the graphics' caches, the log, the screenshots and the slots of
+// these layers, and through add_fresh_start what the libraries above the graphics keep.
 #pragma once
 
 namespace zyr {
@@ -11,5 +11,14 @@ void add_fresh_start(void (*reset)());
 
 // Called as each test begins, in its own folder.
 void start_afresh();
+
+// Puts the slot back, before each test, to the value that it has as the program starts, whoever replaced it. Called
+// while the program starts, as add_fresh_start() is.
+template <auto& Slot>
+bool add_fresh_slot() {
+    static const auto initial = Slot;
+    add_fresh_start([] { Slot = initial; });
+    return true;
+}
 
 }  // namespace zyr

@@ -130,4 +130,9 @@ bool menu_attack_targ_picker(const TargetRequest& request) {
     return acted;
 }
 
+void reset_target_picker() {
+    targ = 0;
+    spread = 0;
+}
+
 }  // namespace zyr

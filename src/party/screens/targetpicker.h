@@ -15,5 +15,7 @@ struct TargetRequest {
 
 // Acts at most once. True when the spell was learned or the attack applied.
 bool menu_attack_targ_picker(const TargetRequest& request);
+// The picker reopens on the first hero, aimed at one, as at the start of the program.
+void reset_target_picker();
 
 }  // namespace zyr

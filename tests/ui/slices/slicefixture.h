@@ -63,9 +63,6 @@ protected:
         std::iota(uilook.begin(), uilook.begin() + to_int(UiColor::BoxBorder), 0);
         take_log();
         reports.clear();
-        slots::reporterr = [](std::string_view message, int level) {
-            reports.push_back(std::to_string(level) + " " + std::string(message));
-        };
     }
 
     void draw() {
@@ -95,6 +92,10 @@ protected:
     }
 
     static inline std::vector<std::string> reports;  // The level, a blank and the message.
+    const ScopedValue<void (*)(std::string_view, int)> reported_{
+        slots::reporterr, [](std::string_view message, int level) {
+            reports.push_back(std::to_string(level) + " " + std::string(message));
+        }};
 
     TestScreen screen;
     OwnedSlice owner = new_detached_slice(SliceType::Root);

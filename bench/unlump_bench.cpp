@@ -62,7 +62,7 @@ const ReportedRatio unlump_ratio({.title = "Unlumping 50 MB against a plain copy
                                   .time_of = "unlump_archive",
                                   .over = "copy_archive",
                                   .goal = Goal::AtMost,
-                                  .target = 2});
+                                  .target = 1.5});
 
 }  // namespace
 }  // namespace zyr

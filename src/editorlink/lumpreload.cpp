@@ -174,8 +174,9 @@ bool try_reload_map_lump(std::string_view base, std::string_view extension) {
 void inspect_map_lump() {
     std::vector<int> mask(dimbinsize(BinsizeId::Map) + 1);
     for (int word = 0; word < std::ssize(mask); ++word) mask[word] = gmap_index_affects_tiles(word) ? 0 : 1;
+    const auto backup = own_map_backup(map_record_backup_name());
     const auto verdicts =
-        compare_files_by_record(game + ".map", map_record_backup_name(), record_words(BinsizeId::Map), mask);
+        backup ? compare_files_by_record(game + ".map", *backup, record_words(BinsizeId::Map), mask) : std::nullopt;
     if (!verdicts) return debug("inspect_MAP_lump: couldn't compare!");
 
     LumpReloadState& status = lump_reloading.gmap;

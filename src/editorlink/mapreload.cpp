@@ -70,7 +70,7 @@ void merge_npc_locations() {
     NPCInstances edited{};
     NPCInstances baseline{};
     loadnpcl(lump_name(MapLump::NpcLocations), edited);
-    loadnpcl(map_backup_name(MapLump::NpcLocations), baseline);
+    if (const auto backup = own_map_backup(map_backup_name(MapLump::NpcLocations))) loadnpcl(*backup, baseline);
     for (int slot = 0; slot < NPCSlotCount; ++slot) {
         NPCInst& live = state::npc[slot];
         if (placement(edited[slot]) == placement(baseline[slot])) continue;
@@ -105,7 +105,8 @@ void reloadmap_tilemap_and_tilesets(Reload how) {
         loadmap_tilemap(current_map());
         renew_baseline(Lump);
     } else {
-        if (mergetilemaps(state::maptiles, lump_name(Lump), map_backup_name(Lump))) {
+        const auto backup = own_map_backup(map_backup_name(Lump));
+        if (backup && mergetilemaps(state::maptiles, lump_name(Lump), *backup)) {
             mark_merged(lump_reloading.maptiles, Lump);
         }
         refresh_map_slice();
@@ -121,7 +122,8 @@ void reloadmap_passmap(Reload how) {
     if (how == Reload::Full) {
         loadmap_passmap(current_map());
         renew_baseline(Lump);
-    } else if (mergetilemap(state::pass, lump_name(Lump), map_backup_name(Lump))) {
+    } else if (const auto backup = own_map_backup(map_backup_name(Lump));
+               backup && mergetilemap(state::pass, lump_name(Lump), *backup)) {
         mark_merged(lump_reloading.passmap, Lump);
     }
 }

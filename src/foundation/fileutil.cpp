@@ -225,8 +225,19 @@ File open_private_replacement(std::string_view name) {
     return file;
 }
 
-bool finish_replacement_telling(File& replacement, std::string_view name, bool tell_editor) {
-    if (replacement.sync() && rename_file(OwnName(replacement.name()), name)) {
+// Renames over what stands at the place, found as the caller's rule says.
+bool rename_over(const OwnName& from, const Location& to) {
+    const std::optional<Location> old_place = own_location(from.path());
+    if (!old_place) return false;
+    if (!to) {
+        errno = to.error;
+        return false;
+    }
+    return renameat(old_place->folder, old_place->name.c_str(), to.folder, to.name.c_str()) == 0;
+}
+
+bool finish_replacement_at(File& replacement, std::string_view name, const Location& place, bool tell_editor) {
+    if (replacement.sync() && rename_over(OwnName(replacement.name()), place)) {
         replacement.close();  // What it held is on the disk already.
         if (tell_editor) send_lump_modified_msg(name);
         return true;
@@ -338,7 +349,11 @@ File open_temporary(const OwnName& temporary) {
 }
 
 bool finish_replacement(File& replacement, std::string_view name) {
-    return finish_replacement_telling(replacement, name, true);
+    return finish_replacement_at(replacement, name, given_location(name), true);
+}
+
+bool finish_own_replacement(File& replacement, const OwnName& name) {
+    return finish_replacement_at(replacement, name.path(), locate(name.path()), false);
 }
 
 void discard_replacement(File& replacement) {
@@ -362,7 +377,7 @@ bool replace_whole(std::string_view name, std::string_view bytes, bool tell_edit
         return false;
     }
     file.write(bytes);
-    return finish_replacement_telling(file, name, tell_editor);
+    return finish_replacement_at(file, name, given_location(name), tell_editor);
 }
 
 OwnName replacement_name(std::string_view name) {
@@ -375,14 +390,7 @@ bool remove_if_abandoned(const OwnName& filename) {
 }
 
 bool rename_file(const OwnName& from, std::string_view to) {
-    const std::optional<Location> old_place = own_location(from.path());
-    const Location new_place = given_location(to);
-    if (!old_place) return false;
-    if (!new_place) {
-        errno = new_place.error;
-        return false;
-    }
-    return renameat(old_place->folder, old_place->name.c_str(), new_place.folder, new_place.name.c_str()) == 0;
+    return rename_over(from, given_location(to));
 }
 
 bool rename_to_new(const OwnName& from, const OwnName& to) {
@@ -484,6 +492,14 @@ OwnFolder OwnFolder::make(const OwnName& folder) {
             debug("Could not mkdir({}): {}", path,
                   is_out_of_space(error) ? no_space_message(trimfilename(rtrim(path, "/"))) : get_windows_error(error));
             errno = error;
+            return {};
+        }
+        // What another user put there is not the player's leftover, and stays.
+        struct stat standing {};
+        if (fstatat(place->folder, place->name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
+            standing.st_uid != geteuid()) {
+            debug("Could not mkdir({}): what stands there belongs to another user, and is left", path);
+            errno = EEXIST;
             return {};
         }
         debuginfo("Removing {}, which stood where a new folder of the player's is made", path);

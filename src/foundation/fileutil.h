@@ -41,6 +41,8 @@ bool replace_file(std::string_view name, std::string_view bytes);
 File open_replacement(std::string_view name);
 // ... then synced, renamed over `name` and closed; or, on any failure, removed. Held locked until then.
 bool finish_replacement(File& replacement, std::string_view name);
+// ... or, for a file of the player's own, renamed over that exact name, and without telling the editor link.
+bool finish_own_replacement(File& replacement, const OwnName& name);
 // ... or removed and closed, when it is not wanted after all.
 void discard_replacement(File& replacement);
 // "NAME.tmp" beside the file that `name` stands for, where its replacement is written.

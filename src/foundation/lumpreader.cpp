@@ -1,8 +1,9 @@
 #include "foundation/lumpreader.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
+#include <span>
+#include <vector>
 
 #include "foundation/debuglog.h"
 #include "foundation/util.h"
@@ -13,7 +14,20 @@ namespace {
 constexpr std::size_t LongestName = 50;
 constexpr std::string_view NameAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789_-.";
 constexpr int SizeFieldBytes = 4;
-constexpr std::int64_t CopyBlockSize = 16384;
+constexpr std::int64_t CopyBlockSize = 256 * 1024;
+constexpr std::int64_t PageSize = 4096;
+
+// The kernel copies a file to a file page by page. A lump in an archive seldom starts where a page does, and then that
+// copy costs about twice what reading and writing it through a buffer of this size does.
+bool copies_whole_pages(const File& from, const File& to) {
+    return from.tell() % PageSize == to.tell() % PageSize;
+}
+
+// One for each thread that copies, kept, so that a copy does not fault in a buffer's pages anew for each lump.
+std::span<char> copy_block() {
+    thread_local std::vector<char> block(CopyBlockSize);
+    return block;
+}
 
 }  // namespace
 
@@ -22,11 +36,11 @@ bool is_lump_name(std::string_view name) {
 }
 
 bool copy_bytes(File& from, File& to, std::int64_t count) {
-    if (count > CopyBlockSize) count -= to.transfer_from(from, count);
-    std::array<char, CopyBlockSize> block;
+    if (count > PageSize && copies_whole_pages(from, to)) count -= to.transfer_from(from, count);
+    const std::span<char> block = copy_block();
     for (; count > 0; count -= CopyBlockSize) {
         const auto piece = static_cast<std::size_t>(std::min(count, CopyBlockSize));
-        if (from.read({block.data(), piece}) != piece || !to.write({block.data(), piece})) return false;
+        if (from.read(block.first(piece)) != piece || !to.write({block.data(), piece})) return false;
     }
     return true;
 }

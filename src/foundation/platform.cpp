@@ -53,6 +53,28 @@ int get_file_handle(const File& file) {
     return file.descriptor();
 }
 
+namespace {
+
+// Takes the lock, waiting for another holder in short naps until the time is up, so a lock that is let go is taken
+// soon. False otherwise, with errno EWOULDBLOCK where another holder kept it all that time.
+bool lock_waiting(int descriptor, int request, std::chrono::milliseconds wait) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + wait;
+    constexpr std::chrono::milliseconds Nap(2);
+    for (;;) {
+        if (flock(descriptor, request | LOCK_NB) == 0) return true;
+        if (errno != EINTR && errno != EWOULDBLOCK) return false;
+        const Clock::duration left = deadline - Clock::now();
+        if (left <= Clock::duration::zero()) {
+            errno = EWOULDBLOCK;
+            return false;
+        }
+        std::this_thread::sleep_for(std::min<Clock::duration>(Nap, left));
+    }
+}
+
+}  // namespace
+
 bool lock_file_for_write(const File& file, int timeout_ms) {
     return lock_file_base(file, timeout_ms, LockKind::Exclusive, "lock_file_for_write");
 }
@@ -62,22 +84,13 @@ bool lock_file_for_read(const File& file, int timeout_ms) {
 }
 
 bool lock_file_base(const File& file, int timeout_ms, LockKind kind, std::string_view funcname) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    const int request = (kind == LockKind::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-    // Another holder is waited for until the time is up, in short naps, so a lock that is let go is taken soon.
-    constexpr std::chrono::milliseconds Nap(2);
-    do {
-        if (flock(get_file_handle(file), request) == 0) return true;
-        if (errno != EINTR && errno != EWOULDBLOCK) {
-            debug("{}: LockFile() failed: {}", funcname, get_sys_err_string());
-            return false;
-        }
-        std::this_thread::sleep_for(
-            std::min<Clock::duration>(Nap, std::max<Clock::duration>(deadline - Clock::now(), {})));
-    } while (Clock::now() < deadline);
-    if (flock(get_file_handle(file), request) == 0) return true;
-    debug("{}: timed out", funcname);
+    const int request = kind == LockKind::Exclusive ? LOCK_EX : LOCK_SH;
+    if (lock_waiting(get_file_handle(file), request, std::chrono::milliseconds(timeout_ms))) return true;
+    if (errno == EWOULDBLOCK) {
+        debug("{}: timed out", funcname);
+    } else {
+        debug("{}: LockFile() failed: {}", funcname, get_sys_err_string());
+    }
     return false;
 }
 
@@ -88,19 +101,12 @@ void unlock_file(const File& file) {
 FolderLock::FolderLock(std::string_view folder) : FolderLock(folder, std::chrono::milliseconds(0)) {}
 
 FolderLock::FolderLock(std::string_view folder, std::chrono::milliseconds wait) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + wait;
-    constexpr std::chrono::milliseconds Nap(5);
     const std::string path = existing_spelling(folder);
     descriptor_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor_ < 0) return;
-    while (flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || Clock::now() >= deadline) {
-            held_elsewhere_ = errno == EWOULDBLOCK;
-            close(std::exchange(descriptor_, -1));
-            return;
-        }
-        std::this_thread::sleep_for(Nap);
+    if (!lock_waiting(descriptor_, LOCK_EX, wait)) {
+        held_elsewhere_ = errno == EWOULDBLOCK;
+        close(std::exchange(descriptor_, -1));
     }
 }
 

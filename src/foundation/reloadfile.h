@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "foundation/file.h"
 #include "foundation/reload.h"
 
 namespace zyr::reload {
@@ -21,5 +22,7 @@ bool loadnode(Node* node);
 // Drops the provisional nodes and writes the document. The old file is replaced in one step and only by a complete new
 // one, so it may be the very file that the document is being loaded from.
 bool serializebin(const std::string& filename, Doc& doc);
+// The same for a file of the player's own, under its exact name.
+bool serializebin(const OwnName& filename, Doc& doc);
 
 }  // namespace zyr::reload

@@ -1,6 +1,7 @@
 // Writing RELOAD files. Saved games are among them, so no failure may cost the old file.
 
 #include <array>
+#include <functional>
 #include <utility>
 
 #include "foundation/debuglog.h"
@@ -104,18 +105,10 @@ bool write_document(BufferedFile& file, const Doc& doc) {
     return true;
 }
 
-}  // namespace
-
-bool serializebin(Node* node, BufferedFile& file) {
-    if (!node) debug("serializeBin null node ptr");
-    return node && write_record(file, *node, 0);
-}
-
-bool serializebin(const std::string& filename, Doc& doc) {
+// Written beside the file and renamed over it. Locked meanwhile, which tells a later start that the file is still
+// being written, and not left by a player that died.
+bool write_replacement(const std::string& filename, Doc& doc, const std::function<bool(File&)>& finish) {
     removeprovisionalnodes(doc.root);
-
-    // Written beside the file and renamed over it. Locked meanwhile, which tells a later start that the file is still
-    // being written, and not left by a player that died.
     const OwnName temporary(temporary_spelling(filename));
     BufferedFile file{.fh = open_temporary(temporary), .filename = temporary.path()};
     if (!file.fh) {
@@ -129,7 +122,22 @@ bool serializebin(const std::string& filename, Doc& doc) {
         return false;
     }
     buffered_flush(file);
-    return finish_replacement(file.fh, filename);
+    return finish(file.fh);
+}
+
+}  // namespace
+
+bool serializebin(Node* node, BufferedFile& file) {
+    if (!node) debug("serializeBin null node ptr");
+    return node && write_record(file, *node, 0);
+}
+
+bool serializebin(const std::string& filename, Doc& doc) {
+    return write_replacement(filename, doc, [&](File& file) { return finish_replacement(file, filename); });
+}
+
+bool serializebin(const OwnName& filename, Doc& doc) {
+    return write_replacement(filename.path(), doc, [&](File& file) { return finish_own_replacement(file, filename); });
 }
 
 }  // namespace zyr::reload

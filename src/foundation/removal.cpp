@@ -115,10 +115,8 @@ bool remove_folder(int parent, const std::string& name, const std::string& path,
 
 // Anything but a folder goes at once: unlinking never follows a link, and refuses only a folder itself.
 bool remove_entry(int folder, const std::string& name, const std::string& path, int level) {
-    if (unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT) return true;
-    if (errno == EISDIR) return remove_folder(folder, name, path, Reach::Tree, level);
-    debug("Could not remove({}): {}", path, get_sys_err_string());
-    return false;
+    if (unlink_unless_folder(folder, name, path)) return true;
+    return errno == EISDIR && remove_folder(folder, name, path, Reach::Tree, level);
 }
 
 // The open folder of that path, the held one or else one opened without following a link, to work in.

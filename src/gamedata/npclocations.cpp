@@ -78,7 +78,7 @@ void desernpcl(std::span<NPCInst> npcs, int& position, std::span<const int> buff
     position += OldSaveColumns * large(count, 0);
 }
 
-void save_npc_locations(const std::string& file, std::span<const NPCInst> npcs) {
+void save_npc_locations(const OwnName& file, std::span<const NPCInst> npcs) {
     const reload::DocPtr doc = reload::createdocument("npcs");
     if (!doc) return;
     save_npc_locations(reload::documentroot(*doc), npcs);

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "foundation/file.h"
 #include "foundation/geometry.h"
 #include "foundation/reload.h"
 #include "gamedata/direction.h"
@@ -52,7 +53,7 @@ void loadnpcl(const std::string& file, std::span<NPCInst> npcs);
 void desernpcl(std::span<NPCInst> npcs, int& position, std::span<const int> buffer, int count, XYPair offset = {});
 
 // A hidden NPC is saved like any other, and so is visible when loaded.
-void save_npc_locations(const std::string& file, std::span<const NPCInst> npcs);
+void save_npc_locations(const OwnName& file, std::span<const NPCInst> npcs);
 void save_npc_locations(reload::Node* npcs_node, std::span<const NPCInst> npcs);
 
 // A file that cannot be loaded leaves `npcs` unchanged.

@@ -109,7 +109,7 @@ void load_row(ZoneMap& zonemap, reload::Node* row) {
 
 }  // namespace
 
-void savezonemap(const ZoneMap& zonemap, const std::string& file, std::optional<RectType> area) {
+void savezonemap(const ZoneMap& zonemap, const OwnName& file, std::optional<RectType> area) {
     const RectType saved = area.value_or(RectType{0, 0, zonemap.wide, zonemap.high});
     const reload::DocPtr doc = reload::createdocument("zonemap");
     if (!doc) return;

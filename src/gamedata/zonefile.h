@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/file.h"
 #include "foundation/geometry.h"
 #include "foundation/reload.h"
 #include "gamedata/zonemap.h"
@@ -19,7 +20,7 @@
 namespace zyr {
 
 // With an `area`, only that part is saved, as a map of the area's size.
-void savezonemap(const ZoneMap& zonemap, const std::string& file, std::optional<RectType> area = {});
+void savezonemap(const ZoneMap& zonemap, const OwnName& file, std::optional<RectType> area = {});
 
 // A file that is no zone map is logged and leaves `zonemap` unchanged. So does one that claims more tiles than both
 // MaxUnprovenTiles and the map that it is meant for.

@@ -55,9 +55,12 @@ bool game_is_in_old_file(int slot) {
            (!new_save_slot_used(slot) && old_slot_holds_game(slot));
 }
 
-// A player that died while it saved left its unfinished file beside the slot; one that is saving holds it locked.
+// A player that died while it saved left its unfinished file beside the slot, under the slot's name with ".tmp" added,
+// or under a unique temporary name where the file system makes no unnamed files; one that is saving holds it locked.
 void remove_abandoned_saves() {
-    const auto unfinished = [](std::string_view name) { return name.ends_with(".rsav.tmp"); };
+    const auto unfinished = [](std::string_view name) {
+        return name.ends_with(".rsav.tmp") || (is_own_temporary_name(name) && name.find(".rsav.") != name.npos);
+    };
     for (const std::string& name : remove_abandoned_files(savedir, unfinished)) {
         debuginfo("Removed {}, an unfinished save", name);
     }

@@ -35,12 +35,6 @@ bool is_log(std::string_view name) {
     return name == log_dir + std::string(LogFileName);
 }
 
-// What tells one version of a file from another, where it may have been replaced or rewritten in place.
-bool same_version(const struct stat& one, const struct stat& other) {
-    return same_inode(one, other) && one.st_size == other.st_size && one.st_mtim.tv_sec == other.st_mtim.tv_sec &&
-           one.st_mtim.tv_nsec == other.st_mtim.tv_nsec;
-}
-
 std::optional<struct stat> status_at(int folder, const std::string& name) {
     struct stat status {};
     if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
@@ -242,7 +236,7 @@ bool same_bytes(const OwnFolder& copy, const std::string& name, const std::strin
 void stop_unless_unchanged_since_copy(const std::string& name, const std::string& original) {
     const std::optional<struct stat> now = lump_status(original);
     const auto made_from = held.originals.find(name);
-    const bool unchanged = made_from == held.originals.end() ? !now : now && same_version(*now, made_from->second);
+    const bool unchanged = made_from == held.originals.end() ? !now : now && same_file_version(*now, made_from->second);
     if (unchanged) return;
     fatalerror(
         fmt::format("Impossible to upgrade game: {} was changed by another program while the game was being "

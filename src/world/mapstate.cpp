@@ -136,7 +136,7 @@ void savemapstate_gmap(int mapnum, std::string_view prefix) {
 }
 
 void savemapstate_npcl(int mapnum, std::string_view prefix) {
-    save_npc_locations(state_file(mapnum, prefix, NpcLocationsSuffix), state::npc);
+    save_npc_locations(OwnName(state_file(mapnum, prefix, NpcLocationsSuffix)), state::npc);
 }
 
 void savemapstate_npcd(int mapnum, std::string_view prefix) {
@@ -153,7 +153,7 @@ void savemapstate_passmap(int mapnum, std::string_view prefix) {
 }
 
 void savemapstate_zonemap(int mapnum, std::string_view prefix) {
-    savezonemap(state::zmap, state_file(mapnum, prefix, ZonesSuffix));
+    savezonemap(state::zmap, OwnName(state_file(mapnum, prefix, ZonesSuffix)));
 }
 
 void loadmapstate_gmap(int mapnum, std::string_view prefix, Fallback fallback) {
@@ -251,6 +251,11 @@ std::string map_backup_name(MapLump lump) {
 
 std::string map_record_backup_name() {
     return tmpdir + "mapbackup.map";
+}
+
+std::optional<std::string> own_map_backup(std::string backup) {
+    if (is_own_state(backup)) return backup;
+    return std::nullopt;
 }
 
 void make_map_backups() {

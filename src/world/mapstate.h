@@ -1,6 +1,7 @@
 // A map's live data kept in temporary files, so that it can outlast the visit, and the game's other temporary files.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,9 @@ void makebackups();
 std::string map_backup_name(MapLump lump);
 std::string map_record_backup_name();
 void make_map_backups();
+// The backup to measure against, where it is the player's own: a link in its place, another spelling or another user's
+// file is no baseline, and counts as missing.
+std::optional<std::string> own_map_backup(std::string backup);
 
 // Deletes the files of the temporary folder and of the working copy. A game that is played in place loses only its
 // temporary files, and the editor's folder nothing.

@@ -1,5 +1,10 @@
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "editorlink/linkedgame.h"
 #include "editorlink/lumpreload.h"
+#include "gamedata/lumpnames.h"
 #include "harness/evaluate.h"
 #include "scripts/runscript.h"
 #include "state/currentmap.h"
@@ -129,6 +134,20 @@ TEST_F(Reloads, NpcsTakeTheEditorsMovesAndKeepTheGames) {
     save({"quest.l00"});
     game.wait();
     EXPECT_EQ(std::tuple(state::npc[0].x, state::npc[1].x, std::abs(state::npc[2].id)), std::tuple(20, 100, 4));
+}
+
+// The backups that the editor's changes are measured against are the player's own. A link in one's place, here to the
+// lump itself so that nothing would seem changed, is no baseline: the backup counts as missing.
+TEST_F(Reloads, ALinkInTheBackupsPlaceIsNoBaseline) {
+    draft.map({"@", "0"});
+    auto& game = start();
+    const std::string backup = map_backup_name(MapLump::NpcLocations);
+    ASSERT_EQ(std::remove(backup.c_str()), 0);
+    ASSERT_EQ(symlink(absolute_path(maplumpname(0, MapLump::NpcLocations)).c_str(), backup.c_str()), 0);
+    draft.map({"@", ".0"});
+    save({"quest.l00"});
+    game.wait();
+    EXPECT_EQ(state::npc[0].x, 20);
 }
 
 TEST_F(Reloads, AMapRecordCanBeChangedAndChangedBack) {

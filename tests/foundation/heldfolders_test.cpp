@@ -201,6 +201,7 @@ TEST(OwnNames, AnotherUsersFileOrFolderIsNeverThePlayersOwn) {
     plant_for_another_user(absolute_path("shared/g_debug.txt"), false);
     plant_for_another_user(absolute_path("shared/save.tmp"), false);
     plant_for_another_user(absolute_path("shared/playing.tmp"), true);
+    plant_for_another_user(absolute_path("shared/playing.tmp/theirs"), false);
 
     take_log();
     EXPECT_FALSE(open_own_file(OwnName("shared/g_debug.txt"), OpenMode::Append));
@@ -208,6 +209,10 @@ TEST(OwnNames, AnotherUsersFileOrFolderIsNeverThePlayersOwn) {
     EXPECT_FALSE(open_temporary(OwnName("shared/save.tmp")));
     EXPECT_FALSE(is_own_folder(OwnName("shared/playing.tmp")));
     EXPECT_FALSE(OwnFolder::open_existing(OwnName("shared/playing.tmp")));
+    // Nor is it a leftover of the player's, to be removed where a folder of its own is made.
+    EXPECT_FALSE(OwnFolder::make(OwnName("shared/playing.tmp")));
+    EXPECT_FALSE(make_own_folder(OwnName("shared/playing.tmp")));
+    EXPECT_TRUE(fs::exists("shared/playing.tmp/theirs"));
     EXPECT_EQ(fs::file_size("shared/g_debug.txt"), 0);
     EXPECT_EQ(fs::file_size("shared/save.tmp"), 0);
 }

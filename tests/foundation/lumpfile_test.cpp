@@ -37,6 +37,30 @@ TEST(Archive, SizesHaveTheirHighHalfFirstAndNamesComeOutInLowerCase) {
     EXPECT_EQ(log_text(), "");
 }
 
+// Bytes that differ from block to block, so that a block copied to the wrong place shows.
+std::string numbered_bytes(std::size_t count, int seed) {
+    std::string bytes(count, '\0');
+    for (std::size_t index = 0; index < count; ++index) bytes[index] = static_cast<char>((index * 7 + seed) % 251);
+    return bytes;
+}
+
+TEST(Archive, LumpsOfManyBlocksGoInAndComeOutWholeWhereverTheyStart) {
+    // The first lump's entry ends where a page does, so that "b" starts on one and "c" does not.
+    const std::string lumps[][2] = {
+        {"a", numbered_bytes(4096 - 12, 1)}, {"b", numbered_bytes(600001, 2)}, {"c", numbered_bytes(600002, 3)}};
+    makedir("in");
+    std::vector<std::string> names;
+    for (const auto& [name, data] : lumps) {
+        write_file("in/" + name, data);
+        names.push_back(name);
+    }
+    lumpfiles(names, "game.rpg", "in/");
+    makedir("out");
+    EXPECT_TRUE(unlump("game.rpg", "out"));
+    for (const auto& [name, data] : lumps) EXPECT_EQ(read_file("out/" + name), data) << name;
+    EXPECT_EQ(log_text(), "");
+}
+
 TEST(Archive, AnExactMaskStopsAfterItsLump) {
     const std::string archive = entry("A.X", "first") + entry("B.Y", "") + entry("A.X", "second") + entry("C.X", "");
     EXPECT_THAT(extracted_from(archive, "A.x"), ElementsAre("a.x"));

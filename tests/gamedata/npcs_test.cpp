@@ -88,7 +88,7 @@ TEST_F(Npcs, ANodeIsRelativeToTheMapOffsetAndForgetsBeingHidden) {
 TEST_F(Npcs, ALocationFileEmptiesTheSlotsThatItDoesNotName) {
     NPCInstances npcs;
     npcs[17].id = 2;
-    save_npc_locations("state", npcs);
+    save_npc_locations(OwnName("state"), npcs);
     npcs[17].id = 0;
     npcs[4].id = 1;
     load_npc_locations("missing", npcs);

@@ -14,14 +14,14 @@ protected:
     Zones() { cleanzonemap(zones, 10, 5); }
 
     std::string saved_spans(std::string_view path, std::optional<RectType> area = {}) const {
-        savezonemap(zones, "zones", area);
+        savezonemap(zones, OwnName("zones"), area);
         const reload::DocPtr doc = reload::loaddocument("zones");
         return getchildnodestr(nodebypath(documentroot(*doc), path), "spans");
     }
 
     // Saves the zones, lets `damage` change the document, and loads it. Returns the log.
     std::string load_damaged(const std::function<void(reload::Node*)>& damage) {
-        savezonemap(zones, "zones");
+        savezonemap(zones, OwnName("zones"));
         const reload::DocPtr doc = reload::loaddocument("zones", reload::LoadOptions::OptNoDelay);
         damage(documentroot(*doc));
         serializebin("zones", *doc);
@@ -77,7 +77,7 @@ TEST_F(Zones, CrowdedEditsAgreeWithPlainSetsAndSurviveSaving) {
             expected[y][x].insert(id);
         }
     }
-    savezonemap(zones, "zones");
+    savezonemap(zones, OwnName("zones"));
     ZoneMap loaded;
     loadzonemap(loaded, "zones");
     for (int tile = 0; tile < 50; ++tile) {
@@ -113,7 +113,7 @@ TEST_F(Zones, AnEmptyZoneIsSavedOnlyIfItHasSomethingToSay) {
 
 TEST_F(Zones, AHugeZoneMapIsBelievedOnlyForAMapThatLarge) {
     constexpr XYPair Huge = {30000, 40};
-    savezonemap(zones, "zones", RectType{0, 0, Huge.x, Huge.y});
+    savezonemap(zones, OwnName("zones"), RectType{0, 0, Huge.x, Huge.y});
     loadzonemap(zones, "zones", {10, 5});
     EXPECT_EQ(take_log(), "LoadZoneMap: zones - bad size 30000*40\n");
     EXPECT_EQ(zones.wide, 10);

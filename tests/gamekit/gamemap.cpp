@@ -77,7 +77,7 @@ public:
             if (cell.terrain.zone != 0) setzonetile(zones, cell.terrain.zone, cell.tile.x, cell.tile.y);
         }
         for (const ZoneDrawing& zone : map_.zones) add_zone(zones, zone);
-        savezonemap(zones, lump(MapLump::Zones));
+        savezonemap(zones, OwnName(lump(MapLump::Zones)));
     }
 
     void write_npcs() const {

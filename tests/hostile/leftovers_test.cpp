@@ -63,6 +63,7 @@ TEST(HostileLeftovers, AStartRemovesAKilledPlayersFolderAndLeavesARunningOnesAlo
 TEST(HostileLeftovers, AnUnfinishedSaveIsRemovedAtTheNextStart) {
     const std::string game = GameBuilder().write_archive("quest.rpg");
     make_file("quest.saves/0.rsav.tmp", "half a save");
+    make_file("quest.saves/1.rsav.4711-3.tmp", "half a save not yet named");  // Where there are no unnamed files.
     KeyRecording().idle(3).quit().write("quick");
     EXPECT_EQ(run_program({"-replayinput", "quick", game}).exit_code, 0);
     EXPECT_THAT(folder_entries("quest.saves"), IsEmpty());

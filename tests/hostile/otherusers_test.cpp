@@ -15,7 +15,7 @@
 #include "foundation/paths.h"
 #include "gamekit/gamebuilder.h"
 #include "harness/program.h"
-#include "hostile/linkrace.h"
+#include "support/linkrace.h"
 #include "support/testfiles.h"
 
 namespace zyr {

@@ -8,7 +8,7 @@
 
 #include "gamekit/gamebuilder.h"
 #include "harness/program.h"
-#include "hostile/linkrace.h"
+#include "support/linkrace.h"
 
 namespace zyr {
 namespace {

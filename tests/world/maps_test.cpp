@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "foundation/fileutil.h"
@@ -128,6 +129,23 @@ TEST(MapState, OnlyTheFileUnderItsExactNameIsTheState) {
     EXPECT_EQ(loaded_wall([&] { std::filesystem::copy_file(elsewhere, saved); }), 7);
     EXPECT_EQ(loaded_wall([&] { std::filesystem::create_symlink(elsewhere, saved); }), 0);
     EXPECT_EQ(loaded_wall([&] { std::filesystem::copy_file(elsewhere, other_spelling); }), 0);
+}
+
+// Saving, too, goes to the exact name: another spelling of a state file beside it is not the player's to replace.
+TEST(MapState, IsSavedUnderItsExactNameBesideAnotherSpelling) {
+    auto game = two_maps().start();
+    const std::string prefix = mapstatetemp(0, ScriptStatePrefix);
+    const auto other_spelling = [&](std::string_view suffix) {
+        return tmpdir + to_upper(prefix.substr(tmpdir.size()).append(suffix));
+    };
+    constexpr std::string_view Suffixes[] = {"_map.tmp", "_l.reld.tmp", "_n.tmp", "_t.tmp", "_p.tmp", "_z.tmp"};
+    for (const std::string_view suffix : Suffixes) std::ofstream(other_spelling(suffix)) << "a user's";
+    savemapstate(0, MapDataMask::All, ScriptStatePrefix);
+    for (const std::string_view suffix : Suffixes) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(prefix + std::string(suffix))) << suffix;
+        std::ifstream planted(other_spelling(suffix));
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(planted), {}), "a user's") << suffix;
+    }
 }
 
 // An editor may be writing a replacement in the game's folder while the game is played there. What a writer holds

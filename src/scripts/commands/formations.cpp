@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "foundation/debuglog.h"
+#include "foundation/file.h"
 #include "foundation/records.h"
 #include "foundation/rounding.h"
 #include "foundation/util.h"
@@ -184,14 +186,24 @@ std::optional<std::int64_t> enemy_word_position(int enemy, int word) {
     return *record + std::int64_t{2} * word + 1;
 }
 
+// The working copy is the player's own, so it is used only under its exact name, and never through a link.
+File open_enemy_copy(OpenMode mode) {
+    return open_own_file(OwnName(enemy_file_path(EnemyFile::WorkingCopy)), mode);
+}
+
 void readenemydata(Args args) {
     const auto position = enemy_word_position(args[0], args[1]);
-    if (position) state::scriptret = readshort(enemy_file_path(EnemyFile::WorkingCopy), *position);
+    if (!position) return;
+    File copy = open_enemy_copy(OpenMode::Read);
+    state::scriptret = readshort(copy, *position);
 }
 
 void writeenemydata(Args args) {
     const auto position = enemy_word_position(args[0], args[1]);
-    if (position) writeshort(enemy_file_path(EnemyFile::WorkingCopy), *position, args[2]);
+    if (!position) return;
+    File copy = open_enemy_copy(OpenMode::ReadWrite);
+    writeshort(copy, *position, args[2]);
+    if (copy && !copy.close()) debug("writeenemydata: could not write to {}", copy.name());
 }
 
 constexpr Command FormationCommands[] = {

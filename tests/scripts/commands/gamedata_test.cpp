@@ -1,10 +1,16 @@
 // The commands that read and change formations, enemies, zones, maps, item slots and colours.
 
 #include <gmock/gmock.h>
+#include <unistd.h>
 
+#include <cstdio>
+
+#include "foundation/globals.h"
+#include "foundation/paths.h"
 #include "harness/commandsteps.h"
 #include "state/lumpreloading.h"
 #include "state/partytables.h"
+#include "support/testfiles.h"
 
 namespace zyr {
 namespace {
@@ -52,6 +58,20 @@ TEST(FormationCommands, ReadSetsAndTheWordsOfEnemies) {
         {cmd(Cmd::ReadEnemyData, 1, 107), 0},
     });
     EXPECT_EQ(loadenemydata(1, EnemyFile::WorkingCopy).pic, -2);
+}
+
+// The working copy of the enemies is the player's own: a link in its place is not it, and is neither read nor written.
+TEST(FormationCommands, TheWordsOfEnemiesAreNeverTakenThroughALinkInTheWorkingCopysPlace) {
+    auto game = TestGame().enemy(1, [](EnemyDef& enemy) { enemy.pic = 7; }).start();
+    const std::string copy = tmpdir + "dt1.tmp";
+    const std::string elsewhere = absolute_path("elsewhere.dt1");
+    ASSERT_EQ(std::rename(copy.c_str(), elsewhere.c_str()), 0);
+    ASSERT_EQ(symlink(elsewhere.c_str(), copy.c_str()), 0);
+    const std::string before = contents_of(elsewhere);
+
+    EXPECT_EQ(call_command(Cmd::ReadEnemyData, 1, EnemyWord::Pic), 0);
+    call_command(Cmd::WriteEnemyData, 1, EnemyWord::Pic, 9);
+    EXPECT_EQ(contents_of(elsewhere), before);
 }
 
 TEST(ZoneCommands, ListTheZonesOfATileUpToFifteen) {

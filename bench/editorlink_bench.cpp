@@ -62,18 +62,13 @@ BENCHMARK(channel_empty_lines)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTi
 BENCHMARK(channel_flood)->Arg(4)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(file_of_flood_size)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Most of the time goes into the socket, which the kernel copies through twice.
-const ReportedRatio flood_ratio({.title = "A 64 MB line without end on the editor channel against reading a file",
-                                 .time_of = "channel_flood/64",
-                                 .over = "file_of_flood_size/64",
-                                 .goal = Goal::AtMost,
-                                 .target = 20});
-
-const ReportedRatio linear_flood_ratio({.title = "A flood of 64 MB against one of 4 MB (16 when the cost is linear)",
-                                        .time_of = "channel_flood/64",
-                                        .over = "channel_flood/4",
-                                        .goal = Goal::AtMost,
-                                        .target = 24});
+const ReportedRatio channel_ratios{
+    // Most of the time goes into the socket, which the kernel copies through twice.
+    {"A 64 MB line without end on the editor channel against reading a file", "channel_flood/64",
+     "file_of_flood_size/64", Goal::AtMost, 20},
+    {"A flood of 64 MB against one of 4 MB (16 when the cost is linear)", "channel_flood/64", "channel_flood/4",
+     Goal::AtMost, 24},
+};
 
 }  // namespace
 }  // namespace zyr

@@ -166,46 +166,17 @@ BENCHMARK_CAPTURE(script_commands, npcs_300, NPCSlotCount)->Unit(benchmark::kMil
 BENCHMARK(python_commands)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(lua_commands)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-const ReportedRatio python_ratio({.title = "A script's loop against Python",
-                                  .time_of = "script_loop",
-                                  .over = "python_loop",
-                                  .goal = Goal::AtMost,
-                                  .target = 1});
-const ReportedRatio lua_ratio({.title = "A script's loop against Lua",
-                               .time_of = "script_loop",
-                               .over = "lua_loop",
-                               .goal = Goal::AtMost,
-                               .target = 3});
-const ReportedRatio python_calls_ratio({.title = "A script's calls against Python",
-                                        .time_of = "script_calls",
-                                        .over = "python_calls",
-                                        .goal = Goal::AtMost,
-                                        .target = 4});
-const ReportedRatio lua_calls_ratio({.title = "A script's calls against Lua",
-                                     .time_of = "script_calls",
-                                     .over = "lua_calls",
-                                     .goal = Goal::AtMost,
-                                     .target = 8});
-const ReportedRatio python_commands_ratio({.title = "A script's commands against Python",
-                                           .time_of = "script_commands/empty_map",
-                                           .over = "python_commands",
-                                           .goal = Goal::AtMost,
-                                           .target = 1});
-const ReportedRatio lua_commands_ratio({.title = "A script's commands against Lua",
-                                        .time_of = "script_commands/empty_map",
-                                        .over = "lua_commands",
-                                        .goal = Goal::AtMost,
-                                        .target = 3});
-const ReportedRatio lua_npcs_commands_ratio({.title = "A script's commands among 300 NPCs against Lua",
-                                             .time_of = "script_commands/npcs_300",
-                                             .over = "lua_commands",
-                                             .goal = Goal::AtMost,
-                                             .target = 4.5});
-const ReportedRatio npcs_commands_ratio({.title = "A script's commands among 300 NPCs against an empty map",
-                                         .time_of = "script_commands/npcs_300",
-                                         .over = "script_commands/empty_map",
-                                         .goal = Goal::AtMost,
-                                         .target = 1.5});
+const ReportedRatio script_ratios{
+    {"A script's loop against Python", "script_loop", "python_loop", Goal::AtMost, 1},
+    {"A script's loop against Lua", "script_loop", "lua_loop", Goal::AtMost, 3},
+    {"A script's calls against Python", "script_calls", "python_calls", Goal::AtMost, 4},
+    {"A script's calls against Lua", "script_calls", "lua_calls", Goal::AtMost, 8},
+    {"A script's commands against Python", "script_commands/empty_map", "python_commands", Goal::AtMost, 1},
+    {"A script's commands against Lua", "script_commands/empty_map", "lua_commands", Goal::AtMost, 3},
+    {"A script's commands among 300 NPCs against Lua", "script_commands/npcs_300", "lua_commands", Goal::AtMost, 4.5},
+    {"A script's commands among 300 NPCs against an empty map", "script_commands/npcs_300", "script_commands/empty_map",
+     Goal::AtMost, 1.5},
+};
 
 }  // namespace
 }  // namespace zyr

@@ -65,6 +65,10 @@ ReportedRatio::ReportedRatio(Ratio ratio) {
     ratios().push_back(std::move(ratio));
 }
 
+ReportedRatio::ReportedRatio(std::initializer_list<Ratio> table) {
+    ratios().insert(ratios().end(), table.begin(), table.end());
+}
+
 }  // namespace zyr
 
 int main(int argc, char** argv) {

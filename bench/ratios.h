@@ -1,6 +1,7 @@
 // Speed is judged by ratios between benchmarks of one run, which hold on any machine.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace zyr {
@@ -19,6 +20,8 @@ struct Ratio {
 // Define one at namespace scope to have the ratio printed beside its target at the end of the run.
 struct ReportedRatio {
     explicit ReportedRatio(Ratio ratio);
+    // A table of them, a row for each ratio: its title, time_of, over, goal and target.
+    ReportedRatio(std::initializer_list<Ratio> ratios);
 };
 
 }  // namespace zyr

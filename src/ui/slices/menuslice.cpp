@@ -10,6 +10,15 @@
 #include "ui/slices/slicetypes.h"
 
 namespace zyr {
+namespace {
+
+// A slice file keeps no properties of a menu or its items. Saving or loading one says so in the log, and the rest of
+// the tree goes on.
+void keep_no_properties(const reload::Node* node, const char* null_message, const char* no_properties) {
+    if (!logged_if_null(node, null_message)) debug(no_properties);
+}
+
+}  // namespace
 
 Slice* newmenuslice(Slice* parent, MenuSliceData data) {
     return newslice(parent, SliceType::Menu, data);
@@ -38,12 +47,12 @@ void drawmenuslice(Slice& slice, int /*page*/) {
     menu.tog = !menu.tog;
 }
 
-void savemenuslice(const Slice& /*slice*/, reload::Node* /*node*/) {
-    debug("SaveMenuSlice not implemented");
+void savemenuslice(const Slice& /*slice*/, reload::Node* node) {
+    keep_no_properties(node, "SaveMenuSlice null ptr", "SaveMenuSlice not implemented");
 }
 
-void loadmenuslice(Slice& /*slice*/, reload::Node* /*node*/) {
-    debug("LoadMenuSlice not implemented");
+void loadmenuslice(Slice& /*slice*/, reload::Node* node) {
+    keep_no_properties(node, "LoadMenuSlice null ptr", "LoadMenuSlice not implemented");
 }
 
 void drawmenuitemslice(Slice& slice, int page) {
@@ -54,12 +63,12 @@ void drawmenuitemslice(Slice& slice, int page) {
     edgeprint(item.caption, slice.screenx, slice.screeny, color, page);
 }
 
-void savemenuitemslice(const Slice& /*slice*/, reload::Node* /*node*/) {
-    debug("SaveMenuItemSlice not implemented");
+void savemenuitemslice(const Slice& /*slice*/, reload::Node* node) {
+    keep_no_properties(node, "SaveMenuItemSlice null ptr", "SaveMenuItemSlice not implemented");
 }
 
-void loadmenuitemslice(Slice& /*slice*/, reload::Node* /*node*/) {
-    debug("LoadMenuItemSlice not implemented");
+void loadmenuitemslice(Slice& /*slice*/, reload::Node* node) {
+    keep_no_properties(node, "LoadMenuItemSlice null ptr", "LoadMenuItemSlice not implemented");
 }
 
 }  // namespace zyr

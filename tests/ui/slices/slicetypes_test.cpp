@@ -15,6 +15,7 @@ namespace zyr {
 namespace {
 
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::MatchesRegex;
 
@@ -268,6 +269,21 @@ TEST_F(SliceTypes, PropertiesAreStoredInAFixedOrder) {
     EXPECT_THAT(
         describe_saved(root),
         MatchesRegex("lookup=1 x .* vticky tx ty ttick=1 alignh .* fill sort=1 autosort=2 extra0 .* children "));
+}
+
+// Neither keeps properties of its own in a file, and each says so; without a node it says only that.
+TEST_F(SliceTypes, AMenuAndItsItemsKeepNoPropertiesAndSaySo) {
+    Slice* menu = newmenuslice(root, {.selected = 1});
+    Slice* item = newmenuitemslice(menu, {.caption = "On"});
+    EXPECT_THAT(describe_saved(item), EndsWith("type=MenuItem "));
+    EXPECT_THAT(describe_saved(menu), EndsWith("type=Menu children "));
+    EXPECT_THAT(log_text(), HasSubstr("SaveMenuItemSlice not implemented"));
+    EXPECT_THAT(log_text(), HasSubstr("SaveMenuSlice not implemented"));
+
+    take_log();
+    savemenuitemslice(*item, nullptr);
+    loadmenuslice(*menu, nullptr);
+    EXPECT_EQ(log_text(), "SaveMenuItemSlice null ptr\nLoadMenuSlice null ptr\n");
 }
 
 TEST_F(SliceTypes, AnOddFileLoadsSafely) {

@@ -482,29 +482,43 @@ OwnFolder::OwnFolder(int descriptor, std::string path) : descriptor_(descriptor)
     if (descriptor_ >= 0) held_folders::add(path_, descriptor_);
 }
 
+namespace {
+
+// Makes the folder, which must not stand there yet. A failure is logged, but where something already stands there.
+bool make_new_folder_at(const Location& place, const std::string& path) {
+    if (mkdirat(place.folder, place.name.c_str(), OwnFolderPermissions) == 0) return true;
+    const int error = errno;
+    if (error != EEXIST) {
+        debug("Could not mkdir({}): {}", path,
+              is_out_of_space(error) ? no_space_message(trimfilename(rtrim(path, "/"))) : get_windows_error(error));
+    }
+    errno = error;
+    return false;
+}
+
+// What this user left where a folder of the player's is made is removed; what another user put there stays.
+bool remove_leftover_at(const Location& place, const std::string& path) {
+    struct stat standing {};
+    if (fstatat(place.folder, place.name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
+        standing.st_uid != geteuid()) {
+        debug("Could not mkdir({}): what stands there belongs to another user, and is left", path);
+        errno = EEXIST;
+        return false;
+    }
+    debuginfo("Removing {}, which stood where a new folder of the player's is made", path);
+    remove_tree_at(place.folder, place.name, path);
+    return true;
+}
+
+}  // namespace
+
 OwnFolder OwnFolder::make(const OwnName& folder) {
     const std::string& path = folder.path();
     const std::optional<Location> place = own_location_in_folder(path);
     if (!place || place->name == ".") return {};
-    if (mkdirat(place->folder, place->name.c_str(), OwnFolderPermissions) != 0) {
-        if (errno != EEXIST) {
-            const int error = errno;
-            debug("Could not mkdir({}): {}", path,
-                  is_out_of_space(error) ? no_space_message(trimfilename(rtrim(path, "/"))) : get_windows_error(error));
-            errno = error;
-            return {};
-        }
-        // What another user put there is not the player's leftover, and stays.
-        struct stat standing {};
-        if (fstatat(place->folder, place->name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
-            standing.st_uid != geteuid()) {
-            debug("Could not mkdir({}): what stands there belongs to another user, and is left", path);
-            errno = EEXIST;
-            return {};
-        }
-        debuginfo("Removing {}, which stood where a new folder of the player's is made", path);
-        remove_tree_at(place->folder, place->name, path);
-        if (mkdirat(place->folder, place->name.c_str(), OwnFolderPermissions) != 0) {
+    if (!make_new_folder_at(*place, path)) {
+        if (errno != EEXIST || !remove_leftover_at(*place, path)) return {};
+        if (!make_new_folder_at(*place, path)) {
             const int error = errno;
             debug("Could not mkdir({}): {}; what stands there could not be removed", path, get_windows_error(error));
             errno = error;

@@ -80,6 +80,7 @@ TEST_F(Controls, TheUseButtonRepeatsAndTheMenuButtonCancelsOnRelease) {
 
 // The settings file lies beside the test program, so everything that touches it is in this one test.
 TEST_F(Controls, CalibrationIsWrittenToTheSettingsFileAndReadBack) {
+    const ProgramFolderTurn turn;
     const std::string file = join_path(program_folder(), "joyset.ini");
     screen.tick({Key::Ctrl, Key::J});
     screen.joystick(JoystickState{}).idle(12);

@@ -1,11 +1,15 @@
 #include "support/testfiles.h"
 
+#include <fcntl.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -113,6 +117,13 @@ bool in_a_run_of_its_own() {
     EXPECT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS) << name << " failed in a run of its own";
     return false;
+}
+
+// The program file itself is the lock: every run of it has it, and nothing is left behind.
+ProgramFolderTurn::ProgramFolderTurn() : program_(open("/proc/self/exe", O_RDONLY | O_CLOEXEC)) {
+    int taken = -1;
+    while (program_ && (taken = flock(program_.get(), LOCK_EX)) == -1 && errno == EINTR) continue;
+    EXPECT_EQ(taken, 0) << "no turn at the folder beside the test program: " << std::strerror(errno);
 }
 
 }  // namespace zyr

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/heldfolders.h"
+
 namespace zyr {
 
 // hex_bytes("52 45 4C 44") is "RELD".
@@ -61,5 +63,15 @@ void in_own_process(const std::function<void()>& test);
 // For what the program keeps from its first use of something until it ends. Outside a run of the test program that
 // plays this test alone it starts one, takes its verdict and returns false; in that run it returns true.
 bool in_a_run_of_its_own();
+
+// The folder beside the test program is shared by every run of it. A test that writes there holds this while it
+// does, so that two runs side by side take turns instead of trading files.
+class ProgramFolderTurn {
+public:
+    ProgramFolderTurn();
+
+private:
+    Descriptor program_;
+};
 
 }  // namespace zyr

@@ -8,6 +8,7 @@
 #include "foundation/fileutil.h"
 #include "foundation/locations.h"
 #include "gamedata/uicolors.h"
+#include "support/testfiles.h"
 #include "support/testscreen.h"
 
 namespace zyr {
@@ -36,6 +37,7 @@ public:
     ~FakeHelper() { safekill(path_); }
 
 private:
+    const ProgramFolderTurn turn_;
     std::string path_;
 };
 

@@ -134,30 +134,61 @@ private:
     // without a result gives. False when it has handed over.
     [[gnu::always_inline]] bool push_argument(const int* node, int argn, int depth, int*& top, int& last) {
         const int* argument = code_ + node[NodeHeadWords + argn];
-        const int value = argument[1];
-        switch (static_cast<NodeKind>(argument[0])) {
-            case NodeKind::Number: *top++ = value; return true;
-            case NodeKind::Local: {
-                const std::int64_t place = std::int64_t{heap_} + value;
-                if (!has_index(state::heap, place)) break;
-                *top++ = state::heap[place];
-                return true;
-            }
-            case NodeKind::Global:
-                if (!has_index(state::global, value)) break;
-                *top++ = state::global[value];
-                return true;
-            default: {
-                top[0] = static_cast<int>(node - code_);
-                top[1] = argn;
-                const Reached reached = evaluate(argument, depth + 1, top + 2);
-                if (!reached.top) return false;
-                *top++ = reached.value;
-                last = reached.value;
+        int value = 0;
+        switch (read_leaf(argument, value)) {
+            case Leaf::Read: *top++ = value; return true;
+            case Leaf::Unreadable: break;
+            case Leaf::None: {
+                if (!leaf_math(argument, value)) {
+                    top[0] = static_cast<int>(node - code_);
+                    top[1] = argn;
+                    const Reached reached = evaluate(argument, depth + 1, top + 2);
+                    if (!reached.top) return false;
+                    value = reached.value;
+                }
+                *top++ = value;
+                last = value;
                 return true;
             }
         }
         return hand_over(node, argn, ExecState::DoArg, top, last, depth);
+    }
+
+    enum class Leaf { Read, Unreadable, None };
+
+    // The value of a plain leaf: a number, or a variable that the script may read.
+    [[gnu::always_inline]] Leaf read_leaf(const int* node, int& value) const {
+        switch (static_cast<NodeKind>(node[0])) {
+            case NodeKind::Number: value = node[1]; return Leaf::Read;
+            case NodeKind::Local: {
+                const std::int64_t place = std::int64_t{heap_} + node[1];
+                if (!has_index(state::heap, place)) return Leaf::Unreadable;
+                value = state::heap[place];
+                return Leaf::Read;
+            }
+            case NodeKind::Global:
+                if (!has_index(state::global, node[1])) return Leaf::Unreadable;
+                value = state::global[node[1]];
+                return Leaf::Read;
+            default: return Leaf::None;
+        }
+    }
+
+    // The commonest inner node, an operator on two plain leaves, is worked out where it stands, without entering it
+    // as math() would. It leaves what math() leaves, and anything else (a rare operator, one that stops between its
+    // operands, an operand to report) is left to math(), since nothing has been changed yet.
+    [[gnu::always_inline]] bool leaf_math(const int* node, int& value) const {
+        const auto op = static_cast<MathOp>(node[1]);
+        if (static_cast<NodeKind>(node[0]) != NodeKind::Math || node[2] != 2 || is_stepped(node_head(node)))
+            return false;
+        int a = 0;
+        int b = 0;
+        if (read_leaf(code_ + node[NodeHeadWords], a) != Leaf::Read) return false;
+        if (read_leaf(code_ + node[NodeHeadWords + 1], b) != Leaf::Read) return false;
+        if (!try_common_math(op, a, b, heap_, value)) return false;
+        state::retvals[0] = a;
+        state::retvals[1] = b;
+        return true;
     }
 
     // A loop's body is most often a plain block, which this evaluates without a call of its own.
@@ -269,7 +300,8 @@ private:
             if (!push_argument(node, argn, depth, top, last)) return HandedOver;
         }
         top -= argc;
-        std::copy(top, top + argc, state::retvals.begin());
+        // Most often one argument or two, for which a call to copy them costs more than the copy.
+        for (int argn = 0; argn < argc; ++argn) state::retvals[argn] = top[argn];
         const int height = static_cast<int>(top - bottom_);
         instance_.ptr = static_cast<int>(node - code_);
         instance_.curargn = argc;

@@ -139,6 +139,7 @@ bool menus_allow_player() {
 }
 
 void check_menu_tags() {
+    if (menus.empty()) return;  // As it most often is while a script works, and a tag change calls this each time.
     for (int slot = 0; slot <= topmenu(); ++slot) check_tags_of(menus[slot], mstates[slot]);
     update_menu_states();
 }

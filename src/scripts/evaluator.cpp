@@ -178,9 +178,10 @@ private:
     // as math() would. It leaves what math() leaves, and anything else (a rare operator, one that stops between its
     // operands, an operand to report) is left to math(), since nothing has been changed yet.
     [[gnu::always_inline]] bool leaf_math(const int* node, int& value) const {
-        const auto op = static_cast<MathOp>(node[1]);
-        if (static_cast<NodeKind>(node[0]) != NodeKind::Math || node[2] != 2 || is_stepped(node_head(node)))
-            return false;
+        constexpr int Operands = 2;
+        const ScriptCommand head = node_head(node);
+        if (head.kind != NodeKind::Math || head.argc != Operands || is_stepped(head)) return false;
+        const auto op = static_cast<MathOp>(head.value);
         int a = 0;
         int b = 0;
         if (read_leaf(code_ + node[NodeHeadWords], a) != Leaf::Read) return false;

@@ -175,8 +175,8 @@ private:
     }
 
     // The commonest inner node, an operator on two plain leaves, is worked out where it stands, without entering it
-    // as math() would. It leaves what math() leaves, and anything else (a rare operator, one that stops between its
-    // operands, an operand to report) is left to math(), since nothing has been changed yet.
+    // as math() would. It leaves what math() leaves, and anything else (an operator of one operand, one that stops
+    // between its operands, an operand to report) is left to math(), since nothing has been changed yet.
     [[gnu::always_inline]] bool leaf_math(const int* node, int& value) const {
         constexpr int Operands = 2;
         const ScriptCommand head = node_head(node);
@@ -186,6 +186,7 @@ private:
         int b = 0;
         if (read_leaf(code_ + node[NodeHeadWords], a) != Leaf::Read) return false;
         if (read_leaf(code_ + node[NodeHeadWords + 1], b) != Leaf::Read) return false;
+        value = 0;  // What math() gives for an operator without a result, such as Inc, after two leaves.
         if (!try_common_math(op, a, b, heap_, value)) return false;
         state::retvals[0] = a;
         state::retvals[1] = b;

@@ -65,7 +65,8 @@ void in_own_process(const std::function<void()>& test);
 bool in_a_run_of_its_own();
 
 // The folder beside the test program is shared by every run of it. A test that writes there holds this while it
-// does, so that two runs side by side take turns instead of trading files.
+// does, so that two runs of the same program side by side take turns instead of trading files. Other programs in the
+// folder do not take turns. One process holds one turn at a time: a second in it would wait for the first.
 class ProgramFolderTurn {
 public:
     ProgramFolderTurn();

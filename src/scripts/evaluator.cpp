@@ -40,10 +40,11 @@ constexpr bool is_stepped(ScriptCommand node) {
 //   included. The native evaluator counts a tree's nodes as it enters the tree, and a loop's as each turn of it
 //   begins, so that it has no count to keep at each node. Each of these is a few nanoseconds of work.
 // - A command whose work can be large, once the coarse clock shows MillisecondsBetweenLongRunStops since the last stop.
-//   That is every command but the four that the native evaluator runs (a string command works through its
-//   characters, a slice command may walk every slice), and a tag change that has shown or hidden NPCs; the clock is
-//   read after each (note_command_time()). A native tree stops after such a tag change when the clock makes the long
-//   run due, and does not go on to the rest of its nodes.
+//   That is every command that the stepwise evaluator runs (a string command works through its characters, a slice
+//   command may walk every slice), and a tag change that has shown or hidden NPCs; the clock is read after each
+//   (note_command_time()). The four commands that the native evaluator runs itself work on numbers and count as
+//   turns. A native tree stops after such a tag change when the clock makes the long run due, and does not go on to
+//   the rest of its nodes.
 // So between two stops there pass at most 4096 turns of a few nanoseconds each, or that time and one command more,
 // whatever the commands.
 constexpr int TurnsBetweenLongRunStops = 4096;
@@ -138,7 +139,7 @@ private:
         switch (read_leaf(argument, value)) {
             case Leaf::Read: *top++ = value; return true;
             case Leaf::Unreadable: break;
-            case Leaf::None: {
+            case Leaf::Inner: {
                 if (!leaf_math(argument, value)) {
                     top[0] = static_cast<int>(node - code_);
                     top[1] = argn;
@@ -154,7 +155,8 @@ private:
         return hand_over(node, argn, ExecState::DoArg, top, last, depth);
     }
 
-    enum class Leaf { Read, Unreadable, None };
+    // Inner is a node that is no leaf, and has to be worked out.
+    enum class Leaf { Read, Unreadable, Inner };
 
     // The value of a plain leaf: a number, or a variable that the script may read.
     [[gnu::always_inline]] Leaf read_leaf(const int* node, int& value) const {
@@ -170,7 +172,7 @@ private:
                 if (!has_index(state::global, node[1])) return Leaf::Unreadable;
                 value = state::global[node[1]];
                 return Leaf::Read;
-            default: return Leaf::None;
+            default: return Leaf::Inner;
         }
     }
 

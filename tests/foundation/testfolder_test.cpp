@@ -1,8 +1,8 @@
 // Each test's own folder goes when the test ends, however the test ends, and only then.
 
-#include <fcntl.h>
+#include <fmt/core.h>
 #include <gmock/gmock.h>
-#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -10,6 +10,7 @@
 #include "foundation/fileutil.h"
 #include "foundation/heldfolders.h"
 #include "foundation/locations.h"
+#include "foundation/paths.h"
 #include "support/testfiles.h"
 
 namespace zyr {
@@ -31,16 +32,16 @@ TEST(TestFolderDeathTest, StaysWhenAForkedChildEnds) {
     EXPECT_TRUE(isfile("kept"));
 }
 
-// Another run of the program opens the program's file afresh, as this does, and gets no turn while one is held.
-TEST(ProgramFolderTurn, KeepsAnotherRunWaitingUntilItEnds) {
-    const auto another_run_gets_a_turn = [] {
-        const Descriptor program(open("/proc/self/exe", O_RDONLY | O_CLOEXEC));
-        return flock(program.get(), LOCK_EX | LOCK_NB) == 0;
-    };
-    for (int turn = 0; turn < 2; ++turn) {
-        const ProgramFolderTurn held;  // The second is had only once the first has ended.
-        EXPECT_FALSE(another_run_gets_a_turn());
+// What the run writes beside its program is its own: neither the test program's folder nor any other run sees it.
+TEST(TestFolder, ARunBesideItsOwnProgramWritesNothingBesideTheTestProgram) {
+    const auto left_by = [](pid_t parent) { return join_path(program_folder(), fmt::format("left for {}", parent)); };
+    if (in_a_run_beside_its_own_program()) {
+        EXPECT_TRUE(write_file(left_by(getppid()), "settings"));
+        return;
     }
+    const std::string left = left_by(getpid());
+    EXPECT_FALSE(isfile(left));
+    safekill(left);
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 #include "support/testfiles.h"
 
-#include <fcntl.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@
 #include "foundation/debuglog.h"
 #include "foundation/errors.h"
 #include "foundation/fileutil.h"
+#include "foundation/locations.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
 
@@ -100,30 +99,62 @@ void in_own_process(const std::function<void()>& test) {
     EXPECT_EXIT(play(), testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
-bool in_a_run_of_its_own() {
-    constexpr const char* Alone = "ZYRKANTE_TEST_ALONE";
-    const testing::TestInfo& current = *testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = std::string(current.test_suite_name()) + "." + current.name();
-    if (const char* alone = std::getenv(Alone); alone && alone == name) return true;
+namespace {
 
+constexpr const char* Alone = "ZYRKANTE_TEST_ALONE";
+
+std::string current_test_name() {
+    const testing::TestInfo& current = *testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(current.test_suite_name()) + "." + current.name();
+}
+
+bool is_the_run_alone() {
+    const char* alone = std::getenv(Alone);
+    return alone && alone == current_test_name();
+}
+
+// Plays the current test alone in a run of `program`, whose verdict is the test's.
+void play_alone_in(const std::string& program) {
+    const std::string name = current_test_name();
     const std::string filter = "--gtest_filter=" + name;
     const pid_t child = fork();
     if (child == 0) {
         setenv(Alone, name.c_str(), 1);
-        execl("/proc/self/exe", "/proc/self/exe", filter.c_str(), nullptr);
+        execl(program.c_str(), program.c_str(), filter.c_str(), nullptr);
+        std::cerr << "cannot run " << program << ": " << std::strerror(errno) << '\n';
         std::_Exit(127);
     }
     int status = 0;
     EXPECT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS) << name << " failed in a run of its own";
+}
+
+// A second name for the test program, in a new folder in the current one; a copy where that lies on another file
+// system. The kernel gives a program the name that it was started by, so a run started by it finds itself there.
+std::string own_name_of_the_program() {
+    const std::string folder = absolute_path("own program");
+    makedir(folder);
+    const std::string own = join_path(folder, trimpath(program_path()));
+    if (link(program_path().c_str(), own.c_str()) == 0) return own;
+    std::error_code failed;
+    std::filesystem::copy_file(program_path(), own, failed);
+    EXPECT_FALSE(failed) << "cannot copy the test program to " << own << ": " << failed.message();
+    std::filesystem::permissions(own, std::filesystem::perms::owner_all, failed);
+    return own;
+}
+
+}  // namespace
+
+bool in_a_run_of_its_own() {
+    if (is_the_run_alone()) return true;
+    play_alone_in("/proc/self/exe");
     return false;
 }
 
-// The program file itself is the lock: every run of it has it, and nothing is left behind.
-ProgramFolderTurn::ProgramFolderTurn() : program_(open("/proc/self/exe", O_RDONLY | O_CLOEXEC)) {
-    int taken = -1;
-    while (program_ && (taken = flock(program_.get(), LOCK_EX)) == -1 && errno == EINTR) continue;
-    EXPECT_EQ(taken, 0) << "no turn at the folder beside the test program: " << std::strerror(errno);
+bool in_a_run_beside_its_own_program() {
+    if (is_the_run_alone()) return true;
+    play_alone_in(own_name_of_the_program());
+    return false;
 }
 
 }  // namespace zyr

@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/heldfolders.h"
-
 namespace zyr {
 
 // hex_bytes("52 45 4C 44") is "RELD".
@@ -64,15 +62,10 @@ void in_own_process(const std::function<void()>& test);
 // plays this test alone it starts one, takes its verdict and returns false; in that run it returns true.
 bool in_a_run_of_its_own();
 
-// The folder beside the test program is shared by every run of it. A test that writes there holds this while it
-// does, so that two runs of the same program side by side take turns instead of trading files. Other programs in the
-// folder do not take turns. One process holds one turn at a time: a second in it would wait for the first.
-class ProgramFolderTurn {
-public:
-    ProgramFolderTurn();
-
-private:
-    Descriptor program_;
-};
+// For what lies beside the program: its settings, its helpers. The folder beside the test program is shared by every
+// program and every run that is built there, so a test must not write in it. This is in_a_run_of_its_own(), but the
+// run is started from a second name for the test program, or a copy of it, in a folder of this test's own; there
+// program_folder() is that folder, which goes with the test.
+bool in_a_run_beside_its_own_program();
 
 }  // namespace zyr

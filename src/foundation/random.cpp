@@ -27,6 +27,10 @@ void seed_random(double seed) {
     game_generator.seed(halves);
 }
 
+void forget_seed() {
+    game_generator = std::mt19937();
+}
+
 double random_fraction() {
     return to_fraction(game_generator());
 }

@@ -12,6 +12,9 @@ int random_below(int limit);
 // From `number` less `percent` percent up to, but never reaching, `number` plus as much. It always draws once.
 int range(int number, int percent);
 
+// The sequence as the program starts, before any seed.
+void forget_seed();
+
 // Uniform in [0, 1) and apart from the game's sequence: for names of temporary files and the like.
 double unseeded_random_fraction();
 

@@ -51,6 +51,10 @@ void loadglobalstrings() {
     global_strings_buffer = read_file(game + ".stt").value_or("");
 }
 
+void forget_global_strings() {
+    global_strings_buffer.clear();
+}
+
 std::string readglobalstring(int slot, std::string_view fallback, int max_length) {
     const std::int64_t text_start = std::int64_t{slot} * SlotBytes + 1;
     if (!has_index(global_strings_buffer, text_start)) return std::string(fallback);

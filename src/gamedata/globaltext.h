@@ -127,6 +127,8 @@ using StatNames = EnumArray<Stat, std::string, StatCount>;
 
 // Reads the current game's texts, forgetting those of any game before it.
 void loadglobalstrings();
+// As before any game is opened: every slot gives its fallback.
+void forget_global_strings();
 
 // `fallback` (uncut) serves only when the lump ends before the slot: a slot of length 0 gives "".
 std::string readglobalstring(int slot, std::string_view fallback, int max_length = 10);

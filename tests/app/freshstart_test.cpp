@@ -13,8 +13,12 @@
 #include "foundation/locations.h"
 #include "foundation/random.h"
 #include "gamedata/general.h"
+#include "gamedata/globaltext.h"
+#include "gamekit/gamebuilder.h"
 #include "graphics/clock.h"
 #include "graphics/pacing.h"
+#include "graphics/primitives.h"
+#include "graphics/spritecache.h"
 #include "harness/testgame.h"
 #include "party/partygame.h"
 #include "scripts/scriptwatch.h"
@@ -93,6 +97,21 @@ TEST(FreshStart, PutsBackWhatTheProgramKeepsForAWholeRun) {
     EXPECT_THAT(changed_tags, testing::IsEmpty());
     EXPECT_EQ(held_folder("held"), nullptr);
     EXPECT_FALSE(is_in_held_folder("held/file"));
+}
+
+// The caches of a game's pictures and texts are keyed by number alone, and the generator goes on from the last draw.
+TEST(FreshStart, ServesNoPictureTextOrDrawOfTheTestBefore) {
+    for (const int color : {1, 2}) {
+        GameBuilder().sprites(SpriteKind::Walkabout, 0, {Drawing({1, 1}, color)}).text(TextSlot::Hp, "Life").install();
+        loadglobalstrings();
+        EXPECT_EQ(readpixel(*frame_load(SpriteKind::Walkabout, 0), 0, 0), color);
+        start_afresh();
+        EXPECT_EQ(readglobalstring(TextSlot::Hp, "none"), "none");
+    }
+
+    const double first_draw = random_fraction();
+    start_afresh();
+    EXPECT_EQ(random_fraction(), first_draw);
 }
 
 // The picker reopens on the hero that it last chose for the whole run, but each test opens it anew.

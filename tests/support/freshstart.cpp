@@ -10,10 +10,12 @@
 #include "foundation/globals.h"
 #include "foundation/helpscreen.h"
 #include "foundation/locations.h"
+#include "foundation/random.h"
 #include "graphics/input/keyboard.h"
 #include "graphics/pacing.h"
 #include "graphics/palette.h"
 #include "graphics/screenshot.h"
+#include "graphics/spritecache.h"
 #include "graphics/text.h"
 #include "graphics/uilook.h"
 #include "support/testscreen.h"
@@ -45,6 +47,7 @@ void start_run_afresh() {
     full_upgrade = time_rpg_upgrade = false;
     speedcontrol = DefaultFrameLength;
     setkeyrepeat();
+    forget_seed();
 }
 
 // The colours and the fonts, which a game or a test loads, are those of a program that has loaded none.
@@ -73,6 +76,7 @@ void start_afresh() {
     reset_test_screens();
     reset_pacing();
     palette16_empty_cache();
+    sprite_destroy_cache();  // Its pictures are known by number alone, whatever game they came from.
     for (void (*reset)() : added_resets()) reset();
 }
 

@@ -187,6 +187,7 @@ void reporterr(std::string_view message, ErrorLevel level) {
 void forget_error_suppression() {
     err_suppress_lvl = 0;
     suppressed_sources.clear();
+    open_error_screens = 0;  // An exit from an error screen leaves it counted.
 }
 
 }  // namespace zyr

@@ -30,7 +30,8 @@ void command_error(std::string_view message, ErrorLevel level);
 // For code that also runs outside scripts: a command_error inside the interpreter, and otherwise a line in the log.
 void reporterr(std::string_view message, ErrorLevel level);
 
-// Shows every error again, as at the start of the program: no level and no place is suppressed.
+// Shows every error again, as at the start of the program: no level and no place is suppressed, and no error screen
+// counts as open.
 void forget_error_suppression();
 
 }  // namespace zyr

@@ -152,4 +152,9 @@ void load_special_tag_caches() {
     }
 }
 
+void forget_special_tag_caches() {
+    herotags.clear();
+    itemtags.clear();
+}
+
 }  // namespace zyr

@@ -29,6 +29,8 @@ void evalitemtags();
 
 // Reads which tags each hero and item of the game has, forgetting those read before.
 void load_special_tag_caches();
+// Forgets them, as a new run begins with none read.
+void forget_special_tag_caches();
 
 namespace slots {
 

@@ -18,10 +18,11 @@ constexpr int ScrollbarWidth = 4;
 constexpr int ScrollbarInset = 2;
 
 // One phase serves every list that flashes.
+int flash_phase = 0;
+
 int next_flash_phase() {
-    static int phase = 0;
-    phase ^= 1;
-    return phase;
+    flash_phase ^= 1;
+    return flash_phase;
 }
 
 // Cuts the cursor row's caption to its last characters and draws the bar behind it.
@@ -97,6 +98,10 @@ void draw_scrollbar(const MenuState& state, RectType rect, int boxstyle, int pag
 
 void draw_fullscreen_scrollbar(const MenuState& state, int boxstyle, int page) {
     draw_scrollbar(state, RectType{0, 0, ScreenWidth, ScreenHeight}, boxstyle, page);
+}
+
+void reset_flash_phase() {
+    flash_phase = 0;
 }
 
 }  // namespace zyr

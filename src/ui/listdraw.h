@@ -28,6 +28,9 @@ void standardmenu(std::span<const std::string> menu, const MenuState& state, std
 // The colour of a list row. `phase` is the cursor's flash phase, 0 or 1.
 int menu_row_color(bool on_cursor, bool disabled, int phase);
 
+// The next list that flashes begins as the first one of a run does.
+void reset_flash_phase();
+
 // A bar inside the right edge of `rect`, drawn only when the list is scrolled or longer than its view.
 void draw_scrollbar(const MenuState& state, RectType rect, int count, int boxstyle, int page);
 void draw_scrollbar(const MenuState& state, RectType rect, int boxstyle, int page);

@@ -23,6 +23,8 @@ constexpr int OffsetStep = 4;  // The pixels in a step of a box's offset and shr
 constexpr int LastLine = TextBoxLineCount - 1;
 constexpr int ChoiceCodes[] = {lookupcode::TextboxChoice0, lookupcode::TextboxChoice1};
 
+bool choice_flash = false;  // Turns with each frame that is drawn, whichever box is showing.
+
 struct Portrait {
     int picture = -1;
     int palette = DefaultPalette;
@@ -146,10 +148,13 @@ void init_text_box_slices(TextBoxState& text_box) {
 }
 
 void drawsay() {
-    static bool tog = false;
-    tog = !tog;
+    choice_flash = !choice_flash;
     if (txt.show_lines < LastLine) reveal_line();
-    if (txt.box.choice_enabled) color_choices(tog);
+    if (txt.box.choice_enabled) color_choices(choice_flash);
+}
+
+void reset_choice_flash() {
+    choice_flash = false;
 }
 
 }  // namespace zyr

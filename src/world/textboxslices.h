@@ -13,4 +13,7 @@ void init_text_box_slices(TextBoxState& text_box);
 // Once for each frame that is drawn: reveals another line, and flashes the chosen answer.
 void drawsay();
 
+// The chosen answer's flash begins as in a new run.
+void reset_choice_flash();
+
 }  // namespace zyr

@@ -277,6 +277,10 @@ void forget_npc_conditions() {
     following.known = false;
 }
 
+void reset_npc_tag_following() {
+    following = {};
+}
+
 void vishero() {
     state::herow = {};
     for (int rank = 0; rank < herocount(); ++rank) {

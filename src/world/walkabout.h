@@ -48,6 +48,9 @@ void forget_npc_conditions();
 // tags can tell whether it has done work.
 int npcs_changed_by_tags();
 
+// As the program starts: nothing known of the NPCs' conditions, and the count above at 0.
+void reset_npc_tag_following();
+
 // Loads the walkabout sprites of the active party.
 void vishero();
 

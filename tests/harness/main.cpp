@@ -1,7 +1,8 @@
 // Joins the entry point of every program that plays a game (support/main.cpp has the entry point itself), as
 // state/main.cpp does: before each test the game of the test before is forgotten, with what lasts from game to game:
-// the long-run count, the debugger, the target picker, the random battles' cursor, an upgrade's copy, the saves'
-// folder, the names of scripts and the handles of menus.
+// the interpreter's values and use clock, the long-run count, the debugger and its error screens, the target picker,
+// the random battles' cursor, the NPCs' following of tags, the text box's flash, an upgrade's copy, the saves' folder,
+// the names of scripts and the menus' files and handles.
 
 #include "app/gameopening.h"
 #include "app/gamereset.h"
@@ -11,32 +12,50 @@
 #include "scripts/evaluator.h"
 #include "scripts/plotslices.h"
 #include "scripts/runscript.h"
+#include "scripts/scriptcache.h"
 #include "scripts/scripterr.h"
 #include "scripts/scriptnames.h"
+#include "scripts/scriptstate.h"
 #include "scripts/scriptwatch.h"
 #include "state/gamestate.h"
+#include "state/scriptvalues.h"
 #include "support/freshstart.h"
-#include "ui/browse.h"
 #include "upgrade/staging.h"
 #include "world/debugtools.h"
 #include "world/gamemenus.h"
 #include "world/mapentry.h"
+#include "world/textboxslices.h"
 #include "world/walkabout.h"
 
 namespace zyr {
 namespace {
+
+// What the scripts of the test before left in the interpreter's values, which no new game clears.
+void forget_interpreter_values() {
+    state::scrat = {};
+    state::heap = {};
+    state::retvals = {};
+    state::scriptret = 0;
+    state::wantimmediate = WantImmediate::No;
+    state::insideinterpreter = false;
+    state::scriptctr = 0;
+}
 
 // The files of that game are gone with its test's folder, so only what needs none of them is called.
 void forget_every_game() {
     forget_game();
     release_game();
     resetinterpreter();
+    forget_interpreter_values();
     reset_plotslice_handles();
     state::gam = {};
+    state::plotstr = {};  // Forgetting the game gave them the colour of a new game, which a new process has not.
+    state::timers.assign(DefaultTimerCount, {});
+    state::menu_set = {};
     forget_error_suppression();
     reset_tag_display();
-    forget_browsed_folder();
-    forget_npc_conditions();
+    reset_npc_tag_following();
+    reset_choice_flash();
     reset_long_run_count();
     reset_script_watcher();
     reset_target_picker();

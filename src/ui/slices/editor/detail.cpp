@@ -144,6 +144,10 @@ void slice_edit_detail(Slice* slice, SliceEditState& ses, Slice& root, LookupNam
     remember_pt = screen.list.pt;
 }
 
+void reset_slice_edit_detail_row() {
+    remember_pt = 0;
+}
+
 bool slice_edit_detail_keys(const EditRule& rule, Slice& slice, Slice& root, LookupNames& slicelookup) {
     bool changed = std::visit([&](auto field) { return grab(field, rule); }, rule.dataptr);
     if (rule.group.pick_type && switch_type(slice)) changed = true;

@@ -20,4 +20,7 @@ void slice_editor_xy(int& x, int& y, const Slice& focus, Slice& root);
 // Offers the editable types. Nothing when cancelled.
 std::optional<SliceType> slice_edit_detail_browse_slicetype(SliceType current = SliceType::Container);
 
+// The next slice opens on its first row, as in a new run.
+void reset_slice_edit_detail_row();
+
 }  // namespace zyr

@@ -81,6 +81,10 @@ void drawsliceants(const Slice* slice, int page) {
     ant = loopvar(ant, 0, to_int(Dash::Dark), 1);
 }
 
+void reset_slice_ants() {
+    ant = 0;
+}
+
 void draw_slice_preview(Slice& root, const Slice* focus, int page) {
     clearpage(page);
     drawslice(&root, page);

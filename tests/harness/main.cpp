@@ -1,11 +1,13 @@
 // Joins the entry point of every program that plays a game (support/main.cpp has the entry point itself), as
 // state/main.cpp does: before each test the game of the test before is forgotten, with what lasts from game to game:
-// the long-run count, the debugger, the target picker, the random battles' cursor, an upgrade's copy, the saves'
-// folder, the names of scripts and the handles of menus.
+// the long-run count, the debugger, the target picker, the random battles' cursor, an upgrade's copy, report and
+// warning, the saves' folder, the names of scripts, the handles of menus, and the editor's version and the lumps that
+// it reported.
 
 #include "app/gameopening.h"
 #include "app/gamereset.h"
 #include "app/options.h"
+#include "editorlink/link.h"
 #include "party/screens/targetpicker.h"
 #include "saves/savegame.h"
 #include "scripts/evaluator.h"
@@ -17,6 +19,8 @@
 #include "state/gamestate.h"
 #include "support/freshstart.h"
 #include "ui/browse.h"
+#include "upgrade/checks.h"
+#include "upgrade/progress.h"
 #include "upgrade/staging.h"
 #include "world/debugtools.h"
 #include "world/gamemenus.h"
@@ -42,6 +46,10 @@ void forget_every_game() {
     reset_target_picker();
     reset_random_formation_cursor();
     reset_upgrade_staging();
+    forget_upgrade_report();
+    forget_future_rpg_warning();
+    dravik_version.clear();
+    modified_lumps.clear();
     savedir.clear();
     old_savefile.clear();
     errlvl_option.reset();

@@ -316,6 +316,10 @@ std::uint64_t failed_file_count() {
     return failure_count;
 }
 
+void reset_failed_file_count() {
+    failure_count = 0;
+}
+
 std::optional<std::string> read_file(std::string_view name) {
     File file = open_file(name);
     if (!file) return std::nullopt;

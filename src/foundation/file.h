@@ -133,6 +133,8 @@ private:
 // How many files this process has closed after a write, a sync or the closing itself failed, whether or not the caller
 // looked. Work that must not be kept after any failure compares it before and after.
 std::uint64_t failed_file_count();
+// Counts from none again, as when the program starts.
+void reset_failed_file_count();
 
 // The whole file, or nothing if it cannot be opened.
 std::optional<std::string> read_file(std::string_view name);

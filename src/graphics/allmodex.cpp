@@ -175,4 +175,10 @@ const std::string& remembered_window_title() {
     return remember_title;
 }
 
+void forget_window_settings() {
+    remember_title.clear();
+    windowsize = minwinsize = StandardResolution;
+    variablerez = forcevispageresize = false;
+}
+
 }  // namespace zyr

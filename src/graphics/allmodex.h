@@ -51,4 +51,7 @@ void settemporarywindowtitle(const std::string& title);
 // The title last given to setwindowtitle.
 const std::string& remembered_window_title();
 
+// With no window: forgets its title, its size, its smallest size and whether pages follow it, as the program starts.
+void forget_window_settings();
+
 }  // namespace zyr

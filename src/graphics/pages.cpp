@@ -111,6 +111,13 @@ void forget_clip(const Frame& frame) {
     if (clip.whichframe == &frame) clip.whichframe = nullptr;
 }
 
+void forget_pages() {
+    vpages.clear();
+    vpage = wrkpage = 0;
+    dpage = 1;
+    clip = {};
+}
+
 void frame_draw(const Frame& source, const Palette16* palette, int x, int y, int scale, bool trans, Frame& dest) {
     if (scale == 1) {
         drawzyr(source, dest, palette, x, y, trans);

@@ -88,6 +88,9 @@ Frame& clip_to_page(int page);
 // Leaves the clip without a frame, if it was on this one.
 void forget_clip(const Frame& frame);
 
+// With the graphics stopped: no page, page 0 on show and the clip on no frame, as the program starts.
+void forget_pages();
+
 // Draws `source` with its top left corner at (x, y), each pixel `scale` wide and high. Without a palette the pixel
 // values are copied as they are. The page form logs a null source.
 void frame_draw(const Frame& source, const Palette16* palette, int x, int y, int scale, bool trans, Frame& dest);

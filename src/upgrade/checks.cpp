@@ -39,6 +39,8 @@ constexpr RequiredLump RequiredMapLumps[] = {
     {MapLump::DoorLinks, " doorlinks are missing!"},
 };
 
+std::optional<std::string> warned_about;  // The game last warned of, for the whole run.
+
 void check_record_sizes() {
     const std::int64_t table_bytes = file_length(join_path(workingdir, "binsize.bin"));
     if (table_bytes > BinsizeIdCount * BytesPerWord) {
@@ -88,7 +90,6 @@ void rpg_sanity_checks() {
 void future_rpg_warning() {
     if (running_as_slave) show_wrong_spawned_version_error();
 
-    static std::optional<std::string> warned_about;
     if (warned_about == sourcerpg) return;
     warned_about = sourcerpg;
 
@@ -106,6 +107,10 @@ void future_rpg_warning() {
     setvispage(Page);
     fadein();
     waitforanykey(true);
+}
+
+void forget_future_rpg_warning() {
+    warned_about.reset();
 }
 
 void clamp_value(int& value, int min, int max, std::string_view argname) {

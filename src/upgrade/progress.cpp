@@ -49,4 +49,9 @@ void end_upgrade_report() {
               upgrade_overhead_time);
 }
 
+void forget_upgrade_report() {
+    upgrademessages = false;
+    upgrade_start_time = last_upgrade_time = upgrade_overhead_time = 0;
+}
+
 }  // namespace zyr

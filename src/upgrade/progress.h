@@ -12,4 +12,7 @@ void upgrade_message(std::string_view text);
 
 void end_upgrade_report();
 
+// No console open and no times taken, as when the program starts.
+void forget_upgrade_report();
+
 }  // namespace zyr

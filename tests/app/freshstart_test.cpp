@@ -4,6 +4,11 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <tuple>
+
+#include "editorlink/link.h"
+#include "foundation/cmdline.h"
 #include "foundation/debuglog.h"
 #include "foundation/errors.h"
 #include "foundation/file.h"
@@ -12,6 +17,7 @@
 #include "foundation/heldfolders.h"
 #include "foundation/locations.h"
 #include "foundation/random.h"
+#include "foundation/stacks.h"
 #include "gamedata/general.h"
 #include "gamedata/globaltext.h"
 #include "gamedata/tagstore.h"
@@ -19,11 +25,18 @@
 #include "gamekit/gamebuilder.h"
 #include "gamekit/script.h"
 #include "graphics/allmodex.h"
+#include "graphics/audio/music.h"
+#include "graphics/backends/backends.h"
 #include "graphics/clock.h"
+#include "graphics/drawmap.h"
+#include "graphics/input/keyboard.h"
+#include "graphics/input/mouse.h"
 #include "graphics/pacing.h"
+#include "graphics/pagerecords.h"
 #include "graphics/pages.h"
 #include "graphics/primitives.h"
 #include "graphics/spritecache.h"
+#include "graphics/text.h"
 #include "graphics/uilook.h"
 #include "harness/testgame.h"
 #include "party/partygame.h"
@@ -42,12 +55,15 @@
 #include "state/scriptvalues.h"
 #include "state/sounds.h"
 #include "state/tags.h"
+#include "support/testfiles.h"
 #include "ui/entry.h"
 #include "ui/listdraw.h"
 #include "ui/slices/editor/detail.h"
 #include "ui/slices/editor/preview.h"
 #include "ui/slices/editor/rules.h"
 #include "ui/slices/reports.h"
+#include "upgrade/checks.h"
+#include "upgrade/progress.h"
 #include "world/gamemenus.h"
 #include "world/mapentry.h"
 #include "world/textbox.h"
@@ -137,6 +153,101 @@ TEST(FreshStart, ServesNoPictureTextOrDrawOfTheTestBefore) {
     const double first_draw = random_fraction();
     start_afresh();
     EXPECT_EQ(random_fraction(), first_draw);
+}
+
+// A screen leaves behind its pages, the window's settings, the keys, a close request and the mouse's click and
+// confinement, and the drawing of a map, the music, the stack of words and the count of failed files go on from the
+// test before: the next test must find each of them as the program starts it.
+TEST(FreshStart, FindsThePagesTheWindowTheKeysAndTheMouseAsANewProcessHasThem) {
+    const TileMap animated_cell{.wide = 1, .high = 1, .data = {TilesPerTileset}};
+    const FrameRef tileset = frame_new(TileSize, 4 * TileSize);
+    for (int tile = 0; tile < 4; ++tile) rectangle(*tileset, 0, tile * TileSize, TileSize, TileSize, tile + 1);
+    const auto drawn_tile = [&] {
+        const FrameRef cell = frame_new(TileSize, TileSize);
+        drawmap(animated_cell, 0, 0, tileset.get(), *cell);
+        return readpixel(*cell, 0, 0) - 1;
+    };
+    std::array<int, 4> record{};
+    {
+        TestScreen screen;
+        std::swap(vpage, dpage);
+        setclip(0, 0, 10, 10, 2);
+        setpicstuf(record, 8);
+        setoutside(7);
+        setanim(3, 0);
+        setwindowtitle("Quest");
+        unlockresolution(400, 300);
+        screen.tick({Key::Shift, Key::Digit1, Key::R});  // Each page now takes the window's size once shown.
+        {
+            const ScopedValue built_in(gfxbackend, "sdl");
+            mouserect(10, 99, 20, 49);
+            screen.mouse({5, 6}, MouseLeft).tick();
+            readmouse();
+            screen.tick({Key::ScrollLock});  // Frees the pointer until the next click.
+        }
+        screen.tick({Key::Enter});
+        post_terminate_signal();
+    }
+    set_music_volume(0.5F);
+    musicbackendinfo = "music_sdl";
+    pushw(7);
+    make_file("failing");
+    open_file("failing").write("x");  // Opened to be read.
+    ASSERT_GT(failed_file_count(), 0U);
+
+    start_afresh();
+    EXPECT_THAT(vpages, testing::IsEmpty());
+    EXPECT_EQ(std::tuple(vpage, dpage, wrkpage), std::tuple(0, 1, 0));
+    EXPECT_EQ(saveclip().clipr, 0);
+    make_file("records", "abcdefgh");
+    loadset("records", 0);
+    EXPECT_EQ(record, (std::array<int, 4>{}));
+    EXPECT_EQ(calcblock(animated_cell, -1, 0, OverheadMode::All, nullptr), 0);
+    EXPECT_EQ(drawn_tile(), 0);
+    EXPECT_EQ(remembered_window_title(), "");
+    EXPECT_EQ(keyval(Key::Enter), 0);
+    EXPECT_EQ(get_music_volume(), 0);
+    EXPECT_EQ(musicbackendinfo, "");
+    EXPECT_EQ(stackpos(), 0);
+    EXPECT_EQ(failed_file_count(), 0U);
+    {
+        TestScreen screen;
+        EXPECT_NO_THROW(screen.tick());
+        EXPECT_EQ(readmouse().clickstart, XYPair{});
+        screen.mouse({1, 1}, MouseLeft).tick();
+        readmouse();
+        EXPECT_EQ(screen.pointer_confinement(), std::nullopt);
+        screen.resize_window({500, 1});
+        setvispage(1);
+        EXPECT_EQ(vpages[1]->size(), (XYPair{320, 200}));
+    }
+    setresolution(1, 1);
+    EXPECT_EQ(get_windowsize(), (XYPair{320, 200}));
+}
+
+// The console of an upgrade stays open, and its clock runs on, for the whole run; and a game that is newer than the
+// program is warned of once in the run. What the editor said lasts as long.
+TEST(FreshStart, UpgradesAndHearsTheEditorAsANewProcess) {
+    for (int pass = 0; pass < 2; ++pass) {
+        {
+            sourcerpg = "quest.rpg";
+            time_rpg_upgrade = true;
+            TestScreen screen;
+            screen.idle(3).press(Key::Enter);
+            future_rpg_warning();
+            textcolor(15, 0);
+            upgrade_message("Upgrading");
+            EXPECT_TRUE(screen.shows("Auto-Updating obsolete RPG file")) << pass;
+            const std::string log = take_log();
+            EXPECT_THAT(log, testing::HasSubstr("Unsupported RPG file!\n")) << pass;
+            EXPECT_THAT(log, testing::Not(testing::HasSubstr("...done in"))) << pass;
+        }
+        dravik_version = "abc r100";
+        modified_lumps = {"quest.t00"};
+        start_afresh();
+        EXPECT_EQ(dravik_version, "");
+        EXPECT_THAT(modified_lumps, testing::IsEmpty());
+    }
 }
 
 // The picker reopens on the hero that it last chose for the whole run, but each test opens it anew.

@@ -1,12 +1,14 @@
 // Joins the entry point of every program that plays a game (support/main.cpp has the entry point itself), as
 // state/main.cpp does: before each test the game of the test before is forgotten, with what lasts from game to game:
 // the interpreter's values and use clock, the long-run count, the debugger and its error screens, the target picker,
-// the random battles' cursor, the NPCs' following of tags, the text box's flash, an upgrade's copy, the saves' folder,
-// the names of scripts and the menus' files and handles.
+// the random battles' cursor, the NPCs' following of tags, the text box's flash, an upgrade's copy, report and warning,
+// the saves' folder, the names of scripts, the menus' files and handles, and the editor's version and the lumps that it
+// reported.
 
 #include "app/gameopening.h"
 #include "app/gamereset.h"
 #include "app/options.h"
+#include "editorlink/link.h"
 #include "party/screens/targetpicker.h"
 #include "saves/savegame.h"
 #include "scripts/evaluator.h"
@@ -20,6 +22,8 @@
 #include "state/gamestate.h"
 #include "state/scriptvalues.h"
 #include "support/freshstart.h"
+#include "upgrade/checks.h"
+#include "upgrade/progress.h"
 #include "upgrade/staging.h"
 #include "world/debugtools.h"
 #include "world/gamemenus.h"
@@ -61,6 +65,10 @@ void forget_every_game() {
     reset_target_picker();
     reset_random_formation_cursor();
     reset_upgrade_staging();
+    forget_upgrade_report();
+    forget_future_rpg_warning();
+    dravik_version.clear();
+    modified_lumps.clear();
     savedir.clear();
     old_savefile.clear();
     errlvl_option.reset();

@@ -11,8 +11,15 @@
 #include "foundation/helpscreen.h"
 #include "foundation/locations.h"
 #include "foundation/random.h"
+#include "foundation/stacks.h"
+#include "graphics/allmodex.h"
+#include "graphics/audio/music.h"
+#include "graphics/drawmap.h"
 #include "graphics/input/keyboard.h"
+#include "graphics/input/mouse.h"
 #include "graphics/pacing.h"
+#include "graphics/pagerecords.h"
+#include "graphics/pages.h"
 #include "graphics/palette.h"
 #include "graphics/screenshot.h"
 #include "graphics/spritecache.h"
@@ -30,7 +37,8 @@ std::vector<void (*)()>& added_resets() {
 }
 
 // The log that the test before held open is closed, with the folder that it was in; the folders of its game, gone with
-// its own, are forgotten; and the settings of the run are as the program starts with them.
+// its own, are forgotten; the settings of the run are as the program starts with them, and so are the count of failed
+// files and the stack of words.
 void start_run_afresh() {
     forget_log();
     forget_screenshots();
@@ -48,6 +56,8 @@ void start_run_afresh() {
     speedcontrol = DefaultFrameLength;
     setkeyrepeat();
     forget_seed();
+    reset_failed_file_count();
+    releasestack();
 }
 
 // The colours and the fonts, which a game or a test loads, are those of a program that has loaded none.
@@ -59,7 +69,23 @@ void forget_colours_and_fonts() {
     textfg = textbg = 0;
 }
 
-const bool added = (add_fresh_start(start_run_afresh), add_fresh_start(forget_colours_and_fonts), true) &&
+// The screen of the test before is gone, but not what it left: its pages and page records, the map's border and
+// animation, the window's settings, the keys and a close request, the mouse's click and confinement, and the music's
+// volume and description.
+void forget_screen_and_input() {
+    forget_pages();
+    setpicstuf({}, 0);
+    setoutside(0);
+    setanim(0, 0);
+    forget_window_settings();
+    forget_keyboard();
+    reset_mouse();
+    set_music_volume(0);
+    musicbackendinfo.clear();
+}
+
+const bool added = (add_fresh_start(start_run_afresh), add_fresh_start(forget_colours_and_fonts),
+                    add_fresh_start(forget_screen_and_input), true) &&
                    add_fresh_slot<slots::open_hook>() && add_fresh_slot<slots::watched_file_opened>() &&
                    add_fresh_slot<slots::watched_file_written>() && add_fresh_slot<slots::watched_file_closing>() &&
                    add_fresh_slot<slots::send_lump_modified_msg>() && add_fresh_slot<slots::showerror>() &&

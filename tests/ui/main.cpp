@@ -1,9 +1,11 @@
 // Joins the entry point of every program that links the interface (support/main.cpp has the entry point itself):
 // before each test the interface's slots, the entries' clipboard and pending minus sign, the cache of menu names, the
-// game's texts, the helpers found, the browser's folder, the lists' flash and the slice editor's row and dashes are as
-// the program starts with them.
+// game's texts, its general data and tags, the helpers found, the browser's folder, the lists' flash and the slice
+// editor's row and dashes are as the program starts with them.
 
+#include "gamedata/general.h"
 #include "gamedata/globaltext.h"
+#include "gamedata/tagstore.h"
 #include "support/freshstart.h"
 #include "ui/browse.h"
 #include "ui/converters.h"
@@ -26,6 +28,8 @@ void start_interface_afresh() {
     forget_menu_names();
     forget_helper_apps();
     forget_global_strings();
+    state::gen = {};
+    state::tag = {};
     forget_browsed_folder();
     reset_flash_phase();
     reset_slice_edit_detail_row();

@@ -235,4 +235,9 @@ void reset_keyboard() {
     quit_requested = false;
 }
 
+void forget_keyboard() {
+    reset_keyboard();
+    closerequest = false;
+}
+
 }  // namespace zyr

@@ -65,4 +65,7 @@ void post_terminate_signal();
 // Forgets every key and any quit request.
 void reset_keyboard();
 
+// The same, and also a window's close request that no read has seen yet, as the program starts.
+void forget_keyboard();
+
 }  // namespace zyr

@@ -92,6 +92,13 @@ void free_mouse_on_scroll_lock() {
     mouse_grab_overridden = true;
 }
 
+void reset_mouse() {
+    mouse_dragmask = 0;
+    mouse_clickstart = {};
+    mouse_grab_requested = mouse_grab_overridden = false;
+    remember_mouse_grab = {};
+}
+
 std::optional<JoystickState> readjoy(int joynum) {
     JoystickState state;
     if (!backend.io_readjoysane(joynum, &state.buttons, &state.x, &state.y)) return std::nullopt;

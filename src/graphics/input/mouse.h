@@ -53,6 +53,9 @@ void mouserect(int xmin, int xmax, int ymin, int ymax);
 // The hot key: ScrollLock frees a confined pointer until the next click.
 void free_mouse_on_scroll_lock();
 
+// Forgets the drag, the last click and the confinement that the game asked for, as the program starts.
+void reset_mouse();
+
 constexpr int JoystickRange = 100;
 
 struct JoystickState {

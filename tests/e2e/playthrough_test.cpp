@@ -82,9 +82,10 @@ TEST(PlayThrough, RecordedKeysReachTheEndingTheSameWayEveryTime) {
 // The walkthrough finds its way by what it sees, so it would take other keys if a script did anything differently.
 TEST(PlayThrough, StepwiseScriptsPlayTheGameAsNativeOnesDo) {
     const auto rehearse = [](bool natively, const std::string& folder) {
-        evaluate_trees_natively = natively;
-        const KeyRecording keys = sample_walkthrough(install(folder));
-        evaluate_trees_natively = true;
+        const KeyRecording keys = [&] {
+            const ScopedValue evaluated_natively(evaluate_trees_natively, natively);
+            return sample_walkthrough(install(folder));
+        }();
         take_log();
         std::filesystem::remove_all(tmpdir);
         return std::pair{keys, files_below(savedir)};

@@ -118,7 +118,7 @@ TEST_F(BothWays, BranchesThatTwoParentsShareGiveTheSameValue) {
 TEST_F(Evaluation, NumbersAndVariablesCountTowardsTheLongRun) {
     const Node i = local(0);
     static int looks = 0;
-    const Clock before = replace_clock({[] { return ++looks * 0.001; }, [](int) {}});
+    const ReplacedClock clock({[] { return ++looks * 0.001; }, [](int) {}});
     for (const bool natively : {true, false}) {
         const ScopedValue native(evaluate_trees_natively, natively);
         for (const Node& leaf : {Node(7), i}) {
@@ -128,7 +128,6 @@ TEST_F(Evaluation, NumbersAndVariablesCountTowardsTheLongRun) {
             EXPECT_GE(looks, 400'000 / 4096 - 1) << (natively ? "natively" : "stepwise");
         }
     }
-    replace_clock(before);
 }
 
 // A script that runs on without waiting still lets the player close the window, whichever way it runs and whatever
@@ -138,9 +137,9 @@ TEST_F(Evaluation, AScriptThatNeverWaitsStillEndsOnAQuitRequest) {
     const Node j = local(1);
     const auto exit_status = [](bool natively, const std::string& script, const std::function<void()>& request) {
         static double now = 0;
-        const Clock before = replace_clock({[] { return now += 0.001; }, [](int) {}});
+        const ReplacedClock clock({[] { return now += 0.001; }, [](int) {}});
         const auto exiting = throw_on_exit();
-        const bool evaluated_natively = std::exchange(evaluate_trees_natively, natively);
+        const ScopedValue evaluated_natively(evaluate_trees_natively, natively);
         request();
         std::optional<int> code;
         try {
@@ -155,8 +154,6 @@ TEST_F(Evaluation, AScriptThatNeverWaitsStillEndsOnAQuitRequest) {
         resetinterpreter();
         notes.clear();
         reset_keyboard();
-        evaluate_trees_natively = evaluated_natively;
-        replace_clock(before);
         return code;
     };
     const std::string scripts[] = {

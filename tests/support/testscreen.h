@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "foundation/geometry.h"
+#include "graphics/clock.h"
 #include "graphics/input/keyboard.h"
 #include "graphics/input/mouse.h"
 #include "support/testfiles.h"
@@ -47,6 +48,18 @@ struct Picture {
     // The topmost place where one line of text stands in one colour in the built-in font, with or without an outline.
     std::optional<FoundText> find_text(std::string_view text) const;
     void save_bmp(const std::string& filename) const;
+};
+
+// The clock is `replacement` until the end of the scope, however the scope ends.
+class ReplacedClock {
+public:
+    explicit ReplacedClock(Clock replacement) : before_(replace_clock(replacement)) {}
+    ReplacedClock(const ReplacedClock&) = delete;
+    ReplacedClock& operator=(const ReplacedClock&) = delete;
+    ~ReplacedClock() { replace_clock(before_); }
+
+private:
+    Clock before_;
 };
 
 // Only one may exist at a time.

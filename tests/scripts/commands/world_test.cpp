@@ -158,15 +158,14 @@ TEST(NpcCommands, ATreeOfTagChangesStopsForTheLongRunBetweenThem) {
     auto game = TestGame().map({"@0"}).npc(0, {.tag1 = 5}).start();
     static std::vector<std::pair<bool, bool>> tags_at_looks;
     tags_at_looks.clear();
-    const Clock before = replace_clock({[] {
-                                            tags_at_looks.emplace_back(istag(5, false), istag(6, false));
-                                            return tags_at_looks.size() * 0.001;
-                                        },
-                                        [](int) {}});
+    const ReplacedClock clock({[] {
+                                   tags_at_looks.emplace_back(istag(5, false), istag(6, false));
+                                   return tags_at_looks.size() * 0.001;
+                               },
+                               [](int) {}});
     // As long ago as the coarse clock can tell, so that the first change that shows the NPC makes the long run due.
     reset_long_run_count();
     run_script_now({{do_({cmd(Cmd::SetTag, 5, 1), cmd(Cmd::SetTag, 6, 1)})}});
-    replace_clock(before);
     EXPECT_TRUE(istag(6, false));
     EXPECT_THAT(tags_at_looks, testing::Contains(std::pair(true, false)));
 }

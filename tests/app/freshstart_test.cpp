@@ -286,12 +286,14 @@ TEST(FreshStart, RandomBattlesAreDrawnAsInANewProcess) {
 // Some things alternate or carry over for the whole run. After the fresh start each is used as the first time, and
 // only a second use in the same test finds it changed.
 TEST(FreshStart, WhatAlternatesOrCarriesOverBeginsAsInANewProcess) {
+    using Reading =
+        std::vector<int>;  // What a use shows: a colour, a row, a number, or the first pixels of an outline.
     const auto flashing_list = [] {
         const TestScreen screen;
         defaultuicolors(uilook);
         standardmenu(std::vector<std::string>{"Row"}, {.last = 0, .size = 1}, 0, 0, 0);
         setvispage(0);
-        return screen.shown().find_text("Row").value().colour;
+        return Reading{screen.shown().find_text("Row").value().colour};
     };
     const auto slice_editor_dashes = [] {
         const TestScreen screen;
@@ -300,7 +302,7 @@ TEST(FreshStart, WhatAlternatesOrCarriesOverBeginsAsInANewProcess) {
         Slice* slice = newsliceoftype(SliceType::Container, root.get());
         slice->set_size({10, 10});
         draw_slice_preview(*root, slice, 0);
-        return readpixel(*vpages[0], 0, 0) << 16 | readpixel(*vpages[0], 1, 0) << 8 | readpixel(*vpages[0], 2, 0);
+        return Reading{readpixel(*vpages[0], 0, 0), readpixel(*vpages[0], 1, 0), readpixel(*vpages[0], 2, 0)};
     };
     // The row on which the property editor opens is drawn in the cursor's colours. It leaves it on the second row.
     const auto slice_editor_row = [] {
@@ -318,7 +320,7 @@ TEST(FreshStart, WhatAlternatesOrCarriesOverBeginsAsInANewProcess) {
         });
         screen.press(Key::Down).press(Key::Esc);
         slice_edit_detail(&slice, ses, *root, names);
-        return static_cast<int>(opened_on_first_row);
+        return Reading{opened_on_first_row};
     };
     // A minus sign typed on 0 waits for the first digit, so a digit typed as the next use begins shows whether it does.
     const auto typed_digit_after_minus = [] {
@@ -329,7 +331,7 @@ TEST(FreshStart, WhatAlternatesOrCarriesOverBeginsAsInANewProcess) {
         int zero = 0;
         screen.tick({Key::Minus});
         intgrabber(zero, -99, 99);
-        return number;
+        return Reading{number};
     };
     const auto text_box_choice = [] {
         auto game = TestGame()
@@ -341,7 +343,7 @@ TEST(FreshStart, WhatAlternatesOrCarriesOverBeginsAsInANewProcess) {
                         .start();
         loadsay(1);
         game.wait(3);
-        return game.screen.shown().find_text("Leave").value().colour;
+        return Reading{game.screen.shown().find_text("Leave").value().colour};
     };
     // An exit from an error screen leaves it open as far as the next one knows, which then offers no debugger.
     const auto error_screen_exit = [] {
@@ -353,15 +355,15 @@ TEST(FreshStart, WhatAlternatesOrCarriesOverBeginsAsInANewProcess) {
         screen.leisurely().idle(2).then([&] { offers_debugger = screen.shows("Enter debugger"); });
         screen.press(Key::Down, 4).press(Key::Enter);
         EXPECT_THROW(scripterr("trouble", ErrorLevel::Bound), ProgramExit);
-        return static_cast<int>(offers_debugger);
+        return Reading{offers_debugger};
     };
-    const std::pair<const char*, std::function<int()>> uses[] = {
+    const std::pair<const char*, std::function<Reading()>> uses[] = {
         {"a flashing list", flashing_list},           {"the slice editor's dashes", slice_editor_dashes},
         {"the slice editor's row", slice_editor_row}, {"a digit after a minus sign", typed_digit_after_minus},
         {"a text box's choice", text_box_choice},     {"an error screen", error_screen_exit},
     };
     for (const auto& [what, use] : uses) {
-        const int first = use();
+        const Reading first = use();
         start_afresh();
         EXPECT_EQ(use(), first) << what;
         EXPECT_NE(use(), first) << what << " does not carry over";

@@ -102,6 +102,7 @@ void in_own_process(const std::function<void()>& test) {
 namespace {
 
 constexpr const char* Alone = "ZYRKANTE_TEST_ALONE";
+constexpr int CouldNotStart = 127;  // The status that a shell gives a program that it could not start.
 
 std::string current_test_name() {
     const testing::TestInfo& current = *testing::UnitTest::GetInstance()->current_test_info();
@@ -122,7 +123,7 @@ void play_alone_in(const std::string& program) {
         setenv(Alone, name.c_str(), 1);
         execl(program.c_str(), program.c_str(), filter.c_str(), nullptr);
         std::cerr << "cannot run " << program << ": " << std::strerror(errno) << '\n';
-        std::_Exit(127);
+        std::_Exit(CouldNotStart);
     }
     int status = 0;
     EXPECT_EQ(waitpid(child, &status, 0), child);

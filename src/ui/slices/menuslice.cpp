@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "foundation/debuglog.h"
 #include "foundation/util.h"
 #include "graphics/text.h"
 #include "graphics/uilook.h"
@@ -10,15 +9,6 @@
 #include "ui/slices/slicetypes.h"
 
 namespace zyr {
-namespace {
-
-// A slice file keeps no properties of a menu or its items. Saving or loading one says so in the log, and the rest of
-// the tree goes on.
-void keep_no_properties(const reload::Node* node, const char* null_message, const char* no_properties) {
-    if (!logged_if_null(node, null_message)) debug(no_properties);
-}
-
-}  // namespace
 
 Slice* newmenuslice(Slice* parent, MenuSliceData data) {
     return newslice(parent, SliceType::Menu, data);
@@ -47,12 +37,19 @@ void drawmenuslice(Slice& slice, int /*page*/) {
     menu.tog = !menu.tog;
 }
 
-void savemenuslice(const Slice& /*slice*/, reload::Node* node) {
-    keep_no_properties(node, "SaveMenuSlice null ptr", "SaveMenuSlice not implemented");
+// A copy starts its flashing afresh, as a new menu does.
+void clonemenuslice(const Slice& slice, Slice& copy) {
+    copy.slicedata = MenuSliceData{.selected = std::get<MenuSliceData>(slice.slicedata).selected};
 }
 
-void loadmenuslice(Slice& /*slice*/, reload::Node* node) {
-    keep_no_properties(node, "LoadMenuSlice null ptr", "LoadMenuSlice not implemented");
+void savemenuslice(const Slice& slice, reload::Node* node) {
+    if (logged_if_null(node, "SaveMenuSlice null ptr")) return;
+    saveprop(node, "selected", std::get<MenuSliceData>(slice.slicedata).selected);
+}
+
+void loadmenuslice(Slice& slice, reload::Node* node) {
+    if (logged_if_null(node, "LoadMenuSlice null ptr")) return;
+    slice.slicedata = MenuSliceData{.selected = loadprop(node, "selected")};
 }
 
 void drawmenuitemslice(Slice& slice, int page) {
@@ -63,12 +60,27 @@ void drawmenuitemslice(Slice& slice, int page) {
     edgeprint(item.caption, slice.screenx, slice.screeny, color, page);
 }
 
-void savemenuitemslice(const Slice& /*slice*/, reload::Node* node) {
-    keep_no_properties(node, "SaveMenuItemSlice null ptr", "SaveMenuItemSlice not implemented");
+void clonemenuitemslice(const Slice& slice, Slice& copy) {
+    copy.slicedata = std::get<MenuItemSliceData>(slice.slicedata);
 }
 
-void loadmenuitemslice(Slice& /*slice*/, reload::Node* node) {
-    keep_no_properties(node, "LoadMenuItemSlice null ptr", "LoadMenuItemSlice not implemented");
+void savemenuitemslice(const Slice& slice, reload::Node* node) {
+    if (logged_if_null(node, "SaveMenuItemSlice null ptr")) return;
+    const auto& item = std::get<MenuItemSliceData>(slice.slicedata);
+    saveprop(node, "caption", item.caption);
+    saveprop(node, "ordinal", item.ordinal);
+    savepropbool(node, "disabled", item.disabled);
+}
+
+// An item from a file without an ordinal takes the place it is loaded into, the newest child, as a new item does.
+void loadmenuitemslice(Slice& slice, reload::Node* node) {
+    if (logged_if_null(node, "LoadMenuItemSlice null ptr")) return;
+    const int newest = slice.parent ? slice.parent->numchildren - 1 : 0;
+    slice.slicedata = MenuItemSliceData{
+        .ordinal = loadprop(node, "ordinal", newest),
+        .caption = loadpropstr(node, "caption"),
+        .disabled = loadpropbool(node, "disabled"),
+    };
 }
 
 }  // namespace zyr

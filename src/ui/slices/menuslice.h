@@ -1,4 +1,4 @@
-// Menu slices: a selection, and item slices under it that print their captions. Neither is cloned or saved.
+// Menu slices: a selection, and item slices under it that print their captions.
 #pragma once
 
 #include "ui/slices/properties.h"
@@ -17,9 +17,11 @@ void updatemenuitemslice(Slice* slice);
 
 // Entries of the type table.
 void drawmenuslice(Slice& slice, int page);
+void clonemenuslice(const Slice& slice, Slice& copy);
 void savemenuslice(const Slice& slice, reload::Node* node);
 void loadmenuslice(Slice& slice, reload::Node* node);
 void drawmenuitemslice(Slice& slice, int page);
+void clonemenuitemslice(const Slice& slice, Slice& copy);
 void savemenuitemslice(const Slice& slice, reload::Node* node);
 void loadmenuitemslice(Slice& slice, reload::Node* node);
 

@@ -44,6 +44,10 @@ protected:
         changespriteslice(sprite, {.spritetype = SpriteKind::Walkabout, .frame = 3, .fliph = true, .trans = false});
         sprite->set_align(SliceEdge::Right, SliceEdge::Center);
         sprite->set_anchor(SliceEdge::Center, SliceEdge::Bottom);
+        Slice* menu = newmenuslice(add(SliceType::Container, root, {220, 10, 90, 60}), {.selected = 1});
+        for (const char* caption : {"Off", "On", "Auto"})
+            newmenuitemslice(menu, {.caption = caption})->y = menu->numchildren * 10;
+        menu->firstchild->data<MenuItemSliceData>()->disabled = true;
     }
 };
 
@@ -261,6 +265,7 @@ TEST_F(SliceTypes, PropertiesAreStoredInAFixedOrder) {
         {SliceType::Sprite, "Sprite sprtype rec pal=-1 frame fliph flipv trans=-1 "},
         {SliceType::Grid, "Grid cols=1 rows=1 show "},
         {SliceType::Ellipse, "Ellipse bordercol fillcol "},
+        {SliceType::Menu, "Menu selected "},
     };
     for (const auto& [type, properties] : cases) EXPECT_EQ(describe_saved(add(type, root)), common + properties);
 
@@ -271,17 +276,33 @@ TEST_F(SliceTypes, PropertiesAreStoredInAFixedOrder) {
         MatchesRegex("lookup=1 x .* vticky tx ty ttick=1 alignh .* fill sort=1 autosort=2 extra0 .* children "));
 }
 
-// Neither keeps properties of its own in a file, and each says so; without a node it says only that.
-TEST_F(SliceTypes, AMenuAndItsItemsKeepNoPropertiesAndSaySo) {
+// A file from before menus kept their properties loads its items in their places, so that each shows its own
+// selection; without a node, saving and loading say only that.
+TEST_F(SliceTypes, AMenuFileWithoutPropertiesSelectsByPlace) {
     Slice* menu = newmenuslice(root, {.selected = 1});
-    Slice* item = newmenuitemslice(menu, {.caption = "On"});
-    EXPECT_THAT(describe_saved(item), EndsWith("type=MenuItem "));
-    EXPECT_THAT(describe_saved(menu), EndsWith("type=Menu children "));
-    EXPECT_THAT(log_text(), HasSubstr("SaveMenuItemSlice not implemented"));
-    EXPECT_THAT(log_text(), HasSubstr("SaveMenuSlice not implemented"));
+    for (int item = 0; item < 3; ++item) newmenuitemslice(menu, {.caption = "On", .disabled = true});
+    EXPECT_THAT(describe_saved(menu->lastchild), EndsWith("type=MenuItem caption=On ordinal=2 disabled=-1 "));
+
+    const reload::DocPtr document = reload::createdocument("");
+    reload::Node* top = reload::documentroot(*document);
+    slicesavetonode(menu, top);
+    reload::freenode(reload::getchildbyname(top, "selected"));
+    for (reload::Node* item : reload::children_of(reload::getchildbyname(top, "children"))) {
+        reload::freenode(reload::getchildbyname(item, "ordinal"));
+    }
+    ASSERT_TRUE(reload::serializebin("menu.slice", *document));
+
+    const OwnedSlice loaded = new_detached_slice(SliceType::Container);
+    ASSERT_TRUE(sliceloadfromfile(loaded.get(), "menu.slice"));
+    std::vector<int> ordinals;
+    for (Slice* item = loaded->firstchild; item; item = item->nextsibling) {
+        ordinals.push_back(getmenuitemslicedata(item)->ordinal);
+    }
+    EXPECT_THAT(ordinals, ElementsAre(0, 1, 2));
+    EXPECT_EQ(getmenuslicedata(loaded.get())->selected, 0);
 
     take_log();
-    savemenuitemslice(*item, nullptr);
+    savemenuitemslice(*menu->firstchild, nullptr);
     loadmenuslice(*menu, nullptr);
     EXPECT_EQ(log_text(), "SaveMenuItemSlice null ptr\nLoadMenuSlice null ptr\n");
 }

@@ -122,15 +122,19 @@ void report_wrong_spawned_version() {
 }
 
 void receive_file_updates() {
-    static bool entered = false;  // The slot chooser that a lost link opens polls the channel too.
+    // The slot chooser that a lost link opens polls the channel too, and is kept out. The flag falls however the
+    // reading ends, so that a game after one that ended on a lost link still hears the link.
+    static bool entered = false;
     if (entered) return;
     entered = true;
+    struct Leave {
+        ~Leave() { entered = false; }
+    } const leave;
     while (const auto line = channel_input_line(master_channel)) {
         debuginfo("msg from Dravik: {}", rtrim(*line));
         act_on(*line);
     }
     if (!master_channel) end_after_lost_link();
-    entered = false;
 }
 
 }  // namespace zyr

@@ -91,5 +91,23 @@ TEST_F(Link, ALinkLostOnTheTitleScreenStillOffersToSave) {
     EXPECT_EQ(folder_entries("quest.saves").size(), 1U);
 }
 
+// The test stands in for a new game of the same process: the editor calls again after the game before ended on a lost
+// link, and is heard.
+TEST_F(Link, AGameThatEndedOnALostLinkLeavesTheLinkHeardAfterIt) {
+    folder = draft.option(GameOption::SkipTitle, false).write_folder();
+    editor.greet(folder);
+    const auto hang_up_and_save = [&](TestScreen& screen) {
+        screen.idle(5).then([&] { editor.hang_up(); });
+        screen.leisurely().press(Key::Enter).press(Key::Down).press(Key::Enter).idle(5);
+    };
+    EXPECT_THROW(running.emplace(folder, hang_up_and_save), ProgramExit);
+
+    ASSERT_TRUE(channel_open_client(master_channel, editor.socket_path()));
+    editor.accept();
+    editor.send("M a.xyz");
+    receive_file_updates();
+    EXPECT_THAT(modified_lumps, testing::ElementsAre("a.xyz"));
+}
+
 }  // namespace
 }  // namespace zyr

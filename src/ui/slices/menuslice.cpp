@@ -72,12 +72,14 @@ void savemenuitemslice(const Slice& slice, reload::Node* node) {
     savepropbool(node, "disabled", item.disabled);
 }
 
-// An item from a file without an ordinal takes the place it is loaded into, the newest child, as a new item does.
+// An item from a file without an ordinal takes its place among its siblings, as a new item does. While a tree loads,
+// each slice is its parent's newest child, whose place costs no walk along the siblings.
 void loadmenuitemslice(Slice& slice, reload::Node* node) {
     if (logged_if_null(node, "LoadMenuItemSlice null ptr")) return;
-    const int newest = slice.parent ? slice.parent->numchildren - 1 : 0;
+    const bool newest = slice.parent && slice.parent->lastchild == &slice;
+    const int place = newest ? slice.parent->numchildren - 1 : indexamongsiblings(&slice);
     slice.slicedata = MenuItemSliceData{
-        .ordinal = loadprop(node, "ordinal", newest),
+        .ordinal = loadprop(node, "ordinal", place),
         .caption = loadpropstr(node, "caption"),
         .disabled = loadpropbool(node, "disabled"),
     };

@@ -277,7 +277,8 @@ TEST_F(SliceTypes, PropertiesAreStoredInAFixedOrder) {
 }
 
 // A file from before menus kept their properties loads its items in their places, so that each shows its own
-// selection; without a node, saving and loading say only that.
+// selection, and so does an item loaded again into a slice that is not the newest; without a node, saving and
+// loading say only that.
 TEST_F(SliceTypes, AMenuFileWithoutPropertiesSelectsByPlace) {
     Slice* menu = newmenuslice(root, {.selected = 1});
     for (int item = 0; item < 3; ++item) newmenuitemslice(menu, {.caption = "On", .disabled = true});
@@ -294,6 +295,7 @@ TEST_F(SliceTypes, AMenuFileWithoutPropertiesSelectsByPlace) {
 
     const OwnedSlice loaded = new_detached_slice(SliceType::Container);
     ASSERT_TRUE(sliceloadfromfile(loaded.get(), "menu.slice"));
+    sliceloadfromnode(loaded->firstchild, reload::firstchild(reload::getchildbyname(top, "children")));
     std::vector<int> ordinals;
     for (Slice* item = loaded->firstchild; item; item = item->nextsibling) {
         ordinals.push_back(getmenuitemslicedata(item)->ordinal);

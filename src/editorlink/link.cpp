@@ -122,8 +122,8 @@ void report_wrong_spawned_version() {
 }
 
 void receive_file_updates() {
-    // The slot chooser that a lost link opens polls the channel too, and is kept out. The flag falls however the
-    // reading ends, so that a game after one that ended on a lost link still hears the link.
+    // The slot chooser that a lost link opens polls the channel too, and is kept out until the reading ends, however
+    // it ends.
     static bool entered = false;
     if (entered) return;
     entered = true;

@@ -91,8 +91,8 @@ TEST_F(Link, ALinkLostOnTheTitleScreenStillOffersToSave) {
     EXPECT_EQ(folder_entries("quest.saves").size(), 1U);
 }
 
-// The test stands in for a new game of the same process: the editor calls again after the game before ended on a lost
-// link, and is heard.
+// The exit after a lost link comes back here as an exception, which must leave the channel heard by the tests after
+// this one in the same process: the editor calls again, and is heard.
 TEST_F(Link, AGameThatEndedOnALostLinkLeavesTheLinkHeardAfterIt) {
     folder = draft.option(GameOption::SkipTitle, false).write_folder();
     editor.greet(folder);

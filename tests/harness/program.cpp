@@ -16,6 +16,7 @@
 #include "foundation/fileutil.h"
 #include "foundation/locations.h"
 #include "foundation/paths.h"
+#include "foundation/util.h"
 #include "graphics/bmp.h"
 
 namespace zyr {
@@ -26,21 +27,53 @@ void give_up_root() {
     if (geteuid() == 0 && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) _exit(EXIT_FAILURE);
 }
 
-[[noreturn]] void become(std::vector<std::string> words, const ProgramSetting& setting) {
-    const int output = open(setting.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    dup2(output, STDOUT_FILENO);
-    dup2(output, STDERR_FILENO);
-    for (const auto& [name, value] : setting.environment) setenv(name.c_str(), value.c_str(), 1);
-    if (setting.as_ordinary_user) give_up_root();
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-
-    words.insert(words.begin(), setting.executable);
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(EXIT_FAILURE);
+// The executable that the shell would start by that name: on PATH unless the name holds a slash.
+std::string find_executable(const std::string& name) {
+    if (name.find('/') != std::string::npos) return name;
+    for (const std::string& folder : split(environment_variable("PATH"), ':')) {
+        const std::string path = join_path(folder.empty() ? "." : folder, name);
+        if (access(path.c_str(), X_OK) == 0) return path;
+    }
+    return name;
 }
+
+// Everything that the child needs, made before the fork (see environment_with()), so that the child does only what is
+// safe there until it becomes the program.
+class Launch {
+public:
+    Launch(std::vector<std::string> arguments, const ProgramSetting& setting)
+        : path_(find_executable(setting.executable)),
+          words_(std::move(arguments)),
+          variables_(setting.environment.empty() ? std::vector<std::string>{} : environment_with(setting.environment)),
+          output_(open(setting.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)),
+          as_ordinary_user_(setting.as_ordinary_user) {
+        words_.insert(words_.begin(), setting.executable);
+        argv_ = pointers_to(words_);
+        envp_ = pointers_to(variables_);
+    }
+    Launch(const Launch&) = delete;
+    ~Launch() {
+        if (output_ >= 0) close(output_);
+    }
+
+    [[noreturn]] void become() const {
+        dup2(output_, STDOUT_FILENO);
+        dup2(output_, STDERR_FILENO);
+        if (as_ordinary_user_) give_up_root();
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        execve(path_.c_str(), argv_.data(), variables_.empty() ? environ : envp_.data());
+        _exit(EXIT_FAILURE);
+    }
+
+private:
+    std::string path_;
+    std::vector<std::string> words_;
+    std::vector<std::string> variables_;
+    std::vector<char*> argv_;
+    std::vector<char*> envp_;
+    int output_;
+    bool as_ordinary_user_;
+};
 
 Picture load_picture(const std::string& file) {
     constexpr std::size_t PaletteOffset = 54;
@@ -65,8 +98,10 @@ std::string built_player() {
 }
 
 Program::Program(const std::vector<std::string>& arguments, const ProgramSetting& setting)
-    : id_(fork()), output_file_(absolute_path(setting.output_file)) {
-    if (id_ == 0) become(arguments, setting);
+    : output_file_(absolute_path(setting.output_file)) {
+    const Launch launch(arguments, setting);
+    id_ = fork();
+    if (id_ == 0) launch.become();
     if (id_ < 0) exit_code_ = EXIT_FAILURE;
 }
 

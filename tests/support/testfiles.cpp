@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -84,6 +83,23 @@ ScopedValue<void (*)(bool, int)> throw_on_exit() {
     return {slots::exitprogram, [](bool /*needfade*/, int errorout) { throw ProgramExit{errorout}; }};
 }
 
+std::vector<std::string> environment_with(const std::map<std::string, std::string>& changes) {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string_view entry = *variable;
+        if (!changes.contains(std::string(entry.substr(0, entry.find('='))))) variables.emplace_back(entry);
+    }
+    for (const auto& [name, value] : changes) variables.push_back(name + "=" + value);
+    return variables;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& word : words) pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 void in_own_process(const std::function<void()>& test) {
     const auto play = [&test] {
         testing::TestPartResultArray failures;
@@ -117,12 +133,15 @@ bool is_the_run_alone() {
 // Plays the current test alone in a run of `program`, whose verdict is the test's.
 void play_alone_in(const std::string& program) {
     const std::string name = current_test_name();
-    const std::string filter = "--gtest_filter=" + name;
+    std::vector<std::string> words{program, "--gtest_filter=" + name};
+    std::vector<std::string> variables = environment_with({{Alone, name}});
+    const std::vector<char*> argv = pointers_to(words);
+    const std::vector<char*> envp = pointers_to(variables);
+    const std::string failure = "cannot run " + program + "\n";
     const pid_t child = fork();
     if (child == 0) {
-        setenv(Alone, name.c_str(), 1);
-        execl(program.c_str(), program.c_str(), filter.c_str(), nullptr);
-        std::cerr << "cannot run " << program << ": " << std::strerror(errno) << '\n';
+        execve(program.c_str(), argv.data(), envp.data());
+        static_cast<void>(write(STDERR_FILENO, failure.data(), failure.size()));
         std::_Exit(CouldNotStart);
     }
     int status = 0;

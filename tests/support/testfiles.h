@@ -54,6 +54,15 @@ struct ProgramExit : std::exception {
 // Until the end of the scope exitprogram(), and so fatalerror(), throws ProgramExit instead of ending the process.
 [[nodiscard]] ScopedValue<void (*)(bool, int)> throw_on_exit();
 
+// For a child of the test that becomes another program. A child of a process with threads may do only what is safe in
+// a signal handler until it execs: another thread may have held a lock of the allocator, or of the environment, as the
+// process forked, and in the child nobody lets go of it. So the parent makes what execve() takes.
+//
+// The test's environment with `changes` on top, as "NAME=value" words.
+std::vector<std::string> environment_with(const std::map<std::string, std::string>& changes);
+// The words as the null-ended array that execve() takes; it points into them.
+std::vector<char*> pointers_to(std::vector<std::string>& words);
+
 // Runs the test in a child process, for what the program keeps until it ends: a back end's options, a recording.
 // The child's failures fail the test, and what it changes is gone when it ends. exitprogram() throws in it.
 void in_own_process(const std::function<void()>& test);

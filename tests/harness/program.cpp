@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "foundation/paths.h"
 #include "foundation/util.h"
 #include "graphics/bmp.h"
+#include "support/testfiles.h"
 
 namespace zyr {
 namespace {
@@ -27,14 +29,23 @@ void give_up_root() {
     if (geteuid() == 0 && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) _exit(EXIT_FAILURE);
 }
 
-// The executable that the shell would start by that name: on PATH unless the name holds a slash.
-std::string find_executable(const std::string& name) {
+// The PATH that the program gets, in which its name is looked up.
+std::string search_path(const ProgramSetting& setting) {
+    const auto changed = setting.environment.find("PATH");
+    return changed != setting.environment.end() ? changed->second : environment_variable("PATH");
+}
+
+// The file that the shell would start by that name: the name itself where it holds a slash, else the first executable
+// file of that name in one of the `folders` (an empty entry is the current folder). Empty where there is none, so
+// that execve() fails rather than start a file of that name in the current folder.
+std::string find_executable(const std::string& name, const std::string& folders) {
     if (name.find('/') != std::string::npos) return name;
-    for (const std::string& folder : split(environment_variable("PATH"), ':')) {
+    for (const std::string& folder : split(folders, ':')) {
         const std::string path = join_path(folder.empty() ? "." : folder, name);
-        if (access(path.c_str(), X_OK) == 0) return path;
+        struct stat file {};
+        if (stat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode) && access(path.c_str(), X_OK) == 0) return path;
     }
-    return name;
+    return "";
 }
 
 // Everything that the child needs, made before the fork (see environment_with()), so that the child does only what is
@@ -42,7 +53,7 @@ std::string find_executable(const std::string& name) {
 class Launch {
 public:
     Launch(std::vector<std::string> arguments, const ProgramSetting& setting)
-        : path_(find_executable(setting.executable)),
+        : path_(find_executable(setting.executable, search_path(setting))),
           words_(std::move(arguments)),
           variables_(setting.environment.empty() ? std::vector<std::string>{} : environment_with(setting.environment)),
           output_(open(setting.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)),

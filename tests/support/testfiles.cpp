@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -130,6 +131,11 @@ bool is_the_run_alone() {
     return alone && alone == current_test_name();
 }
 
+// Writes to the test's error output, as a child may where the streams are not safe to use.
+void say(std::string_view text) {
+    static_cast<void>(write(STDERR_FILENO, text.data(), text.size()));
+}
+
 // Plays the current test alone in a run of `program`, whose verdict is the test's.
 void play_alone_in(const std::string& program) {
     const std::string name = current_test_name();
@@ -137,11 +143,14 @@ void play_alone_in(const std::string& program) {
     std::vector<std::string> variables = environment_with({{Alone, name}});
     const std::vector<char*> argv = pointers_to(words);
     const std::vector<char*> envp = pointers_to(variables);
-    const std::string failure = "cannot run " + program + "\n";
+    const std::string failure = "cannot run " + program + ": ";
     const pid_t child = fork();
     if (child == 0) {
         execve(program.c_str(), argv.data(), envp.data());
-        static_cast<void>(write(STDERR_FILENO, failure.data(), failure.size()));
+        const char* reason = strerrordesc_np(errno);  // Unlike strerror(), it only looks the text up.
+        say(failure);
+        say(reason);
+        say("\n");
         std::_Exit(CouldNotStart);
     }
     int status = 0;

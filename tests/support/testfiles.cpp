@@ -149,7 +149,7 @@ void play_alone_in(const std::string& program) {
         execve(program.c_str(), argv.data(), envp.data());
         const char* reason = strerrordesc_np(errno);  // Unlike strerror(), it only looks the text up.
         say(failure);
-        say(reason);
+        say(reason ? reason : "unknown error");
         say("\n");
         std::_Exit(CouldNotStart);
     }

@@ -11,7 +11,19 @@ namespace {
 
 using testing::HasSubstr;
 
-using Link = LinkedGame;
+class Link : public LinkedGame {
+protected:
+    // Starts a game on its title screen, where the editor hangs up and the player saves in the first slot. The
+    // program ends there, which the test sees as ProgramExit.
+    void lose_the_link_on_the_title_screen() {
+        folder = draft.option(GameOption::SkipTitle, false).write_folder();
+        editor.greet(folder);
+        running.emplace(folder, [&](TestScreen& screen) {
+            screen.idle(5).then([&] { editor.hang_up(); });
+            screen.leisurely().press(Key::Enter).press(Key::Down).press(Key::Enter).idle(5);
+        });
+    }
+};
 
 TEST_F(Link, AnEditorOfAnotherBuildIsWarnedOf) {
     folder = draft.write_folder();
@@ -72,16 +84,10 @@ TEST_F(Link, QuitIsAnsweredAndTheGameCanBeSavedWithoutTouchingTheEditorsFolder) 
 }
 
 TEST_F(Link, ALinkLostOnTheTitleScreenStillOffersToSave) {
-    folder = draft.option(GameOption::SkipTitle, false).write_folder();
-    editor.greet(folder);
-    const auto hang_up_and_save = [&](TestScreen& screen) {
-        screen.idle(5).then([&] { editor.hang_up(); });
-        screen.leisurely().press(Key::Enter).press(Key::Down).press(Key::Enter).idle(5);
-    };
     // The program ends, so the game is played in a child process.
     const auto play = [&] {
         try {
-            running.emplace(folder, hang_up_and_save);
+            lose_the_link_on_the_title_screen();
         } catch (const ProgramExit& exit) {
             std::_Exit(exit.code);
         }
@@ -94,13 +100,7 @@ TEST_F(Link, ALinkLostOnTheTitleScreenStillOffersToSave) {
 // The exit after a lost link comes back here as an exception, which must leave the channel heard by the tests after
 // this one in the same process: the editor calls again, and is heard.
 TEST_F(Link, AGameThatEndedOnALostLinkLeavesTheLinkHeardAfterIt) {
-    folder = draft.option(GameOption::SkipTitle, false).write_folder();
-    editor.greet(folder);
-    const auto hang_up_and_save = [&](TestScreen& screen) {
-        screen.idle(5).then([&] { editor.hang_up(); });
-        screen.leisurely().press(Key::Enter).press(Key::Down).press(Key::Enter).idle(5);
-    };
-    EXPECT_THROW(running.emplace(folder, hang_up_and_save), ProgramExit);
+    EXPECT_THROW(lose_the_link_on_the_title_screen(), ProgramExit);
 
     ASSERT_TRUE(channel_open_client(master_channel, editor.socket_path()));
     editor.accept();

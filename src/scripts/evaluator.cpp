@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "gamedata/tagstore.h"
 #include "scripts/commandtable.h"
 #include "scripts/nativetrees.h"
 #include "scripts/scriptmath.h"
@@ -140,7 +141,7 @@ private:
             case Leaf::Read: *top++ = value; return true;
             case Leaf::Unreadable: break;
             case Leaf::Inner: {
-                if (!leaf_math(argument, value)) {
+                if (!math_in_place(argument, value)) {
                     top[0] = static_cast<int>(node - code_);
                     top[1] = argn;
                     const Reached reached = evaluate(argument, depth + 1, top + 2);
@@ -176,23 +177,75 @@ private:
         }
     }
 
-    // The commonest inner node, an operator on two plain leaves, is worked out where it stands, without entering it
-    // as math() would. It leaves what math() leaves, and anything else (an operator of one operand, one that stops
-    // between its operands, an operand to report) is left to math(), since nothing has been changed yet.
-    [[gnu::always_inline]] bool leaf_math(const int* node, int& value) const {
-        constexpr int Operands = 2;
+    // The commonest inner nodes, operators on plain leaves and on such operators, as `2 + i % 1000`, are worked out
+    // where they stand, without entering them as math() would. Nothing that they do is seen before the outermost is
+    // done, and only that one may set a variable: so anything else (an operator of one operand, one that stops between
+    // its operands, an operand to report, one nested too deep) is left to math(), since nothing has been changed yet.
+    // They leave what math() leaves.
+    [[gnu::always_inline]] bool math_in_place(const int* node, int& value) const {
         const ScriptCommand head = node_head(node);
-        if (head.kind != NodeKind::Math || head.argc != Operands || is_stepped(head)) return false;
-        const auto op = static_cast<MathOp>(head.value);
         int a = 0;
         int b = 0;
-        if (read_leaf(code_ + node[NodeHeadWords], a) != Leaf::Read) return false;
-        if (read_leaf(code_ + node[NodeHeadWords + 1], b) != Leaf::Read) return false;
-        value = 0;  // What math() gives for an operator without a result, such as Inc, after two leaves.
-        if (!try_common_math(op, a, b, heap_, value)) return false;
+        int last = 0;  // What math() gives for an operator without a result, such as Inc.
+        if (!is_binary_math(head) || !operand_value(node, 0, InnerLevels, a, last) ||
+            !operand_value(node, 1, InnerLevels, b, last)) {
+            return false;
+        }
+        value = last;
+        if (!try_common_math(static_cast<MathOp>(head.value), a, b, heap_, value)) return false;
         state::retvals[0] = a;
         state::retvals[1] = b;
         return true;
+    }
+
+    // How deep below the outermost operator nodes are worked out where they stand.
+    static constexpr int InnerLevels = 3;
+
+    // An operator of two operands that does not stop between them.
+    static constexpr bool is_binary_math(ScriptCommand head) {
+        constexpr int Operands = 2;
+        return head.kind == NodeKind::Math && head.argc == Operands && !is_stepped(head);
+    }
+
+    // An operand, with as many `levels` below it worked out. `last` takes its value where it is no leaf.
+    [[gnu::always_inline]] bool operand_value(const int* node, int argn, int levels, int& value, int& last) const {
+        const int* operand = code_ + node[NodeHeadWords + argn];
+        switch (read_leaf(operand, value)) {
+            case Leaf::Read: return true;
+            case Leaf::Unreadable: return false;
+            case Leaf::Inner: break;
+        }
+        if (levels == 0 || !inner_value(operand, levels, value)) return false;
+        last = value;
+        return true;
+    }
+
+    // A node below the outermost operator, which may only give a value: an operator, or a command that reads, of one
+    // argument. What it leaves in state::retvals, the outermost replaces. The commonest, an operator on two plain
+    // leaves, takes no call.
+    [[gnu::always_inline]] bool inner_value(const int* node, int levels, int& value) const {
+        const ScriptCommand head = node_head(node);
+        int a = 0;
+        int b = 0;
+        if (is_binary_math(head) && read_leaf(code_ + node[NodeHeadWords], a) == Leaf::Read &&
+            read_leaf(code_ + node[NodeHeadWords + 1], b) == Leaf::Read) {
+            return try_value_math(static_cast<MathOp>(head.value), a, b, value);
+        }
+        return inner_node(node, levels, value);
+    }
+
+    [[gnu::noinline]] bool inner_node(const int* node, int levels, int& value) const {
+        const ScriptCommand head = node_head(node);
+        int a = 0;
+        int b = 0;
+        int unused = 0;
+        if (head.kind == NodeKind::Command) {
+            return head.argc == 1 && operand_value(node, 0, levels - 1, a, unused) &&
+                   reading_command(head.value, a, value);
+        }
+        return is_binary_math(head) && operand_value(node, 0, levels - 1, a, unused) &&
+               operand_value(node, 1, levels - 1, b, unused) &&
+               try_value_math(static_cast<MathOp>(head.value), a, b, value);
     }
 
     // A loop's body is most often a plain block, which this evaluates without a call of its own.
@@ -306,6 +359,10 @@ private:
         top -= argc;
         // Most often one argument or two, for which a call to copy them costs more than the copy.
         for (int argn = 0; argn < argc; ++argn) state::retvals[argn] = top[argn];
+        if (int value = 0; number_command(node[1], value)) [[likely]] {
+            state::scriptret = value;
+            return {top, value};
+        }
         const int height = static_cast<int>(top - bottom_);
         instance_.ptr = static_cast<int>(node - code_);
         instance_.curargn = argc;
@@ -326,6 +383,30 @@ private:
         if (turns_before_long_run_stop <= 0 && long_run_turns(0)) [[unlikely]]
             return long_run_after_command(node, argc, top, state::scriptret, depth);
         return {top, state::scriptret};
+    }
+
+    // Three of the commands that a native tree may hold are done here, on state::retvals, as the handlers that the
+    // player registers do them, where there is nothing to report: they touch nothing of the scripts. False for any
+    // other.
+    static bool number_command(int id, int& value) {
+        const auto& args = state::retvals;
+        if (CommandId{id} != CommandId::WriteGlobal) return reading_command(id, args[0], value);
+        if (!has_index(state::global, args[0])) return false;
+        state::global[args[0]] = args[1];
+        value = 0;
+        return true;
+    }
+
+    // Of those, the two that read a global variable or a tag, and change nothing.
+    static bool reading_command(int id, int argument, int& value) {
+        switch (CommandId{id}) {
+            case CommandId::ReadGlobal:
+                if (!has_index(state::global, argument)) return false;
+                value = state::global[argument];
+                return true;
+            case CommandId::CheckTag: value = istag(argument, false); return true;
+            default: return false;
+        }
     }
 
     [[gnu::cold, gnu::noinline]] bool hand_over(const int* node, int argn, ExecState state, int* top, int result,

@@ -4,6 +4,7 @@
 #include "foundation/random.h"
 #include "graphics/clock.h"
 #include "scripts/barescripts.h"
+#include "scripts/commands/library.h"
 #include "scripts/evaluator.h"
 #include "support/testscreen.h"
 
@@ -34,11 +35,14 @@ struct Seen {
 };
 
 void PrintTo(const Seen& seen, std::ostream* out) {
-    *out << testing::PrintToString(seen.notes) << " " << seen.log << " ret " << seen.scriptret;
+    *out << testing::PrintToString(seen.notes) << " " << seen.log << " ret " << seen.scriptret << " variables "
+         << testing::PrintToString(seen.variables) << " arguments " << testing::PrintToString(seen.retvals);
 }
 
 class BothWays : public BareScripts {
 protected:
+    // The commands that a native tree may hold, which it runs itself, are registered for the rest of the program.
+    BothWays() { register_commands(variable_commands()); }
     ~BothWays() override { evaluate_trees_natively = !stepwise_everywhere; }
 
     static Seen run_with(bool natively, const Block& body) {
@@ -97,6 +101,28 @@ TEST_F(BothWays, ShortCutsLoopsAndLeftoversAgree) {
         {set(i, 2), for_(j, 1, 3, {inc(i, cmd(CommandId::ReadGlobal, j)), cmd(CommandId::WriteGlobal, j, i)})},
         {note(cmd(CommandId::CheckTag, -5) + cmd(CommandId::CheckTag, 5) + cmd(CommandId::ReadGlobal, 4096))},
         {note(Node(100) + pause() + i)},
+    };
+    for (const Block& body : cases) expect_same_both_ways(body);
+}
+
+// Operators on operators, and commands that read, are worked out without entering their nodes, up to a depth. An
+// operand to report leaves the whole tree to be entered, and nothing of it may be done twice.
+TEST_F(BothWays, NestedOperatorsAndReadingCommandsAgree) {
+    using enum CommandId;
+    const Node i = local(0);
+    const Node j = local(1);
+    const Node g = global(1);
+    const Block cases[] = {
+        {set(i, 4), set(j, (Node(7) + i * 3) % 5 - (i + 1) / 2), note(j), note(j - inc(i, (j + 2) * (i - 1))), note(i)},
+        {set(i, 3), note((((i + 1) * (i + 2) - (i + 3)) % ((i + 4) + 1) + 1) * 2), note(i == (j + 3) * 1)},
+        {set(j, 1), note(inc(i, j + (Node(5) / (j - 1)))), note(i), set(i, i * (Node(7) % (j - j))), note(i)},
+        {cmd(WriteGlobal, 1, 3), set(i, cmd(ReadGlobal, 1) * 2 + cmd(CheckTag, cmd(ReadGlobal, 1))), note(i),
+         note(cmd(CheckTag, Node(0) - (g + 1)) + 1)},
+        {set(i, 1), note(inc(i, cmd(ReadGlobal, 4096) + 1)), note(i), note(set(j, cmd(ReadGlobal, g - 2) - 1)),
+         note(j)},
+        {cmd(WriteGlobal, 2, 5), note(i + (cmd(ReadGlobal, 2, 9, 8) + 1)), cmd(WriteGlobal, 7, 11),
+         note(i + (cmd(ReadGlobal) + 1)), note(i + (cmd(CheckTag) + g))},
+        {cmd(WriteGlobal, g, cmd(ReadGlobal, g) + cmd(CheckTag, 2)), cmd(WriteGlobal, 4096, 1), note(g)},
     };
     for (const Block& body : cases) expect_same_both_ways(body);
 }

@@ -249,14 +249,8 @@ void detail::log_readbit_overflow(std::span<const int> words, int word_offset, i
     debug("readbit overflow: ub {}, w {}, b {}", std::ssize(words) - 1, word_offset, bit);
 }
 
-void setbit(std::span<int> words, int word_offset, int bit, bool value) {
-    if (!detail::has_bit(words, word_offset, bit)) {
-        debug("setbit overflow: ub {}, w {}, b {}, v {:d}", std::ssize(words) - 1, word_offset, bit, value);
-        return;
-    }
-    int& word = words[word_offset + bit / BitsPerWord];
-    const int mask = 1 << bit % BitsPerWord;
-    word = value ? word | mask : word & ~mask;
+void detail::log_setbit_overflow(std::span<const int> words, int word_offset, int bit, bool value) {
+    debug("setbit overflow: ub {}, w {}, b {}, v {:d}", std::ssize(words) - 1, word_offset, bit, value);
 }
 
 void xbload(std::string_view filename, std::span<int> words, std::string_view errmsg) {

@@ -65,6 +65,7 @@ constexpr bool has_bit(std::span<const int> words, int word_offset, int bit) {
     return word_offset >= 0 && bit >= 0 && std::int64_t{word_offset} + bit / BitsPerWord < std::ssize(words);
 }
 void log_readbit_overflow(std::span<const int> words, int word_offset, int bit);
+void log_setbit_overflow(std::span<const int> words, int word_offset, int bit, bool value);
 }  // namespace detail
 
 // Bits are counted from the word at `word_offset`. One outside `words` is logged, and reads as false.
@@ -75,7 +76,16 @@ inline bool readbit(std::span<const int> words, int word_offset, int bit) {
     }
     return (words[word_offset + bit / BitsPerWord] >> bit % BitsPerWord & 1) != 0;
 }
-void setbit(std::span<int> words, int word_offset, int bit, bool value);
+// One outside `words` is logged, and nothing is set.
+inline void setbit(std::span<int> words, int word_offset, int bit, bool value) {
+    if (!detail::has_bit(words, word_offset, bit)) [[unlikely]] {
+        detail::log_setbit_overflow(words, word_offset, bit, value);
+        return;
+    }
+    int& word = words[word_offset + bit / BitsPerWord];
+    const int mask = 1 << bit % BitsPerWord;
+    word = value ? word | mask : word & ~mask;
+}
 
 // Loads a BSAVE image; words beyond it keep their values. A missing or foreign file is the fatal error `errmsg`.
 void xbload(std::string_view filename, std::span<int> words, std::string_view errmsg);

@@ -1,7 +1,6 @@
 #include "state/tags.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "foundation/records.h"
@@ -67,7 +66,7 @@ void set_equipment_tags(int slot) {
     }
 }
 
-// What settag() has changed since take_tag_changes() was last called. A change of tags in a loop is followed at once,
+// What settag() has changed since the changes were last forgotten. A change of tags in a loop is followed at once,
 // so these are few, and any beyond the most are not listed.
 constexpr std::size_t MostTagChangesListed = 512;
 std::vector<int> changed_tags;
@@ -93,10 +92,9 @@ void settag(int signed_tag) {
     settag(signed_tag, signed_tag > 0);
 }
 
-bool take_tag_changes(std::vector<int>& changes) {
-    changes.clear();
-    std::swap(changes, changed_tags);
-    return !std::exchange(unlisted_tag_changes, false);
+std::optional<std::span<const int>> tag_changes() {
+    if (unlisted_tag_changes) return std::nullopt;
+    return changed_tags;
 }
 
 void forget_tag_changes() {

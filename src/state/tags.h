@@ -1,7 +1,8 @@
 // Setting tags, the tags that follow the party and its items by themselves, and what must follow any change of tags.
 #pragma once
 
-#include <vector>
+#include <optional>
+#include <span>
 
 namespace zyr {
 
@@ -14,10 +15,10 @@ void settag(int signed_tag);
 // Call after tags have changed, so that NPCs and menu items follow.
 void tag_updates();
 
-// The tags that settag() has turned on or off since the last call, in `changes`. False when more have changed than are
-// listed, and any may have. A tag that is stored by other means is not listed.
-bool take_tag_changes(std::vector<int>& changes);
-// Forgets the tags changed since the last call, as a new run begins with none.
+// The tags that settag() has turned on or off since the changes were last forgotten. Nothing when more have changed
+// than are listed, and any may have. A tag that is stored by other means is not listed.
+std::optional<std::span<const int>> tag_changes();
+// Forgets them, once they have been followed, and as a new run begins with none.
 void forget_tag_changes();
 
 // Call after the party, its hit points or its equipment have changed. It includes tag_updates().

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -104,7 +106,6 @@ struct TagFollowing {
     bool known = false;
     const NPCType* definitions = nullptr;  // Where state::npcs was, since a load replaces it.
     std::vector<std::vector<std::int16_t>> slots_testing = std::vector<std::vector<std::int16_t>>(TagCount);
-    std::vector<int> changes;  // Kept for its room.
     int npcs_changed = 0;
 };
 
@@ -249,19 +250,23 @@ bool should_show_normal_caterpillar() {
 void visnpc() {
     for (NPCInst& npc : state::npc) show_as_tags_say(npc, true);
     learn_npc_conditions();
-    take_tag_changes(following.changes);
+    forget_tag_changes();
 }
 
 void npcs_follow_tags() {
-    const bool listed = take_tag_changes(following.changes);
-    if (!listed || !following.known || following.definitions != state::npcs.data()) return visnpc();
-    if (following.changes.empty()) return;
+    const std::optional<std::span<const int>> changes = tag_changes();
+    if (!changes || !following.known || following.definitions != state::npcs.data()) return visnpc();
+    if (changes->empty()) return;
     // In the order of the slots, as a look at every slot makes and deletes their walkabouts.
     constexpr int SlotsInAWord = 64;
     std::array<std::uint64_t, (NPCSlotCount + SlotsInAWord - 1) / SlotsInAWord> due{};
-    for (const int tag : following.changes) {
+    bool any_due = false;  // Most tags that scripts change are tested by no NPC.
+    for (const int tag : *changes) {
         for (const int slot : following.slots_testing[tag]) due[slot / SlotsInAWord] |= 1ULL << slot % SlotsInAWord;
+        any_due = any_due || !following.slots_testing[tag].empty();
     }
+    forget_tag_changes();
+    if (!any_due) return;
     for (std::size_t word = 0; word < due.size(); ++word) {
         for (std::uint64_t slots = due[word]; slots != 0; slots &= slots - 1) {
             show_as_tags_say(state::npc[word * SlotsInAWord + std::countr_zero(slots)], false);

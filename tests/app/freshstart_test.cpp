@@ -133,9 +133,9 @@ TEST(FreshStart, PutsBackWhatTheProgramKeepsForAWholeRun) {
     EXPECT_TRUE(lastlogfile.empty());
     EXPECT_FALSE(importantdebug);
     EXPECT_FALSE(state::scrwatch.on());
-    std::vector<int> changed_tags;
-    EXPECT_TRUE(take_tag_changes(changed_tags));
-    EXPECT_THAT(changed_tags, testing::IsEmpty());
+    const std::optional<std::span<const int>> changed_tags = tag_changes();
+    ASSERT_TRUE(changed_tags);
+    EXPECT_THAT(*changed_tags, testing::IsEmpty());
     EXPECT_EQ(held_folder("held"), nullptr);
     EXPECT_FALSE(is_in_held_folder("held/file"));
 }

@@ -187,19 +187,21 @@ private:
         int a = 0;
         int b = 0;
         int last = 0;  // What math() gives for an operator without a result, such as Inc.
-        if (!is_binary_math(head) || !operand_value(node, 0, InnerLevels, a, last) ||
-            !operand_value(node, 1, InnerLevels, b, last)) {
+        if (!is_binary_math(head) || !operand_value(node, FirstOperand, InnerLevels, a, last) ||
+            !operand_value(node, SecondOperand, InnerLevels, b, last)) {
             return false;
         }
         value = last;
         if (!try_common_math(static_cast<MathOp>(head.value), a, b, heap_, value)) return false;
-        state::retvals[0] = a;
-        state::retvals[1] = b;
+        state::retvals[FirstOperand] = a;
+        state::retvals[SecondOperand] = b;
         return true;
     }
 
     // How deep below the outermost operator nodes are worked out where they stand.
     static constexpr int InnerLevels = 3;
+    static constexpr int FirstOperand = 0;
+    static constexpr int SecondOperand = 1;
 
     // An operator of two operands that does not stop between them.
     static constexpr bool is_binary_math(ScriptCommand head) {
@@ -227,24 +229,27 @@ private:
         const ScriptCommand head = node_head(node);
         int a = 0;
         int b = 0;
-        if (is_binary_math(head) && read_leaf(code_ + node[NodeHeadWords], a) == Leaf::Read &&
-            read_leaf(code_ + node[NodeHeadWords + 1], b) == Leaf::Read) {
+        if (is_binary_math(head) && read_leaf(code_ + node[NodeHeadWords + FirstOperand], a) == Leaf::Read &&
+            read_leaf(code_ + node[NodeHeadWords + SecondOperand], b) == Leaf::Read) {
             return try_value_math(static_cast<MathOp>(head.value), a, b, value);
         }
         return inner_node(node, levels, value);
     }
 
     [[gnu::noinline]] bool inner_node(const int* node, int levels, int& value) const {
+        // With any other count, a command reads or leaves arguments that the outermost operator does not replace.
+        constexpr int ReadingCommandArguments = 1;
         const ScriptCommand head = node_head(node);
+        const int below = levels - 1;
         int a = 0;
         int b = 0;
-        int unused = 0;
+        int unused = 0;  // Only the outermost operator gives its last operand.
         if (head.kind == NodeKind::Command) {
-            return head.argc == 1 && operand_value(node, 0, levels - 1, a, unused) &&
+            return head.argc == ReadingCommandArguments && operand_value(node, FirstOperand, below, a, unused) &&
                    reading_command(head.value, a, value);
         }
-        return is_binary_math(head) && operand_value(node, 0, levels - 1, a, unused) &&
-               operand_value(node, 1, levels - 1, b, unused) &&
+        return is_binary_math(head) && operand_value(node, FirstOperand, below, a, unused) &&
+               operand_value(node, SecondOperand, below, b, unused) &&
                try_value_math(static_cast<MathOp>(head.value), a, b, value);
     }
 

@@ -43,9 +43,10 @@ constexpr bool is_stepped(ScriptCommand node) {
 // - A command whose work can be large, once the coarse clock shows MillisecondsBetweenLongRunStops since the last stop.
 //   That is every command that the stepwise evaluator runs (a string command works through its characters, a slice
 //   command may walk every slice), and a tag change that has shown or hidden NPCs; the clock is read after each
-//   (note_command_time()). The four commands that the native evaluator runs itself work on numbers and count as
-//   turns. A native tree stops after such a tag change when the clock makes the long run due, and does not go on to
-//   the rest of its nodes.
+//   (note_command_time()). A native tree holds only the four commands of global variables and tags, which work on
+//   numbers and count as turns. It reads and writes globals and reads tags itself; a tag is set through the command's
+//   handler, which reads the clock after a change that has shown or hidden NPCs. The tree stops after such a tag
+//   change when the clock makes the long run due, and does not go on to the rest of its nodes.
 // So between two stops there pass at most 4096 turns of a few nanoseconds each, or that time and one command more,
 // whatever the commands.
 constexpr int TurnsBetweenLongRunStops = 4096;

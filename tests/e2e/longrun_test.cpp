@@ -5,6 +5,7 @@
 #include <malloc.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -101,8 +102,8 @@ std::chrono::duration<double> time_to_end_on_sigterm(const zs::Block& script) {
 }
 
 // Each search of a megabyte of one letter for half as much of it and another letter, which a plain search does in
-// seconds, is one command of the loop, and the player still ends as soon as it would if the script were waiting. That
-// is the time that it takes to end, whatever the machine's speed.
+// seconds, is one command of the loop, and the player still ends within a second. A machine so slow that the player
+// takes longer to end when its script merely waits is given that time instead.
 TEST(LongRun, AScriptThatSearchesLongStringsEndsOnSigterm) {
     using namespace zs;
     const Node i = local(0);
@@ -120,7 +121,8 @@ TEST(LongRun, AScriptThatSearchesLongStringsEndsOnSigterm) {
     waiting.push_back(while_(1, {cmd(Cmd::Wait, 1)}));
 
     const auto ending = time_to_end_on_sigterm(waiting);
-    EXPECT_LT(time_to_end_on_sigterm(searching), ending + std::chrono::seconds(1))
+    EXPECT_LT(time_to_end_on_sigterm(searching),
+              std::max<std::chrono::duration<double>>(ending, std::chrono::seconds(1)))
         << "It takes " << ending.count() << " s to end when it waits";
 }
 

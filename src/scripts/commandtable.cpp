@@ -24,6 +24,10 @@ bool command_exists(int id) {
     return has_index(handlers, id) && handlers[id] != nullptr;
 }
 
+void forget_commands() {
+    handlers = {};
+}
+
 void sfunctions(int id, int argc) {
     state::scriptret = 0;
     if (!command_exists(id)) return;

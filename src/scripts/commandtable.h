@@ -35,6 +35,8 @@ struct Command {
 // An id that already has another handler keeps it, and that is logged.
 void register_commands(std::span<const Command> commands);
 bool command_exists(int id);
+// Empties the table, as at the start of the program.
+void forget_commands();
 
 // Runs a command on the first `argc` of state::retvals.
 void sfunctions(int id, int argc);

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "app/options.h"
+#include "editorlink/channel.h"
 #include "editorlink/link.h"
 #include "foundation/cmdline.h"
 #include "foundation/debuglog.h"
@@ -34,6 +35,7 @@
 #include "gamekit/script.h"
 #include "graphics/allmodex.h"
 #include "graphics/audio/music.h"
+#include "graphics/audio/music_sdl.h"
 #include "graphics/backends/backends.h"
 #include "graphics/clock.h"
 #include "graphics/drawmap.h"
@@ -48,11 +50,14 @@
 #include "graphics/text.h"
 #include "graphics/uilook.h"
 #include "harness/evaluate.h"
+#include "harness/fakeeditor.h"
 #include "harness/testgame.h"
 #include "party/partygame.h"
 #include "party/screens/itemsmenu.h"
 #include "saves/savegame.h"
 #include "scripts/commands/library.h"
+#include "scripts/commandtable.h"
+#include "scripts/evaluator.h"
 #include "scripts/interpreter.h"
 #include "scripts/plotslices.h"
 #include "scripts/runscript.h"
@@ -78,6 +83,7 @@
 #include "ui/entry.h"
 #include "ui/listdraw.h"
 #include "ui/menudraw.h"
+#include "ui/menufiles.h"
 #include "ui/slices/editor/detail.h"
 #include "ui/slices/editor/preview.h"
 #include "ui/slices/editor/rules.h"
@@ -671,6 +677,12 @@ std::string name_of_script_one(const std::string& name) {
     return scriptname(1);
 }
 
+// The name of menu 0 in a game that names it `name`.
+std::string name_of_menu_zero(const std::string& name) {
+    TestGame().menu(0, {}, [&](MenuDef& menu) { menu.name = name; }).install();
+    return getmenuname(0);
+}
+
 // The colour of a sprite palette's first colour in a game that gives it `colour`.
 int first_colour_of_palette_zero(int colour) {
     SpriteColors colours{};
@@ -775,6 +787,28 @@ void expect_no_game_contents() {
     for (const auto& [what, as_new] : game_contents_as_new) EXPECT_TRUE(as_new()) << what;
 }
 
+// A new process has no commands until a game or a test registers them.
+bool no_commands() {
+    for (int id = 0; id < CommandIdLimit; ++id) {
+        if (command_exists(id)) return false;
+    }
+    return true;
+}
+
+// A link to the editor, which a test leaves open.
+void link_to_an_editor() {
+    const FakeEditor editor;
+    ASSERT_TRUE(channel_open_client(master_channel, editor.socket_path()));
+}
+
+// An open mixer, which a later start would leave as it is, at the volume that the fresh start gave the music.
+void expect_mixer_as_new() {
+    EXPECT_FALSE(mixer_is_open());
+    setupmusic();
+    EXPECT_GT(get_music_volume(), 0);
+    closemusic();
+}
+
 const ProcessState States[] = {
     {"ClockControlsAndGameData", play_and_hold_cancel, expect_clock_controls_and_data_as_new},
     {"CheckpointCount", [] { EXPECT_EQ(next_checkpoint(), "checkpoint00000.bmp"); },
@@ -820,6 +854,8 @@ const ProcessState States[] = {
      [] { EXPECT_EQ(run_script_one_returning(2), 2); }},
     {"ScriptNames", [] { EXPECT_EQ(name_of_script_one("first"), "first"); },
      [] { EXPECT_EQ(name_of_script_one("second"), "second"); }},
+    {"MenuNames", [] { EXPECT_EQ(name_of_menu_zero("first"), "first"); },
+     [] { EXPECT_EQ(name_of_menu_zero("second"), "second"); }},
     {"PaletteCache", [] { EXPECT_EQ(first_colour_of_palette_zero(5), 5); },
      [] { EXPECT_EQ(first_colour_of_palette_zero(6), 6); }},
     {"Clipboard", copy_a_number, [] { EXPECT_EQ(pasted_number(), 0); }},
@@ -827,6 +863,10 @@ const ProcessState States[] = {
     {"GameInPlay", leave_a_game_in_play, [] { EXPECT_TRUE(no_game_in_play()); }},
     {"GameContents", leave_a_game_open, expect_no_game_contents},
     {"TagOverlay", [] { tag_cursor_row_after_a_step(); }, [] { expect_first_use(tag_cursor_row_after_a_step); }},
+    {"Commands", [] { register_script_commands(); }, [] { EXPECT_TRUE(no_commands()); }},
+    {"TreeEvaluation", [] { evaluate_trees_natively = false; }, [] { EXPECT_TRUE(evaluate_trees_natively); }},
+    {"EditorLink", link_to_an_editor, [] { EXPECT_EQ(master_channel, nullptr); }},
+    {"Mixer", [] { setupmusic(); }, expect_mixer_as_new},
     {"KeyRepeat", [] { setkeyrepeat(2, 5); },
      [] {
          EXPECT_EQ(presses_of_a_held_key(), (std::vector<int>{0, 7, 8, 9, 10, 11}));

@@ -1,16 +1,18 @@
 // Joins the entry point of every program that plays a game (support/main.cpp has the entry point itself), as
 // state/main.cpp does: before each test the game of the test before is forgotten, with what lasts from game to game:
-// the interpreter's values and use clock, the long-run count, the debugger and its error screens, the target picker,
-// the random battles' cursor, the NPCs' following of tags, the text box's flash, an upgrade's copy, report and warning,
-// the saves' folder, the names of scripts, the menus' files and handles, and the editor's version and the lumps that it
-// reported.
+// the interpreter's values, commands and use clock, the way that it evaluates trees, the long-run count, the debugger
+// and its error screens, the target picker, the random battles' cursor, the NPCs' following of tags, the text box's
+// flash, an upgrade's copy, report and warning, the saves' folder, the names of scripts, the menus' files and handles,
+// and the link to the editor, its version and the lumps that it reported.
 
 #include "app/gameopening.h"
 #include "app/gamereset.h"
 #include "app/options.h"
+#include "editorlink/channel.h"
 #include "editorlink/link.h"
 #include "party/screens/targetpicker.h"
 #include "saves/savegame.h"
+#include "scripts/commandtable.h"
 #include "scripts/evaluator.h"
 #include "scripts/plotslices.h"
 #include "scripts/runscript.h"
@@ -34,8 +36,13 @@
 namespace zyr {
 namespace {
 
-// What the scripts of the test before left in the interpreter's values, which no new game clears.
+// What the scripts of the test before left in the interpreter's values, which no new game clears, and the commands
+// that it registered. The way that trees are evaluated is put back as the program's start left it, for a program
+// whose tests all step their scripts.
 void forget_interpreter_values() {
+    static const bool natively = evaluate_trees_natively;
+    evaluate_trees_natively = natively;
+    forget_commands();
     state::scrat = {};
     state::heap = {};
     state::retvals = {};
@@ -67,6 +74,7 @@ void forget_every_game() {
     reset_upgrade_staging();
     forget_upgrade_report();
     forget_future_rpg_warning();
+    channel_close(master_channel);
     dravik_version.clear();
     modified_lumps.clear();
     savedir.clear();

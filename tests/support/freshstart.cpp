@@ -70,9 +70,10 @@ void forget_colours_and_fonts() {
 }
 
 // The screen of the test before is gone, but not what it left: its pages and page records, the map's border and
-// animation, the window's settings, the keys and a close request, the mouse's click and confinement, and the music's
-// volume and description.
+// animation, the window's settings, the keys and a close request, the mouse's click and confinement, and the sound: an
+// open mixer, the music's volume and description.
 void forget_screen_and_input() {
+    closemusic();
     forget_pages();
     setpicstuf({}, 0);
     setoutside(0);

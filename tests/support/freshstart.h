@@ -1,7 +1,7 @@
 // Each test begins as it would in a process of its own. Before each one the entry point puts back what the tests before
-// it may have changed: here the screen, its clock, its pages, the keys, the mouse, the music's volume, the graphics'
-// caches, the log, the screenshots, the game's generator and the slots of these layers, and through add_fresh_start
-// what the libraries above the graphics keep.
+// it may have changed: here the screen, its clock, its pages, the keys, the mouse, the mixer, the music's volume, the
+// graphics' caches, the log, the screenshots, the game's generator and the slots of these layers, and through
+// add_fresh_start what the libraries above the graphics keep.
 #pragma once
 
 namespace zyr {

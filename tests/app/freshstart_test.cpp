@@ -122,7 +122,7 @@ void expect_first_use(Use use) {
     EXPECT_NE(use(), reading) << "a use does not carry over";
 }
 
-// A battle that ends with Esc held leaves the clock, the controls and the game's data behind it.
+// A game played for a few ticks, and Cancel held, leave the clock, the controls and the game's data behind them.
 void play_and_hold_cancel() {
     auto game = TestGame().word(Gen::StartMoney, 50).start();
     game.wait(3);
@@ -671,15 +671,23 @@ int run_script_one_returning(int result) {
     return instance.ret;
 }
 
+// The caches of names are kept for one game, known by its file's name, and each test's game lies in a folder of its
+// own. So that a cache left by the test before would still answer, the games of both tests take the same name.
+void name_the_game_alike() {
+    sourcerpg = game = "quest";
+}
+
 // The name of script 1 in a game that names it `name`.
 std::string name_of_script_one(const std::string& name) {
     TestGame().script(1, {zs::return_(0)}, name).install();
+    name_the_game_alike();
     return scriptname(1);
 }
 
 // The name of menu 0 in a game that names it `name`.
 std::string name_of_menu_zero(const std::string& name) {
     TestGame().menu(0, {}, [&](MenuDef& menu) { menu.name = name; }).install();
+    name_the_game_alike();
     return getmenuname(0);
 }
 

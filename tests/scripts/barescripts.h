@@ -25,7 +25,7 @@ namespace zyr {
 
 class BareScripts : public testing::Test {
 public:
-    // They stay registered for the rest of the test program, as there is no taking a command back.
+    // Each test registers them again, as the fresh start before it empties the table of commands.
     static void register_own_commands() {
         static constexpr Command Commands[] = {
             {NoteCommand, [](Args args) { notes.push_back(args[0]); }},

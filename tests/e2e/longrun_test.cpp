@@ -103,8 +103,8 @@ std::chrono::duration<double> time_to_end_on_sigterm(const zs::Block& script) {
 
 // Each search of a megabyte of one letter for half as much of it and another letter, which a plain search does in
 // seconds, is one command of the loop, and the player still ends within a second. A machine so slow that the player
-// takes half a second or more to end when its script merely waits is given twice that time instead, since the two
-// times are then alike and either may be the longer.
+// takes two thirds of a second or more to end when its script merely waits is given half as long again as that, since
+// the two times are then alike and either may be the longer.
 TEST(LongRun, AScriptThatSearchesLongStringsEndsOnSigterm) {
     using namespace zs;
     const Node i = local(0);
@@ -123,7 +123,7 @@ TEST(LongRun, AScriptThatSearchesLongStringsEndsOnSigterm) {
 
     const auto ending = time_to_end_on_sigterm(waiting);
     EXPECT_LT(time_to_end_on_sigterm(searching),
-              std::max<std::chrono::duration<double>>(2 * ending, std::chrono::seconds(1)))
+              std::max<std::chrono::duration<double>>(1.5 * ending, std::chrono::seconds(1)))
         << "It takes " << ending.count() << " s to end when it waits";
 }
 

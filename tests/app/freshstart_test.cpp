@@ -90,6 +90,7 @@
 #include "ui/slices/reports.h"
 #include "ui/slices/slice.h"
 #include "upgrade/checks.h"
+#include "upgrade/folderupgrade.h"
 #include "upgrade/progress.h"
 #include "upgrade/staging.h"
 #include "world/debugtools.h"
@@ -197,9 +198,10 @@ void expect_slots_as_new() {
 
 // A log in a folder of its own, grown past its cap and kept for its errors.
 void fill_a_log_past_its_cap() {
+    constexpr std::size_t BeyondTheCap = 3 * 1024 * 1024;  // The log stops at 2 MiB.
     makedir("logs");
     log_dir = "logs/";
-    make_file("logs/" + std::string(LogFileName), std::string(3 << 20, 'x'));
+    make_file("logs/" + std::string(LogFileName), std::string(BeyondTheCap, 'x'));
     debug("an error");
     end_debug();
     EXPECT_THAT(contents_of("logs/" + std::string(LogFileName)),
@@ -254,23 +256,18 @@ int clock_readings_of_3000_turns() {
 // An upgrade that a fatal error ends on its copy, which copied the game's "a.lmp".
 void end_an_upgrade_on_its_copy() {
     make_file("game/a.lmp", "a");
-    const ScopedValue folder(workingdir, absolute_path("game"));
-    const ScopedValue current(game, join_path(workingdir, "quest"));
-    const auto exit = throw_on_exit();
-    EXPECT_THROW(upgrade_on_copy([] {
-                     write_file(join_path(workingdir, "b.lmp"), "b");
-                     fatalerror("on the copy");
-                 }),
+    EXPECT_THROW(upgrade_folder("game",
+                                [] {
+                                    write_file(join_path(workingdir, "b.lmp"), "b");
+                                    fatalerror("on the copy");
+                                }),
                  ProgramExit);
 }
 
 // A new lump of the same name is no lump that another program changed meanwhile.
 void expect_upgrade_staging_as_new() {
     make_file("new game/c.lmp", "c");
-    const ScopedValue folder(workingdir, absolute_path("new game"));
-    const ScopedValue current(game, join_path(workingdir, "quest"));
-    const auto exit = throw_on_exit();
-    EXPECT_NO_THROW(upgrade_on_copy([] { write_file(join_path(workingdir, "a.lmp"), "new a"); }));
+    EXPECT_NO_THROW(upgrade_folder("new game", [] { write_file(join_path(workingdir, "a.lmp"), "new a"); }));
     EXPECT_EQ(contents_of("new game/a.lmp"), "new a");
 }
 
@@ -595,15 +592,26 @@ void expect_colours_and_fonts_as_new() {
     for (const auto& [what, as_new] : colours_and_fonts_as_new) EXPECT_TRUE(as_new()) << what;
 }
 
-// The ticks, of a key held for 12, in which it reads as pressed: in a new process the first, and each from the eighth.
+// A key held this long repeats a few times after the wait of a new process.
+constexpr int HeldTicks = DefaultKeyRepeatWait + 4;
+
+// The ticks, counted from 0, of a held key in which it reads as pressed.
 std::vector<int> presses_of_a_held_key() {
     TestScreen screen;
-    screen.hold(Key::A, 12);
+    screen.hold(Key::A, HeldTicks);
     std::vector<int> pressed_in;
-    for (int tick = 0; tick < 12; ++tick) {
+    for (int tick = 0; tick < HeldTicks; ++tick) {
         setkeys();
         if (key_pressed(Key::A)) pressed_in.push_back(tick);
     }
+    return pressed_in;
+}
+
+// In a new process: the first tick, and from the wait's own tick on, every tick.
+std::vector<int> presses_as_new() {
+    std::vector<int> pressed_in{0};
+    for (int tick = DefaultKeyRepeatWait - 1; tick < HeldTicks; tick += DefaultKeyRepeatRate)
+        pressed_in.push_back(tick);
     return pressed_in;
 }
 
@@ -875,10 +883,8 @@ const ProcessState States[] = {
     {"TreeEvaluation", [] { evaluate_trees_natively = false; }, [] { EXPECT_TRUE(evaluate_trees_natively); }},
     {"EditorLink", link_to_an_editor, [] { EXPECT_EQ(master_channel, nullptr); }},
     {"Mixer", [] { setupmusic(); }, expect_mixer_as_new},
-    {"KeyRepeat", [] { setkeyrepeat(2, 5); },
-     [] {
-         EXPECT_EQ(presses_of_a_held_key(), (std::vector<int>{0, 7, 8, 9, 10, 11}));
-     }},
+    {"KeyRepeat", [] { setkeyrepeat(DefaultKeyRepeatWait / 2, DefaultKeyRepeatRate + 4); },
+     [] { EXPECT_EQ(presses_of_a_held_key(), presses_as_new()); }},
 };
 
 // Each state is changed by one test and looked at in the next, so that the look comes after the fresh start between two

@@ -30,6 +30,7 @@
 #include "gamekit/gamebuilder.h"
 #include "support/testfiles.h"
 #include "support/testscreen.h"
+#include "upgrade/folderupgrade.h"
 #include "upgrade/staging.h"
 #include "upgrade/upgrade.h"
 
@@ -372,17 +373,13 @@ TEST(InPlaceUpgrade, NeverWorksThroughALinkSwappedInForTheCopy) {
     make_file("game/b.lmp", "b");
     make_file("outside/a.lmp", "a");
     make_file("outside/c.lmp", "theirs");
-    const ScopedValue folder(workingdir, absolute_path("game"));
-    const ScopedValue current(game, join_path(workingdir, "quest"));
-    {
-        const auto exit = throw_on_exit();
-        EXPECT_THROW(upgrade_on_copy([] {
-                         write_file(join_path(workingdir, "b.lmp"), "new b");
-                         fs::rename("game/upgrading.tmp", "aside");
-                         fs::create_directory_symlink(absolute_path("outside"), "game/upgrading.tmp");
-                     }),
-                     ProgramExit);
-    }
+    EXPECT_THROW(upgrade_folder("game",
+                                [] {
+                                    write_file(join_path(workingdir, "b.lmp"), "new b");
+                                    fs::rename("game/upgrading.tmp", "aside");
+                                    fs::create_directory_symlink(absolute_path("outside"), "game/upgrading.tmp");
+                                }),
+                 ProgramExit);
     discard_unfinished_upgrade();
     finish_interrupted_upgrade(absolute_path("game"));
     EXPECT_EQ(files_below("outside"), (Files{{"a.lmp", "a"}, {"c.lmp", "theirs"}}));

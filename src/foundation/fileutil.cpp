@@ -21,6 +21,10 @@
 
 namespace zyr {
 
+namespace slots {
+void (*own_folder_step)(FolderStep step, std::string_view path) = [](FolderStep, std::string_view) {};
+}  // namespace slots
+
 namespace {
 
 // The name that the system knows a folder by, however it was spelt and ended.
@@ -486,7 +490,10 @@ namespace {
 
 // Makes the folder, which must not stand there yet. A failure is logged, but where something already stands there.
 bool make_new_folder_at(const Location& place, const std::string& path) {
-    if (mkdirat(place.folder, place.name.c_str(), OwnFolderPermissions) == 0) return true;
+    if (mkdirat(place.folder, place.name.c_str(), OwnFolderPermissions) == 0) {
+        slots::own_folder_step(slots::FolderStep::Made, path);
+        return true;
+    }
     const int error = errno;
     if (error != EEXIST) {
         debug("Could not mkdir({}): {}", path,
@@ -646,7 +653,9 @@ bool OwnFolder::rename_to_new(const OwnName& to) {
         errno = ENOENT;
         return false;
     }
+    slots::own_folder_step(slots::FolderStep::Renaming, path_);
     if (!rename_without_replacing(*old_place, *new_place)) return false;
+    slots::own_folder_step(slots::FolderStep::Renamed, to.path());
     if (!names_open_file(new_place->folder, new_place->name, descriptor_)) {
         debug("Renamed {} to {}, but the new name does not lead to the folder that was made", path_, to.path());
         errno = ENOENT;

@@ -132,6 +132,13 @@ private:
     std::string path_;
 };
 
+namespace slots {
+// The moments at which another process could put something else under a folder's name: right after the player made the
+// folder, and right before and after it renames one. Tests hold the player there; by default nothing happens.
+enum class FolderStep { Made, Renaming, Renamed };
+extern void (*own_folder_step)(FolderStep step, std::string_view path);
+}  // namespace slots
+
 // The same, held by the process until the folder is removed with killdir() or remove_tree(), for folders that the
 // program knows by path: the working folder's "playing.tmp", say. False, with errno set, as for OwnFolder::make().
 bool make_own_folder(const OwnName& folder);

@@ -56,6 +56,7 @@ std::optional<std::string> make_private_folder_in(std::string_view base) {
             if (errno != EEXIST) break;
             continue;
         }
+        slots::own_folder_step(slots::FolderStep::Made, folder);
         if (hold_locked(OwnFolder::open_existing(OwnName(folder)))) return folder;
     }
     return std::nullopt;

@@ -91,7 +91,8 @@ const bool added = (add_fresh_start(start_run_afresh), add_fresh_start(forget_co
                    add_fresh_slot<slots::watched_file_written>() && add_fresh_slot<slots::watched_file_closing>() &&
                    add_fresh_slot<slots::send_lump_modified_msg>() && add_fresh_slot<slots::showerror>() &&
                    add_fresh_slot<slots::exitprogram>() && add_fresh_slot<slots::show_wrong_spawned_version_error>() &&
-                   add_fresh_slot<slots::show_help_window>() && add_fresh_slot<slots::getdefaultpal>();
+                   add_fresh_slot<slots::show_help_window>() && add_fresh_slot<slots::getdefaultpal>() &&
+                   add_fresh_slot<slots::own_folder_step>();
 
 }  // namespace
 

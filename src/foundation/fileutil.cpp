@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <functional>
 #include <list>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -488,6 +489,48 @@ OwnFolder::OwnFolder(int descriptor, std::string path) : descriptor_(descriptor)
 
 namespace {
 
+// The folders that stood where the player had just made one of its own, by device and inode: somebody else's, left
+// alone for the rest of the run. Never destroyed, as the held folders are not.
+struct RefusedFolder {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool passed_over = false;  // Whether the log has said that it was left.
+};
+struct Refusals {
+    std::mutex mutex;
+    std::vector<RefusedFolder> folders;
+};
+Refusals& refusals() {
+    static auto* const list = new Refusals;
+    return *list;
+}
+
+void refuse(const struct stat& folder) {
+    Refusals& list = refusals();
+    const std::lock_guard lock(list.mutex);
+    list.folders.push_back({.device = folder.st_dev, .inode = folder.st_ino});
+}
+
+// The rights that mkdir() gives a folder that asks for `asked`: less the umask, and with the bit that hands on the
+// group where the folder that holds it has it.
+mode_t rights_given(mode_t asked, const struct stat& holder) {
+    const mode_t mask = umask(S_IRWXG | S_IRWXO);  // Read by setting it: meanwhile nothing is made wider than before.
+    umask(mask);
+    return (asked & ~mask & 0777) | (holder.st_mode & S_ISGID);
+}
+
+// Whether the open folder is still what a fresh mkdir() gave: empty, this user's, with the rights that were asked for.
+// Anything else was put under its name between the making and the opening.
+bool is_as_made(int folder, int holder) {
+    struct stat status {};
+    struct stat holding {};
+    if (fstat(folder, &status) != 0 || fstat(holder, &holding) != 0) return false;
+    // A folder's links are its own name, its "." and each subfolder's ".."; some file systems count none and give 1.
+    const bool no_subfolder = status.st_nlink == 2 || status.st_nlink == 1;
+    return S_ISDIR(status.st_mode) && status.st_uid == geteuid() && no_subfolder &&
+           (status.st_mode & 07777) == rights_given(OwnFolderPermissions, holding) && list_open_folder(folder).empty();
+}
+
 // Makes the folder, which must not stand there yet. A failure is logged, but where something already stands there.
 bool make_new_folder_at(const Location& place, const std::string& path) {
     if (mkdirat(place.folder, place.name.c_str(), OwnFolderPermissions) == 0) {
@@ -503,7 +546,8 @@ bool make_new_folder_at(const Location& place, const std::string& path) {
     return false;
 }
 
-// What this user left where a folder of the player's is made is removed; what another user put there stays.
+// What this user left where a folder of the player's is made is removed; what another user put there stays, and so
+// does a folder that the player refused before.
 bool remove_leftover_at(const Location& place, const std::string& path) {
     struct stat standing {};
     if (fstatat(place.folder, place.name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -517,7 +561,59 @@ bool remove_leftover_at(const Location& place, const std::string& path) {
     return true;
 }
 
+// A working folder that holds a refused one loses its mark, so that no later start removes it as a whole.
+void unmark_holder(const Location& place, const std::string& path) {
+    const std::string bare = rtrim(path, "/");
+    const std::size_t slash = bare.rfind('/');
+    if (slash == std::string::npos || held_folders::find(bare.substr(0, slash)) != place.folder) return;
+    unlinkat(place.folder, std::string(WorkingFolderMark).c_str(), 0);
+}
+
 }  // namespace
+
+bool is_refused_folder(int descriptor, std::string_view shown) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) return false;
+    Refusals& list = refusals();
+    const std::lock_guard lock(list.mutex);
+    for (RefusedFolder& refused : list.folders) {
+        if (refused.device != status.st_dev || refused.inode != status.st_ino) continue;
+        if (!std::exchange(refused.passed_over, true)) {
+            debug("Left {} as it is: the player did not make it, though it stands under a name of the player's", shown);
+        }
+        return true;
+    }
+    return false;
+}
+
+OwnFolder OwnFolder::open_made(const Location& place, const std::string& path) {
+    Descriptor opened(openat(place.folder, place.name.c_str(), OwnFolderFlags));
+    if (!opened) {
+        const int error = errno == ELOOP || errno == ENOTDIR ? EEXIST : errno;  // A link or a file took its name.
+        debug("Could not open {}, just made: {}", path, get_windows_error(error));
+        errno = error;
+        return {};
+    }
+    if (!is_as_made(opened.get(), place.folder) || !names_open_file(place.folder, place.name, opened.get())) {
+        struct stat status {};
+        if (fstat(opened.get(), &status) == 0) refuse(status);
+        unmark_holder(place, path);
+        debug("Could not make {}: another folder took its place as it was made, and is left as it is", path);
+        errno = EEXIST;
+        return {};
+    }
+    return {opened.release(), path};
+}
+
+OwnFolder OwnFolder::make_new_in(int folder, std::string_view name, std::string path) {
+    if (!is_entry_name(name)) {
+        errno = EINVAL;
+        return {};
+    }
+    const Location place{.folder = folder, .name = std::string(name)};
+    if (!make_new_folder_at(place, path)) return {};
+    return open_made(place, path);
+}
 
 OwnFolder OwnFolder::make(const OwnName& folder) {
     const std::string& path = folder.path();
@@ -532,9 +628,7 @@ OwnFolder OwnFolder::make(const OwnName& folder) {
             return {};
         }
     }
-    OwnFolder made = open_existing(folder);
-    if (!made) debug("Could not open {}, just made: {}", path, get_sys_err_string());
-    return made;
+    return open_made(*place, path);
 }
 
 OwnFolder OwnFolder::open_existing(const OwnName& folder) {
@@ -547,6 +641,10 @@ OwnFolder OwnFolder::open_existing(const OwnName& folder) {
     if (status.st_uid != geteuid()) {
         debug("Refused to use {}: it belongs to another user", path);
         errno = EACCES;
+        return {};
+    }
+    if (is_refused_folder(opened.get(), path)) {
+        errno = EEXIST;
         return {};
     }
     if (!names_open_file(place->folder, place->name, opened.get())) {

@@ -68,6 +68,8 @@ bool limit_rights_to_source(const File& written, std::string_view source);
 bool is_out_of_space(int error);
 std::string no_space_message(std::string_view folder);
 
+struct Location;
+
 // A folder of the player's own, held by a descriptor from its making, or its first opening, until it is let go. It is
 // never opened through a link, and it belongs to this user. What is done in it goes through the descriptor and stays
 // in that very folder, even where something else takes its name meanwhile; a name given to it that would lead out of
@@ -79,10 +81,15 @@ public:
     OwnFolder() = default;
     // Makes the folder, private to this user. It must be new: anything that stands under the name is removed first,
     // as a tree and never followed, and the name is made again; where that cannot be done, the folder stays closed,
-    // with errno set, and the log names the leftover.
+    // with errno set, and the log names the leftover. What is opened under the name once it is made counts only if it
+    // is still what a fresh mkdir gives: empty, this user's, with those rights. Otherwise another process put it there:
+    // it is left as it is for the rest of the run, never worked in, emptied or removed, and this fails with EEXIST.
     static OwnFolder make(const OwnName& folder);
+    // The same under a name in the open folder, where nothing may stand yet: EEXIST where anything does, and nothing
+    // there is removed. `path` is what the log and the held folders know it by.
+    static OwnFolder make_new_in(int folder, std::string_view name, std::string path);
     // Opens a folder that is there already, under the name itself and not through a link, and only if it is this
-    // user's. Closed, with errno set, otherwise.
+    // user's and not one that make() refused. Closed, with errno set, otherwise.
     static OwnFolder open_existing(const OwnName& folder);
     explicit OwnFolder(const OwnName& folder) : OwnFolder(open_existing(folder)) {}
     OwnFolder(OwnFolder&& other) noexcept;
@@ -126,6 +133,8 @@ public:
 
 private:
     OwnFolder(int descriptor, std::string path);
+    // The folder just made at the place, opened without following a link, if it is what was made.
+    static OwnFolder open_made(const Location& place, const std::string& path);
     void close();
 
     int descriptor_ = -1;

@@ -546,13 +546,29 @@ bool make_new_folder_at(const Location& place, const std::string& path) {
     return false;
 }
 
-// What this user left where a folder of the player's is made is removed; what another user put there stays, and so
-// does a folder that the player refused before.
-bool remove_leftover_at(const Location& place, const std::string& path) {
+// Whether what stands at the place may be what the player left there: anything but a folder, or a folder of this
+// user's as the player makes its own, private and with no subfolder. False, with a reason, where it is somebody else's.
+bool may_be_own_leftover(const Location& place, std::string& reason) {
     struct stat standing {};
-    if (fstatat(place.folder, place.name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
-        standing.st_uid != geteuid()) {
-        debug("Could not mkdir({}): what stands there belongs to another user, and is left", path);
+    if (fstatat(place.folder, place.name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0) return true;
+    if (standing.st_uid != geteuid()) {
+        reason = "it belongs to another user";
+        return false;
+    }
+    const bool no_subfolder = standing.st_nlink == 2 || standing.st_nlink == 1;
+    if (S_ISDIR(standing.st_mode) && ((standing.st_mode & 07777) != OwnFolderPermissions || !no_subfolder)) {
+        reason = "it is not a folder that the player made";
+        return false;
+    }
+    return true;
+}
+
+// What this user left where a folder of the player's is made is removed; what another user put there stays, and so
+// does a folder that the player would not have made.
+bool remove_leftover_at(const Location& place, const std::string& path) {
+    std::string reason;
+    if (!may_be_own_leftover(place, reason)) {
+        debug("Could not mkdir({}): what stands there is left, since {}", path, reason);
         errno = EEXIST;
         return false;
     }
@@ -584,6 +600,19 @@ bool is_refused_folder(int descriptor, std::string_view shown) {
         return true;
     }
     return false;
+}
+
+bool remove_own_leftover(const OwnName& name) {
+    const std::string& path = name.path();
+    const std::optional<Location> place = own_location_in_folder(path);
+    if (!place || place->name == ".") return false;
+    std::string reason;
+    if (!may_be_own_leftover(*place, reason)) {
+        debug("Left {} where it is: {}", path, reason);
+        return false;
+    }
+    remove_tree_at(place->folder, place->name, path);
+    return !is_taken(name);
 }
 
 OwnFolder OwnFolder::open_made(const Location& place, const std::string& path) {
@@ -812,6 +841,9 @@ std::optional<bool> remove_held_folder(std::string_view path, bool whole_tree) {
 
 void let_go_of_held_folders() {
     held_by_process().clear();
+    Refusals& list = refusals();
+    const std::lock_guard lock(list.mutex);
+    list.folders.clear();
 }
 
 const OwnFolder* held_folder(std::string_view path) {

@@ -151,12 +151,16 @@ extern void (*own_folder_step)(FolderStep step, std::string_view path);
 // The same, held by the process until the folder is removed with killdir() or remove_tree(), for folders that the
 // program knows by path: the working folder's "playing.tmp", say. False, with errno set, as for OwnFolder::make().
 bool make_own_folder(const OwnName& folder);
+// Removes what a player that did not finish left under a name of its own, such as "upgrading.tmp": anything but a
+// folder itself, and a folder, as a tree, only where it is this user's, private and with no subfolder, as the player
+// makes its own. Anything else is somebody else's: it is left, and logged. Whether nothing stands there now.
+bool remove_own_leftover(const OwnName& name);
 // Whether a folder stands under the name itself, not a link to one, and belongs to this user.
 bool is_own_folder(const OwnName& folder);
 // The folder of this path that make_own_folder() or acquiretempdir() made and the process holds; null if none.
 const OwnFolder* held_folder(std::string_view path);
-// Lets go of every folder that the process holds, and leaves each where it is, as a process that has just started
-// holds none.
+// Lets go of every folder that the process holds, and leaves each where it is, and forgets those that make() refused,
+// as a process that has just started holds and knows none.
 void let_go_of_held_folders();
 // Whether the name, without its folder, is one of the player's own temporary names: "NAME.<pid>-<count>.tmp", as a
 // file that is locked before it has its name is first called, or the probe of a folder that can be written.

@@ -524,7 +524,7 @@ mode_t rights_given(mode_t asked, const struct stat& holder) {
 bool is_as_made(int folder, int holder) {
     struct stat status {};
     struct stat holding {};
-    if (fstat(folder, &status) != 0 || fstat(holder, &holding) != 0) return false;
+    if (fstat(folder, &status) != 0 || fstatat(holder, ".", &holding, 0) != 0) return false;  // Or AT_FDCWD.
     // A folder's links are its own name, its "." and each subfolder's ".."; some file systems count none and give 1.
     const bool no_subfolder = status.st_nlink == 2 || status.st_nlink == 1;
     return S_ISDIR(status.st_mode) && status.st_uid == geteuid() && no_subfolder &&

@@ -43,8 +43,8 @@ std::string temporary_folder_name() {
 
 // The folder, held and locked by this process until it ends or removes it, which tells later players that it is not
 // abandoned, and marked as the player's, which tells them that what it holds is the player's to remove once it is.
-// Another player may have found it unlocked and removed it between its making and its locking, so the lock counts only
-// if the folder is still there.
+// A player of an earlier version may have found it unlocked and removed it between its making and its locking, so the
+// lock counts only if the folder is still there.
 bool hold_locked(OwnFolder folder) {
     if (!folder || flock(folder.descriptor(), LOCK_EX | LOCK_NB) != 0 || !folder.still_named()) return false;
     if (!folder.open(WorkingFolderMark, OpenMode::New)) {
@@ -70,11 +70,13 @@ std::optional<Base> open_base(const std::string& path) {
 }
 
 // A folder of the user's own that no other user controls, opened through `holder`, and made private where it is
-// missing.
-std::optional<Base> open_own_subfolder(const Base& holder, const std::string& name) {
+// missing. One of the user's, such as ~/.cache, may be a link of theirs; the player's own is not followed.
+enum class Link { Followed, Refused };
+std::optional<Base> open_own_subfolder(const Base& holder, const std::string& name, Link link) {
     const std::string path = join_path(holder.path, name);
     if (mkdirat(holder.folder.get(), name.c_str(), S_IRWXU) != 0 && errno != EEXIST) return std::nullopt;
-    Descriptor folder(openat(holder.folder.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const int nofollow = link == Link::Refused ? O_NOFOLLOW : 0;
+    Descriptor folder(openat(holder.folder.get(), name.c_str(), O_RDONLY | O_DIRECTORY | nofollow | O_CLOEXEC));
     struct stat status {};
     if (!folder || fstat(folder.get(), &status) != 0 || status.st_uid != geteuid() || is_shared_folder(status)) {
         debug("Could not use {} for the working folder: it is not the user's own", path);
@@ -94,8 +96,8 @@ std::optional<Base> open_private_base() {
     }
     const std::optional<Base> home = open_base(environment_variable("HOME"));
     if (!home || is_shared_folder(home->folder.get())) return std::nullopt;
-    const std::optional<Base> cache = open_own_subfolder(*home, ".cache");
-    return cache ? open_own_subfolder(*cache, "zyrkante") : std::nullopt;
+    const std::optional<Base> cache = open_own_subfolder(*home, ".cache", Link::Followed);
+    return cache ? open_own_subfolder(*cache, "zyrkante", Link::Refused) : std::nullopt;
 }
 
 // The name is easy to guess, so a folder that is already there may be someone else's and is never used.

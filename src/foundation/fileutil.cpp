@@ -4,9 +4,11 @@
 #include <fnmatch.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <functional>
 #include <list>
@@ -519,6 +521,20 @@ mode_t rights_given(mode_t asked, const struct stat& holder) {
     return (asked & ~mask & 0777) | (holder.st_mode & S_ISGID);
 }
 
+// Whether the file system keeps the rights that a folder is given. Those of USB sticks and of the other system's disks,
+// where games often come from, give every folder the same rights, whatever was asked.
+bool keeps_rights(int folder) {
+    using SystemType = decltype(std::declval<struct statfs>().f_type);
+    constexpr std::array<SystemType, 4> Fixed = {
+        0x4d44,      // FAT
+        0x2011bab0,  // exFAT
+        0x5346544e,  // NTFS
+        0x65735546,  // A file system in a user's process, such as NTFS or exFAT on most desktops
+    };
+    struct statfs system {};
+    return fstatfs(folder, &system) != 0 || std::ranges::find(Fixed, system.f_type) == Fixed.end();
+}
+
 // Whether the open folder is still what a fresh mkdir() gave: empty, this user's, with the rights that were asked for.
 // Anything else was put under its name between the making and the opening.
 bool is_as_made(int folder, int holder) {
@@ -527,8 +543,9 @@ bool is_as_made(int folder, int holder) {
     if (fstat(folder, &status) != 0 || fstatat(holder, ".", &holding, 0) != 0) return false;  // Or AT_FDCWD.
     // A folder's links are its own name, its "." and each subfolder's ".."; some file systems count none and give 1.
     const bool no_subfolder = status.st_nlink == 2 || status.st_nlink == 1;
+    const bool rights_as_asked = (status.st_mode & 07777) == rights_given(OwnFolderPermissions, holding);
     return S_ISDIR(status.st_mode) && status.st_uid == geteuid() && no_subfolder &&
-           (status.st_mode & 07777) == rights_given(OwnFolderPermissions, holding) && list_open_folder(folder).empty();
+           (rights_as_asked || !keeps_rights(folder)) && list_open_folder(folder).empty();
 }
 
 // Makes the folder, which must not stand there yet. A failure is logged, but where something already stands there.
@@ -556,7 +573,8 @@ bool may_be_own_leftover(const Location& place, std::string& reason) {
         return false;
     }
     const bool no_subfolder = standing.st_nlink == 2 || standing.st_nlink == 1;
-    if (S_ISDIR(standing.st_mode) && ((standing.st_mode & 07777) != OwnFolderPermissions || !no_subfolder)) {
+    const bool private_or_fixed = (standing.st_mode & 07777) == OwnFolderPermissions || !keeps_rights(place.folder);
+    if (S_ISDIR(standing.st_mode) && (!private_or_fixed || !no_subfolder)) {
         reason = "it is not a folder that the player made";
         return false;
     }

@@ -147,7 +147,7 @@ TEST(HostileRaces, AFolderOfTheUsersExchangedForOneJustMadeIsLeftAsItWas) {
         auto before = folder_state(witness);
         before.erase(".");  // The folder itself is renamed, which changes its time.
         const fs::path game = here / "game.rpgdir";
-        fs::copy(old_game, game);
+        if (made.played_in_place) fs::copy(old_game, game);
         const std::string played = made.played_in_place ? game.native() : write_game(here);
 
         const fs::path at = start_once(played, temporary, Exchange{slots::FolderStep::Made, made.target, witness});
@@ -159,8 +159,10 @@ TEST(HostileRaces, AFolderOfTheUsersExchangedForOneJustMadeIsLeftAsItWas) {
         after = folder_state(at);
         after.erase(".");
         EXPECT_EQ(after, before) << "after one more start";
-        const auto files = game_files(game);
-        EXPECT_TRUE(files == old_files || files == upgraded_files);
+        if (made.played_in_place) {
+            const auto files = game_files(game);
+            EXPECT_TRUE(files == old_files || files == upgraded_files);
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/debuglog.h"
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
@@ -89,6 +90,8 @@ void setup() {
     register_script_commands();
     replace_clock({fuzzing_clock, no_sleep});
     tmpdir = acquiretempdir();
+    // Each process of a run logs into a folder of its own, since each compares what its own runs logged.
+    log_dir = tmpdir;
     workingdir = ".";
     err_suppress_lvl = 7;
 }

@@ -72,12 +72,30 @@ void make_folder_and_parents(const std::string& folder) {
     makedir(folder);
 }
 
-// Anybody may put a name beside a game in a shared folder. A link there, or anything else but a folder, is followed
-// only where it and what it leads to belong to this user, so that a user's own link to a folder elsewhere still works.
-// It is looked at once it has been made, since another user may have put a link in its place meanwhile.
+std::string users_own_saves_folder() {
+    return join_path(prefsdir, "saves");
+}
+
+// Where another user controls what stands in the game's folder, they may put a saves folder of their own in place of
+// this user's at any time, so nothing is made there, not even to find out whether it may be written.
+bool may_save_beside_game(const std::string& folder) {
+    if (is_shared_folder(folder)) {
+        debuginfo("Other users may change what stands in {}, so the games are saved in {}", folder,
+                  users_own_saves_folder());
+        return false;
+    }
+    return diriswriteable(folder);
+}
+
+// Anybody may put a name beside a game in a folder that others may write, even with the sticky bit. The folder there,
+// or what a link there leads to, holds the saves only where it and the link are this user's and nobody else may
+// change what stands in it, so that a user's own link to a folder elsewhere still works. It is looked at once it has
+// been made, since another user may have put something in its place meanwhile.
 bool is_users_saves_folder(const std::string& folder) {
-    if (isrealdir(folder) || belongs_to_user(folder)) return true;
-    debug("{} is not this user's, so the games are saved in {}", folder, join_path(prefsdir, "saves"));
+    const bool users = belongs_to_user(folder);
+    if (users && !is_shared_folder(folder)) return true;
+    debug("{} {}, so the games are saved in {}", folder, users ? "may be changed by other users" : "is not this user's",
+          users_own_saves_folder());
     return false;
 }
 
@@ -88,10 +106,10 @@ void init_save_system() {
     const std::string folder = trimfilename(path);
     old_savefile = trimextension(path) + ".sav";
     savedir = trimextension(path) + ".saves";
-    const bool beside_game = diriswriteable(folder.empty() ? "/" : folder);
+    const bool beside_game = may_save_beside_game(folder.empty() ? "/" : folder);
     if (beside_game) make_folder_and_parents(savedir);
     if (!beside_game || !is_users_saves_folder(savedir)) {
-        savedir = join_path(prefsdir, "saves");
+        savedir = users_own_saves_folder();
         make_folder_and_parents(savedir);
     }
     remove_abandoned_saves();

@@ -1,6 +1,11 @@
 #include "saves/savegame.h"
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
 
 #include "app/gamereset.h"
 #include "foundation/fileutil.h"
@@ -16,6 +21,7 @@
 #include "state/caterpillar.h"
 #include "state/currentmap.h"
 #include "state/requests.h"
+#include "state/runsettings.h"
 #include "state/scriptvalues.h"
 #include "state/tags.h"
 #include "support/testfiles.h"
@@ -279,6 +285,83 @@ TEST(OlderSaves, ShiftAsksForThemOnlyWhereTheyExist) {
     game.screen.tick({Key::RightShift});
     EXPECT_EQ((load(0), state::gold), 8);
     EXPECT_EQ((load(1), state::gold), 5);
+}
+
+namespace fs = std::filesystem;
+
+constexpr fs::perms Usual = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec;
+constexpr fs::perms OpenToAll = fs::perms::all;
+constexpr fs::perms Sticky = fs::perms::all | fs::perms::sticky_bit;
+
+struct SavesPlace {
+    std::string_view what;
+    fs::perms game_folder;
+    std::optional<fs::perms> saves_folder;  // Where one stands beside the game already.
+    bool linked;                            // It stands elsewhere, and a link of the user's leads there.
+    bool used;
+};
+
+constexpr SavesPlace SavesPlaces[] = {
+    {"nothing beside the game", Usual, std::nullopt, false, true},
+    {"a saves folder", Usual, Usual, false, true},
+    {"a link to a saves folder", Usual, Usual, true, true},
+    {"a sticky saves folder", Usual, Sticky, false, true},
+    {"a saves folder open to all", Usual, OpenToAll, false, false},
+    {"a link to a folder open to all", Usual, OpenToAll, true, false},
+    {"a sticky game folder", Sticky, std::nullopt, false, true},
+    {"a game folder open to all", OpenToAll, std::nullopt, false, false},
+    {"a saves folder in a game folder open to all", OpenToAll, Usual, false, false},
+};
+
+// The saves folder of a game in `here`, as `place` has it, made by `owner`. The save that stands in it already is read
+// only where the folder is used.
+void expect_saves_go_where_they_should(const SavesPlace& place, uid_t owner) {
+    const std::string story = fmt::format("{} of user {}", place.what, owner);
+    const fs::path here = fs::absolute(story);
+    const fs::path beside = here / "game/quest.saves";
+    const fs::path folder = place.linked ? here / "elsewhere" : beside;
+    fs::create_directories(here / "game");
+    if (place.saves_folder) {
+        fs::create_directory(folder);
+        make_file((folder / "5.rsav").native(), contents_of("quest.saves/0.rsav"));
+        for (const fs::path& path : {folder, folder / "5.rsav"}) ASSERT_EQ(lchown(path.c_str(), owner, owner), 0);
+        fs::permissions(folder, *place.saves_folder);
+        if (place.linked) fs::create_directory_symlink(folder, beside);
+    }
+    fs::permissions(here / "game", place.game_folder);
+    take_log();
+
+    prefsdir = (here / "home").native();
+    sourcerpg = (here / "game/quest.rpg").native();
+    init_save_system();
+    EXPECT_EQ(save_slot_used(5), place.used && place.saves_folder) << story;
+    EXPECT_TRUE(savegame(0)) << story;
+    EXPECT_EQ(fs::exists(folder / "0.rsav"), place.used) << story;
+    EXPECT_EQ(fs::exists(here / "home/saves/0.rsav"), !place.used) << story;
+    if (place.used) return;
+    EXPECT_THAT(log_text(), HasSubstr("so the games are saved in " + (here / "home/saves").native())) << story;
+    EXPECT_EQ(fs::exists(fs::symlink_status(beside)), place.saves_folder.has_value()) << story;
+}
+
+// Anybody may put a name beside a game in a folder open to all, and change what stands in a saves folder open to all.
+TEST(SavesFolder, BesideTheGameOnlyWhereNobodyElseControlsIt) {
+    auto game = quest().start();
+    savegame(0);
+    for (const SavesPlace& place : SavesPlaces) expect_saves_go_where_they_should(place, geteuid());
+}
+
+TEST(SavesFolder, NeverAnotherUsersFolder) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may make a folder of another user's";
+    constexpr uid_t Other = 4321;
+    auto game = quest().start();
+    savegame(0);
+    for (const fs::perms rights : {Usual, OpenToAll, Sticky}) {
+        for (const bool linked : {false, true}) {
+            const std::string what = fmt::format("{} {:o}", linked ? "a link to a folder" : "a folder", int(rights));
+            expect_saves_go_where_they_should({what, Sticky, rights, linked, false}, Other);
+        }
+    }
 }
 
 }  // namespace

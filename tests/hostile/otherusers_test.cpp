@@ -124,6 +124,60 @@ TEST(HostileOtherUsers, InAStickyFolderTheirPlantsAreNeitherWrittenNorFollowed) 
     }
 }
 
+struct OthersSavesFolder {
+    std::string_view what;
+    fs::perms game_folder;
+    fs::perms saves_folder;
+};
+
+constexpr fs::perms OpenToAll = fs::perms::all;
+constexpr fs::perms Sticky = fs::perms::all | fs::perms::sticky_bit;
+constexpr fs::perms ClosedToOthers = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec;
+
+constexpr OthersSavesFolder OthersSavesFolders[] = {
+    {"open to all", Sticky, OpenToAll},
+    {"open to all with the sticky bit", Sticky, Sticky},
+    {"closed to others", Sticky, ClosedToOthers},
+    {"in a game folder open to all without the sticky bit", OpenToAll, OpenToAll},
+};
+
+// Whatever its rights, another user's real saves folder beside a game neither receives the user's saves nor keeps
+// them from being made.
+TEST(HostileOtherUsersSaves, AnotherUsersSavesFolderBesideTheGameIsLeftAlone) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may play one user among another's files";
+    open_test_folder_to_users();
+    const std::string game_bytes = contents_of(GameBuilder()
+                                                   .script(1, {zs::cmd(zs::Cmd::SaveInSlot, 1)})
+                                                   .word(Gen::NewGameScript, 1)
+                                                   .write_archive("original.rpg"));
+    const fs::path users_own = fs::path(environment_variable("HOME")) / ".local/share/ZYRKANTE/quest/saves";
+    for (const OthersSavesFolder& saves : OthersSavesFolders) {
+        const fs::path here = fs::absolute(std::string(saves.what));
+        const fs::path shared = here / "shared";
+        fs::create_directories(shared);
+        fs::permissions(here, fs::perms::all);
+        fs::permissions(shared, saves.game_folder);
+        const std::string game = (shared / "quest.rpg").native();
+        make_file(game, game_bytes);
+        belongs_to(game, Player);
+        const fs::path theirs = shared / "quest.saves";
+        fs::create_directory(theirs);
+        make_file((theirs / "0.rsav").native(), "another user's save\n");
+        belongs_to(theirs / "0.rsav", Other);
+        belongs_to(theirs, Other);
+        fs::permissions(theirs, saves.saves_folder);
+        const auto before = folder_state(theirs);
+
+        const ProgramRun run =
+            autotest(KeyRecording().idle(3).quit(), {game}, as_player(players_temporary_folder(here / "tmp")));
+        EXPECT_EQ(run.exit_code, 0) << saves.what << "\n" << run.output;
+        EXPECT_EQ(folder_state(theirs), before) << saves.what;
+        EXPECT_TRUE(fs::is_regular_file(users_own / "0.rsav")) << saves.what;
+        fs::remove(users_own / "0.rsav");
+    }
+}
+
 // Another user renames the player's working folder away as soon as it is made, and puts a link to the player's own
 // files in its place.
 pid_t start_taking_working_folders(const fs::path& temporary, const fs::path& witness) {

@@ -148,9 +148,12 @@ bool end_at_first_write(std::string_view name, bool writable) {
 
 void (*outer_showerror)(std::string_view message, bool isfatal) = nullptr;
 
+// What the error screen writes, such as a screenshot that the player takes of it, is none of the upgrade's, and after a
+// fatal error, or when the player quits there, the program may write again as it ends.
 void show_error_in_trial(std::string_view message, bool isfatal) {
-    if (isfatal) slots::open_hook = outer_open_hook;  // The program may write again as it ends.
+    slots::open_hook = outer_open_hook;
     outer_showerror(message, isfatal);
+    if (!isfatal) slots::open_hook = end_at_first_write;
 }
 
 class EndAtFirstWrite {

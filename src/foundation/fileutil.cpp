@@ -657,7 +657,11 @@ bool OwnFolder::rename_to_new(const OwnName& to) {
     if (!rename_without_replacing(*old_place, *new_place)) return false;
     slots::own_folder_step(slots::FolderStep::Renamed, to.path());
     if (!names_open_file(new_place->folder, new_place->name, descriptor_)) {
-        debug("Renamed {} to {}, but the new name does not lead to the folder that was made", path_, to.path());
+        // Another process put something else under one of the names meanwhile. What stands under the new one goes
+        // back under the old one, unchanged, where that is free again; else both are left as they are.
+        const bool put_back = rename_without_replacing(*new_place, *old_place);
+        debug("Renamed {} to {}, but the new name does not lead to the folder that was made; {}", path_, to.path(),
+              put_back ? "what was renamed is put back" : "both names are left as they are");
         errno = ENOENT;
         return false;
     }

@@ -21,6 +21,7 @@
 #include "foundation/locations.h"
 #include "foundation/lumpfile.h"
 #include "foundation/paths.h"
+#include "foundation/platform.h"
 #include "foundation/records.h"
 #include "foundation/stacks.h"
 #include "foundation/textformat.h"
@@ -59,13 +60,6 @@ namespace zyr {
 namespace {
 
 using FontData = std::array<int, FontWords>;
-
-std::string user_data_folder() {
-    for (const char* variable : {"APPDATA", "XDG_DATA_HOME"}) {
-        if (std::string folder = environment_variable(variable); !folder.empty()) return folder;
-    }
-    return join_path(environment_variable("HOME"), ".local/share");
-}
 
 // The log and the screenshots go to the current folder, so it must be one that can be written. Where another user's
 // file has the log's name there, only the log goes on, to the next folder that could hold it.

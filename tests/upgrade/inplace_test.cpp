@@ -24,6 +24,7 @@
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
+#include "foundation/locations.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
 #include "foundation/records.h"
@@ -320,6 +321,8 @@ TEST(FullDisk, ACurrentGamePlaysWithoutACopyAndAnOldOneStopsUntouched) {
             if (old) builder.oldest_format();
             const std::string game = builder.write_folder();
             const Files before = files_below(game);
+            // As after any earlier start, the user has a folder for the locks of game folders.
+            fs::create_directories(fs::path(environment_variable("HOME")) / ".local/share/ZYRKANTE/locks");
 
             take_log();
             const Outcome outcome = start_in_child(game, start);
@@ -414,7 +417,7 @@ TEST(InterruptedUpgrade, AFinishedCopyThatIsNotExactlyWhatTheUpgradeLeftIsLeftAl
         const Files before = files_below(left);
         take_log();
         finish_interrupted_upgrade(left);
-        EXPECT_EQ(files_below(left), before);
+        EXPECT_THAT(differences(files_below(left), before), IsEmpty());
         EXPECT_THAT(log_text(), HasSubstr(left + "/upgraded.tmp is not what an upgrade of this game left"));
         EXPECT_EQ(contents_of("private/secret"), "secret");
     }

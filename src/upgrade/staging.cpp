@@ -403,7 +403,8 @@ void remove_leftover(const OwnName& name, std::string_view what,
 // that another user controls is one that the player may not write, since nothing of its own may stand there.
 bool may_write_in(const std::string& folder) {
     if (folder.empty()) return false;
-    const Location place = locate(folder);
+    const int held_folder = held_folders::find(folder);
+    const Location place = held_folder >= 0 ? Location{.folder = held_folder, .name = "."} : locate(folder);
     struct stat status {};
     if (!place || fstatat(place.folder, place.name.c_str(), &status, 0) != 0 || is_shared_folder(status)) return false;
     const Location archinym = locate(join_path(folder, "archinym.lmp"), Spelling::AnyCase);

@@ -93,7 +93,7 @@ void show_loading_banner() {
 
 // A game that cannot be unpacked or copied for want of room is not damaged: the player says where the room is missing.
 void stop_if_out_of_space(const std::string& folder) {
-    if (is_out_of_space(errno)) fatalerror(no_space_message(folder));
+    if (const int error = errno; is_out_of_space(error)) fatalerror(no_space_message(folder, error));
 }
 
 // Without unpacking the rest of an archive. Returns the archinym.

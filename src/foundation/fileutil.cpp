@@ -413,11 +413,13 @@ bool limit_rights_to_source(const File& written, std::string_view source) {
 }
 
 bool is_out_of_space(int error) {
-    return error == ENOSPC || error == EDQUOT;
+    return error == ENOSPC || error == EDQUOT || error == EFBIG;
 }
 
-std::string no_space_message(std::string_view folder) {
-    return fmt::format("no space left in {}", folder.empty() ? "the current folder" : folder);
+std::string no_space_message(std::string_view folder, int error) {
+    const std::string_view named = folder.empty() ? "the current folder" : folder;
+    if (error == EFBIG) return fmt::format("a file in {} would be larger than the file size limit allows", named);
+    return fmt::format("no space left in {}", named);
 }
 
 bool copyfile(std::string_view source, std::string_view destination) {

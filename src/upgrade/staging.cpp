@@ -21,6 +21,7 @@
 #include "foundation/heldfolders.h"
 #include "foundation/ownership.h"
 #include "foundation/paths.h"
+#include "foundation/platform.h"
 #include "foundation/removal.h"
 #include "foundation/util.h"
 #include "gamedata/binsize.h"
@@ -456,10 +457,12 @@ void upgrade_on_copy(const std::function<void()>& upgrade) {
     const OwnName unfinished(folder, UnfinishedCopy);
     if (!make_copy(folder, unfinished)) {
         // Nothing has been changed: the trial stopped before its first write.
+        const int error = errno;
         fatalerror(
             fmt::format("Impossible to upgrade game: it must write {}, and there is no copy to write on: "
                         "Could not copy {} to {} Reason: {}",
-                        *first_write, folder, unfinished.path(), get_sys_err_string()));
+                        *first_write, folder, unfinished.path(),
+                        is_out_of_space(error) ? no_space_message(folder, error) : get_windows_error(error)));
     }
 
     {

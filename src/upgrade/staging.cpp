@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <map>
 #include <optional>
@@ -273,8 +274,8 @@ std::string record_heading(const std::string& folder) {
 bool write_record(const OwnFolder& copy, const std::string& folder) {
     std::string text = record_heading(folder) + '\n';
     for (const std::string& name : copy.files()) {
-        const std::optional<struct stat> status = status_at(copy.descriptor(), name);
         if (name == Record) continue;
+        const std::optional<struct stat> status = status_at(copy.descriptor(), name);
         if (!status || name.find('\n') != std::string::npos) return false;
         text += fmt::format("{} {}\n", status->st_size, name);
     }
@@ -297,11 +298,12 @@ std::optional<std::map<std::string, std::int64_t>> read_record(const OwnFolder& 
     std::map<std::string, std::int64_t> sizes;
     for (std::size_t index = 1; index + 2 < lines.size(); ++index) {
         const std::string& line = lines[index];
-        const std::size_t space = line.find(' ');
-        if (space == 0 || space == std::string::npos || !std::ranges::all_of(line.substr(0, space), is_digit)) {
+        std::int64_t size = 0;
+        const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), size);
+        if (error != std::errc() || end == line.data() || end == line.data() + line.size() || *end != ' ') {
             return std::nullopt;
         }
-        sizes[line.substr(space + 1)] = std::stoll(line.substr(0, space));
+        sizes[std::string(end + 1, line.data() + line.size())] = size;
     }
     return sizes;
 }

@@ -66,9 +66,9 @@ bool rename_to_new(const OwnName& from, const OwnName& to);
 bool limit_rights_to_source(const File& written, std::string_view source);
 
 // Whether the error is that of a full disk, of a quota or of the limit on a file's size, with blocks and inodes alike,
-// and the message that says which, naming the folder.
+// and the message that says which, naming the folder: by default for the error that has just happened.
 bool is_out_of_space(int error);
-std::string no_space_message(std::string_view folder, int error = ENOSPC);
+std::string no_space_message(std::string_view folder, int error = errno);
 
 // A folder of the player's own, held by a descriptor from its making, or its first opening, until it is let go. It is
 // never opened through a link, and it belongs to this user. What is done in it goes through the descriptor and stays

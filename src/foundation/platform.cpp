@@ -74,6 +74,10 @@ namespace {
 std::optional<std::string> folder_for_locks() {
     const std::string data = join_path(user_data_folder(), "ZYRKANTE");
     const std::string locks = join_path(data, "locks");
+    if (!is_absolute_path(data)) {
+        debug("The user has no home folder, where the locks of folders are kept; no folder is locked");
+        return std::nullopt;
+    }
     std::error_code error;
     std::filesystem::create_directories(data, error);
     if (error || (!isdir(locks) && mkdir(locks.c_str(), S_IRWXU) != 0 && errno != EEXIST)) {
@@ -81,7 +85,7 @@ std::optional<std::string> folder_for_locks() {
               error ? error.message() : get_sys_err_string());
         return std::nullopt;
     }
-    if (is_shared_folder(std::string_view(locks))) {
+    if (is_shared_folder(std::string_view(data)) || is_shared_folder(std::string_view(locks))) {
         debug("{}, where the locks of folders are kept, is not the user's alone; no folder is locked", locks);
         return std::nullopt;
     }

@@ -399,6 +399,8 @@ TEST(InterruptedUpgrade, AFinishedCopyThatIsNotExactlyWhatTheUpgradeLeftIsLeftAl
         {"an unlisted second name of someone's file",
          [](const std::string& copy) { fs::create_hard_link("private/secret", copy + "/quest.dt9"); }},
         {"an unlisted file of the user's", [](const std::string& copy) { make_file(copy + "/notes.txt", "mine"); }},
+        {"a listed file of another user's",
+         [](const std::string& copy) { ASSERT_EQ(chown((copy + "/quest.gen").c_str(), 12345, 12345), 0); }},
         {"a listed file of another length",
          [](const std::string& copy) { make_file(copy + "/quest.gen", contents_of(copy + "/quest.gen") + "more"); }},
         {"a record cut off",
@@ -410,6 +412,7 @@ TEST(InterruptedUpgrade, AFinishedCopyThatIsNotExactlyWhatTheUpgradeLeftIsLeftAl
     };
     for (const auto& [what, spoil] : spoilt) {
         SCOPED_TRACE(what);
+        if (what.ends_with("another user's") && geteuid() != 0) continue;  // Only root may give a file away.
         const std::string left = absolute_path("left.rpgdir");
         fs::remove_all(left);
         fs::copy(finished, left, fs::copy_options::recursive);

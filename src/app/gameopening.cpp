@@ -21,6 +21,7 @@
 #include "foundation/locations.h"
 #include "foundation/lumpfile.h"
 #include "foundation/paths.h"
+#include "foundation/platform.h"
 #include "foundation/records.h"
 #include "foundation/stacks.h"
 #include "foundation/textformat.h"
@@ -60,13 +61,6 @@ namespace {
 
 using FontData = std::array<int, FontWords>;
 
-std::string user_data_folder() {
-    for (const char* variable : {"APPDATA", "XDG_DATA_HOME"}) {
-        if (std::string folder = environment_variable(variable); !folder.empty()) return folder;
-    }
-    return join_path(environment_variable("HOME"), ".local/share");
-}
-
 // The log and the screenshots go to the current folder, so it must be one that can be written. Where another user's
 // file has the log's name there, only the log goes on, to the next folder that could hold it.
 void move_to_writable_folder() {
@@ -99,7 +93,7 @@ void show_loading_banner() {
 
 // A game that cannot be unpacked or copied for want of room is not damaged: the player says where the room is missing.
 void stop_if_out_of_space(const std::string& folder) {
-    if (is_out_of_space(errno)) fatalerror(no_space_message(folder));
+    if (const int error = errno; is_out_of_space(error)) fatalerror(no_space_message(folder, error));
 }
 
 // Without unpacking the rest of an archive. Returns the archinym.

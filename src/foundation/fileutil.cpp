@@ -416,11 +416,13 @@ bool limit_rights_to_source(const File& written, std::string_view source) {
 }
 
 bool is_out_of_space(int error) {
-    return error == ENOSPC || error == EDQUOT;
+    return error == ENOSPC || error == EDQUOT || error == EFBIG;
 }
 
-std::string no_space_message(std::string_view folder) {
-    return fmt::format("no space left in {}", folder.empty() ? "the current folder" : folder);
+std::string no_space_message(std::string_view folder, int error) {
+    const std::string_view named = folder.empty() ? "the current folder" : folder;
+    if (error == EFBIG) return fmt::format("a file in {} would be larger than the file size limit allows", named);
+    return fmt::format("no space left in {}", named);
 }
 
 bool copyfile(std::string_view source, std::string_view destination) {
@@ -802,7 +804,11 @@ bool OwnFolder::rename_to_new(const OwnName& to) {
     if (!rename_without_replacing(*old_place, *new_place)) return false;
     slots::own_folder_step(slots::FolderStep::Renamed, to.path());
     if (!names_open_file(new_place->folder, new_place->name, descriptor_)) {
-        debug("Renamed {} to {}, but the new name does not lead to the folder that was made", path_, to.path());
+        // Another process put something else under one of the names meanwhile. What stands under the new one goes
+        // back under the old one, unchanged, where that is free again; else both are left as they are.
+        const bool put_back = rename_without_replacing(*new_place, *old_place);
+        debug("Renamed {} to {}, but the new name does not lead to the folder that was made; {}", path_, to.path(),
+              put_back ? "what was renamed is put back" : "both names are left as they are");
         errno = ENOENT;
         return false;
     }

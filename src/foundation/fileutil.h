@@ -2,6 +2,7 @@
 // unless it is an OwnName.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -64,9 +65,10 @@ bool rename_to_new(const OwnName& from, const OwnName& to);
 // it. Nothing happens where the source cannot be found. False where the rights could not be changed.
 bool limit_rights_to_source(const File& written, std::string_view source);
 
-// Whether the error is that of a full disk or quota, and the message that says so, naming the folder.
+// Whether the error is that of a full disk, of a quota or of the limit on a file's size, with blocks and inodes alike,
+// and the message that says which, naming the folder: by default for the error that has just happened.
 bool is_out_of_space(int error);
-std::string no_space_message(std::string_view folder);
+std::string no_space_message(std::string_view folder, int error = errno);
 
 struct Location;
 

@@ -38,11 +38,12 @@ std::string extract(File& archive, const LumpEntry& entry, const std::string& fo
         remove_own_file(OwnName(destination));  // Half a lump would pass for a damaged one.
     }
     errno = error;
-    if (is_out_of_space(error)) return no_space_message(folder);
+    if (is_out_of_space(error)) return no_space_message(folder, error);
     return opened ? "could not be written in full" : "not writeable";
 }
 
-// False when the archive cannot be read or is damaged.
+// False when the archive cannot be read or is damaged, or, with errno set, when a lump could not be written whole: a
+// game must not be played with one missing.
 bool extract_matching(const std::string& archive, std::string_view mask, const std::string& folder) {
     File file = open_archive(archive);
     if (!file) return false;
@@ -55,7 +56,7 @@ bool extract_matching(const std::string& archive, std::string_view mask, const s
             const int error = errno;
             debug("unlumpfile({}): {} {}", archive, destination, fault);
             errno = error;
-            return !is_out_of_space(error);
+            return false;
         }
         if (exact) return true;
     }

@@ -1,6 +1,7 @@
 #include "foundation/platform.h"
 
 #include <fcntl.h>
+#include <fmt/core.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,11 +11,16 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <thread>
 #include <utility>
 
 #include "foundation/debuglog.h"
 #include "foundation/fileutil.h"
+#include "foundation/locations.h"
+#include "foundation/ownership.h"
+#include "foundation/paths.h"
 
 namespace zyr {
 
@@ -53,7 +59,38 @@ int get_file_handle(const File& file) {
     return file.descriptor();
 }
 
+std::string user_data_folder() {
+    for (const char* variable : {"APPDATA", "XDG_DATA_HOME"}) {
+        if (std::string folder = environment_variable(variable); !folder.empty()) return folder;
+    }
+    return join_path(environment_variable("HOME"), ".local/share");
+}
+
 namespace {
+
+// The user's own folder for the locks of folders, made where it is missing, which every player of the user finds; none
+// where it is not the user's alone. The lock files stay: one removed while another player waits for it would let two
+// players hold the lock at once.
+std::optional<std::string> folder_for_locks() {
+    const std::string data = join_path(user_data_folder(), "ZYRKANTE");
+    const std::string locks = join_path(data, "locks");
+    if (!is_absolute_path(data)) {
+        debug("The user has no home folder, where the locks of folders are kept; no folder is locked");
+        return std::nullopt;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(data, error);
+    if (error || (!isdir(locks) && mkdir(locks.c_str(), S_IRWXU) != 0 && errno != EEXIST)) {
+        debug("Could not make {}, where the locks of folders are kept: {}", locks,
+              error ? error.message() : get_sys_err_string());
+        return std::nullopt;
+    }
+    if (is_shared_folder(std::string_view(data)) || is_shared_folder(std::string_view(locks))) {
+        debug("{}, where the locks of folders are kept, is not the user's alone; no folder is locked", locks);
+        return std::nullopt;
+    }
+    return locks;
+}
 
 // Takes the lock, waiting for another holder in short naps until the time is up, so a lock that is let go is taken
 // soon. False otherwise, with errno EWOULDBLOCK where another holder kept it all that time.
@@ -101,18 +138,23 @@ void unlock_file(const File& file) {
 FolderLock::FolderLock(std::string_view folder) : FolderLock(folder, std::chrono::milliseconds(0)) {}
 
 FolderLock::FolderLock(std::string_view folder, std::chrono::milliseconds wait) {
-    const std::string path = existing_spelling(folder);
-    descriptor_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor_ < 0) return;
-    if (!lock_waiting(descriptor_, LOCK_EX, wait)) {
+    struct stat status {};
+    if (stat(existing_spelling(folder).c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return;
+    const std::optional<std::string> locks = folder_for_locks();
+    if (!locks) return;
+    lock_ = open_own_file(OwnName(*locks, fmt::format("folder-{}-{}.lock", status.st_dev, status.st_ino)),
+                          OpenMode::ReadWrite);
+    if (!lock_) {
+        debug("Could not open the lock of {} in {}: {}", folder, *locks, get_sys_err_string());
+        return;
+    }
+    if (!lock_waiting(lock_.descriptor(), LOCK_EX, wait)) {
         held_elsewhere_ = errno == EWOULDBLOCK;
-        close(std::exchange(descriptor_, -1));
+        lock_.close();
     }
 }
 
-FolderLock::~FolderLock() {
-    if (descriptor_ >= 0) close(descriptor_);
-}
+FolderLock::~FolderLock() = default;
 
 bool test_locked(std::string_view /*filename*/, bool /*writable*/) {
     return false;

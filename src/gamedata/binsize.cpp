@@ -5,7 +5,9 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/errors.h"
+#include "foundation/fileutil.h"
 #include "foundation/globals.h"
+#include "foundation/paths.h"
 #include "foundation/records.h"
 #include "foundation/util.h"
 #include "gamedata/wordbuffer.h"
@@ -168,7 +170,9 @@ void setfixbit(FixBit bit, bool value) {
 }
 
 void stop_for_unwritable(const std::string& lump) {
-    fatalerror("Impossible to upgrade game: Could not write " + lump);
+    const int error = errno;
+    const std::string reason = is_out_of_space(error) ? ": " + no_space_message(trimfilename(lump), error) : "";
+    fatalerror("Impossible to upgrade game: Could not write " + lump + reason);
 }
 
 }  // namespace zyr

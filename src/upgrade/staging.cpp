@@ -5,8 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <map>
 #include <optional>
@@ -19,8 +20,11 @@
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/heldfolders.h"
+#include "foundation/ownership.h"
 #include "foundation/paths.h"
+#include "foundation/platform.h"
 #include "foundation/removal.h"
+#include "foundation/util.h"
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
 
@@ -30,6 +34,11 @@ namespace {
 // Inside the game's folder, so that each move is a rename within one file system.
 constexpr std::string_view UnfinishedCopy = "upgrading.tmp";
 constexpr std::string_view FinishedCopy = "upgraded.tmp";
+// Made in the copy first, as the mark of one of the player's own, and written last with each file that the copy keeps
+// and its size. A folder under either name that lacks it is somebody else's, and is left alone.
+constexpr std::string_view Record = "upgrade.record";
+constexpr std::string_view RecordHeading = "files of an upgrade";
+constexpr std::string_view RecordEnd = "end";
 
 bool is_log(std::string_view name) {
     return name == log_dir + std::string(LogFileName);
@@ -50,10 +59,9 @@ std::optional<struct stat> lump_status(const std::string& path) {
 
 // The copy that the upgrade makes, held here until it is finished or thrown away.
 struct HeldCopy {
+    // What the upgrade writes through the folder's path, which leads to the held folder through its descriptor
+    // whatever stands under its name meanwhile, and which messages show as it is.
     OwnFolder folder;
-    // What the upgrade writes through, in place of the folder's name: a path that leads to the held folder whatever
-    // stands under its name meanwhile.
-    std::string through;
     // For each of the game's lumps, the version that the copy was made from, and the copy's file as it was made.
     std::map<std::string, struct stat> originals;
     std::map<std::string, struct stat> as_made;
@@ -65,22 +73,9 @@ HeldCopy held;
 
 void forget_copy() {
     held.folder = {};
-    held.through.clear();
     held.originals.clear();
     held.as_made.clear();
     held.written.clear();
-}
-
-// Where the system shows a process its open folders, a path through the descriptor never leaves the folder.
-std::string path_through(const OwnFolder& folder) {
-    const std::string path = fmt::format("/proc/self/fd/{}", folder.descriptor());
-    struct stat opened {};
-    struct stat named {};
-    if (fstat(folder.descriptor(), &opened) == 0 && stat(path.c_str(), &named) == 0 && same_inode(opened, named)) {
-        return path;
-    }
-    debug("{} cannot be worked in through its descriptor; using its name", folder.path());
-    return folder.path();
 }
 
 // Empties the held folder through its descriptor, and removes its name only while that still leads to it.
@@ -95,17 +90,11 @@ bool (*outer_open_hook)(std::string_view name, bool writable) = nullptr;
 bool unshared_all = true;
 
 bool in_copy(std::string_view name) {
-    return !held.through.empty() && name.starts_with(held.through + '/');
-}
-
-std::string lower_case(std::string_view name) {
-    std::string lower(name);
-    for (char& character : lower) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-    return lower;
+    return held.folder && name.starts_with(held.folder.path() + '/');
 }
 
 bool unshare_before_writing(std::string_view name, bool writable) {
-    if (writable && in_copy(name)) held.written.insert(lower_case(name.substr(held.through.size() + 1)));
+    if (writable && in_copy(name)) held.written.insert(to_lower(name.substr(held.folder.path().size() + 1)));
     if (writable && in_copy(name) && !unshare_file(name)) {
         debug("Could not copy {} before writing it: {}", name, get_sys_err_string());
         safekill(name);  // The write then goes to a new file, and never to the game's own.
@@ -195,6 +184,7 @@ std::optional<std::string> run_until_a_write_is_due(const std::function<void()>&
 // Stops at the first lump that it could neither link nor copy, with errno set.
 bool link_or_copy_files(const std::string& folder, const OwnFolder& copy) {
     for (const std::string& name : findfiles(folder, "", FileType::Plain, true)) {
+        if (name == Record) continue;  // No lump, so the upgrade never writes it.
         const std::string from = join_path(folder, name);
         const std::optional<struct stat> original = lump_status(from);
         if (!original || (!copy.link_in(from, name) && !copy.copy_in(from, name))) return false;
@@ -211,10 +201,8 @@ bool link_or_copy_files(const std::string& folder, const OwnFolder& copy) {
 bool make_copy(const std::string& folder, const OwnName& name) {
     held.folder = OwnFolder::make(name);
     if (!held.folder) return false;
-    if (link_or_copy_files(folder, held.folder)) {
-        held.through = path_through(held.folder);
-        return true;
-    }
+    File mark = held.folder.open(Record, OpenMode::New);
+    if (mark && mark.close() && link_or_copy_files(folder, held.folder)) return true;
     const int error = errno;
     remove_held_copy();
     errno = error;
@@ -251,6 +239,7 @@ void stop_unless_unchanged_since_copy(const std::string& name, const std::string
 bool keep_changes(const OwnFolder& copy, const std::string& folder) {
     // Every entry, second names of the game's lumps too.
     for (const std::string& name : list_open_folder(copy.descriptor())) {
+        if (name == Record) continue;
         const std::string original = join_path(folder, name);
         const std::optional<struct stat> status = status_at(copy.descriptor(), name);
         if (!status || !S_ISREG(status->st_mode)) continue;
@@ -259,7 +248,7 @@ bool keep_changes(const OwnFolder& copy, const std::string& folder) {
         // some file systems it counts only every other second.
         const auto as_made = held.as_made.find(name);
         const bool untouched = as_made != held.as_made.end() && same_inode(*status, as_made->second) &&
-                               !held.written.contains(lower_case(name));
+                               !held.written.contains(to_lower(name));
         if (untouched || (now && same_inode(*status, *now))) {
             copy.remove(name);
             continue;
@@ -276,10 +265,73 @@ bool keep_changes(const OwnFolder& copy, const std::string& folder) {
     return true;
 }
 
+// What the record begins with: it names the game's folder by device and inode, so that a copy is finished only into
+// the game whose upgrade made it.
+std::string record_heading(const std::string& folder) {
+    struct stat status {};
+    if (stat(existing_spelling(folder).c_str(), &status) != 0) return {};
+    return fmt::format("{} {} {}", RecordHeading, status.st_dev, status.st_ino);
+}
+
+// Written last, once every file that it lists is on the disk, and before the copy takes its finished name.
+bool write_record(const OwnFolder& copy, const std::string& folder) {
+    std::string text = record_heading(folder) + '\n';
+    for (const std::string& name : copy.files()) {
+        if (name == Record) continue;
+        const std::optional<struct stat> status = status_at(copy.descriptor(), name);
+        if (!status || name.find('\n') != std::string::npos) return false;
+        text += fmt::format("{} {}\n", status->st_size, name);
+    }
+    text += fmt::format("{}\n", RecordEnd);
+    File record = copy.open(Record, OpenMode::Write);
+    return record && record.write(text) && record.sync() && record.close();
+}
+
+// The sizes that a whole record lists, by name; nothing for a record that is missing, cut off or not of this game.
+std::optional<std::map<std::string, std::int64_t>> read_record(const OwnFolder& copy, const std::string& folder) {
+    constexpr std::int64_t LongestRecord = 1024 * 1024;
+    File file = copy.open(Record);
+    if (!file) return std::nullopt;
+    const std::vector<std::string> lines = split(file.read_string(LongestRecord));
+    // The text ends in a line break, which leaves an empty last line.
+    if (lines.size() < 3 || lines.front() != record_heading(folder) || lines[lines.size() - 2] != RecordEnd ||
+        !lines.back().empty()) {
+        return std::nullopt;
+    }
+    std::map<std::string, std::int64_t> sizes;
+    for (std::size_t index = 1; index + 2 < lines.size(); ++index) {
+        const std::string& line = lines[index];
+        std::int64_t size = 0;
+        const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), size);
+        if (error != std::errc() || end == line.data() || end == line.data() + line.size() || *end != ' ') {
+            return std::nullopt;
+        }
+        sizes[std::string(end + 1, line.data() + line.size())] = size;
+    }
+    return sizes;
+}
+
+// Exactly what an upgrade of this game left: a whole record, and beside it only files of the player's own that it
+// lists, each of the size listed. Those that are gone were moved into the game before a kill.
+bool is_finished_copy(const OwnFolder& copy, const std::string& folder) {
+    const std::optional<std::map<std::string, std::int64_t>> sizes = read_record(copy, folder);
+    if (!sizes) return false;
+    const std::vector<std::string> files = copy.files();
+    const std::vector<std::string> names = list_open_folder(copy.descriptor());
+    return std::ranges::all_of(names, [&](const std::string& name) {
+        if (name == Record) return true;
+        const auto listed = sizes->find(name);
+        const std::optional<struct stat> status = status_at(copy.descriptor(), name);
+        return listed != sizes->end() && std::ranges::find(files, name) != files.end() && status &&
+               status->st_size == listed->second;
+    });
+}
+
 // Each rename replaces one old lump whole, so this can be done again after a kill part way. Only a file of the player's
 // own goes into the game, so a planted second name of someone's file stays out.
 void move_into(const OwnFolder& copy, const std::string& folder, bool checked) {
     for (const std::string& name : copy.files()) {
+        if (name == Record) continue;
         const std::string to = join_path(folder, name);
         if (checked) stop_unless_unchanged_since_copy(name, to);
         if (!copy.move_out(name, to)) {
@@ -312,43 +364,79 @@ void stop_for_leftovers(const std::string& folder) {
         const OwnName name(folder, leftover);
         if (is_taken(name)) {
             fatalerror(
-                fmt::format("Impossible to upgrade game: {} is left from an earlier upgrade, and could not be "
-                            "removed. Remove it, and start the game again.",
+                fmt::format("Impossible to upgrade game: {} stands where the upgrade puts its copy, and was not "
+                            "removed. Move it away, and start the game again.",
                             name.path()));
         }
     }
 }
 
-// The name is ours: whatever stands under it goes, and what it cannot remove is logged once.
-void remove_leftover(const OwnName& name, std::string_view what) {
+bool is_folder(const OwnName& name) {
+    const Location place = locate(name.path());
+    struct stat status {};
+    return place && fstatat(place.folder, place.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISDIR(status.st_mode);
+}
+
+// A copy that the player made: it holds the record from its making, or is still empty, as a kill may leave it.
+bool is_own_copy(const OwnFolder& copy) {
+    const std::vector<std::string> files = copy.files();
+    return list_open_folder(copy.descriptor()).empty() || std::ranges::find(files, Record) != files.end();
+}
+
+// A folder goes, through what was opened, only where `take` finds it to be a copy of the player's own, and has done
+// with it; any other folder is somebody else's, and stays as it is. Anything else under the name goes itself, never
+// followed. What stays is logged once.
+void remove_leftover(const OwnName& name, std::string_view what,
+                     const std::function<bool(const OwnFolder& copy)>& take) {
     if (!is_taken(name)) return;
-    debuginfo("Removing {}, {}", what, name.path());
-    remove_own_leftover(name);
+    if (OwnFolder copy(name); copy && take(copy)) {
+        debuginfo("Removing {}, {}", what, name.path());
+        copy.remove_all();
+    } else if (!copy && !is_folder(name)) {
+        debuginfo("Removing {}, which stands where {} would be", name.path(), what);
+        remove_own_file(name);
+    } else {
+        debuginfo("{} is not what an upgrade of this game left; it is left as it is", name.path());
+        return;
+    }
     if (is_taken(name)) debuginfo("Could not remove {}; it is left where it is", name.path());
 }
 
 }  // namespace
 
+// Asked through the held folders, so that a folder of the player's own is asked about whatever took its name. A folder
+// that another user controls is one that the player may not write, since nothing of its own may stand there.
 bool may_write_in(const std::string& folder) {
     if (folder.empty()) return false;
-    const std::string archinym = existing_spelling(join_path(folder, "archinym.lmp"));
-    if (access(archinym.c_str(), F_OK) == 0 && faccessat(AT_FDCWD, archinym.c_str(), W_OK, AT_EACCESS) != 0) {
+    const int held_folder = held_folders::find(folder);
+    const Location place = held_folder >= 0 ? Location{.folder = held_folder, .name = "."} : locate(folder);
+    struct stat status {};
+    if (!place || fstatat(place.folder, place.name.c_str(), &status, 0) != 0 || is_shared_folder(status)) return false;
+    const Location archinym = locate(join_path(folder, "archinym.lmp"), Spelling::AnyCase);
+    if (archinym && faccessat(archinym.folder, archinym.name.c_str(), F_OK, AT_EACCESS) == 0 &&
+        faccessat(archinym.folder, archinym.name.c_str(), W_OK, AT_EACCESS) != 0) {
         return false;
     }
-    return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    return faccessat(place.folder, place.name.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 // The two names are ours, in this very spelling: whatever else stands under another one is the game's or the user's.
+// A link in their place is removed, and what it leads to, which may be anywhere, is left alone.
 void finish_interrupted_upgrade(const std::string& folder) {
-    remove_leftover(OwnName(folder, UnfinishedCopy), "the copy of an upgrade that did not finish");
-    // Only a folder of our own making holds a finished copy. A link in its place is removed, and what it leads to,
-    // which may be anywhere, is left alone.
-    const OwnName finished(folder, FinishedCopy);
-    if (const OwnFolder copy(finished); copy) {
-        debuginfo("Finishing an upgrade that was interrupted, from {}", finished.path());
-        move_into(copy, folder, false);
+    if (is_shared_folder(folder)) {
+        debuginfo("{} is a folder that another user controls, so nothing of the player's own is made or removed there",
+                  folder);
+        return;
     }
-    remove_leftover(finished, "what is left of a finished upgrade");
+    remove_leftover(OwnName(folder, UnfinishedCopy), "the copy of an upgrade that did not finish", is_own_copy);
+    remove_leftover(OwnName(folder, FinishedCopy), "what is left of a finished upgrade", [&](const OwnFolder& copy) {
+        if (list_open_folder(copy.descriptor()).empty()) return true;
+        if (!is_finished_copy(copy, folder)) return false;
+        debuginfo("Finishing an upgrade that was interrupted, from {}", copy.path());
+        move_into(copy, folder, false);
+        return true;
+    });
 }
 
 std::unique_ptr<FolderLock> hold_folder_for_upgrade(const std::string& folder) {
@@ -374,17 +462,21 @@ void upgrade_on_copy(const std::function<void()>& upgrade) {
     const OwnName unfinished(folder, UnfinishedCopy);
     if (!make_copy(folder, unfinished)) {
         // Nothing has been changed: the trial stopped before its first write.
+        const int error = errno;
         fatalerror(
             fmt::format("Impossible to upgrade game: it must write {}, and there is no copy to write on: "
                         "Could not copy {} to {} Reason: {}",
-                        *first_write, folder, unfinished.path(), get_sys_err_string()));
+                        *first_write, folder, unfinished.path(),
+                        is_out_of_space(error) ? no_space_message(folder, error) : get_windows_error(error)));
     }
 
     {
-        const WorkOnCopy on_copy(held.through);
+        const WorkOnCopy on_copy(held.folder.path());
         upgrade();
     }
-    if (!unshared_all || !keep_changes(held.folder, folder)) stop_for_unwritable(folder);
+    if (!unshared_all || !keep_changes(held.folder, folder) || !write_record(held.folder, folder)) {
+        stop_for_unwritable(folder);
+    }
     put_changes_in_place(folder);
 }
 

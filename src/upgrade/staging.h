@@ -10,12 +10,15 @@
 
 namespace zyr {
 
-// Keeps other players off the folder until the lock that it returns goes, so that none reads the game half upgraded or
-// takes this one's copy for an abandoned one; then does what finish_interrupted_upgrade() does. Another player that
-// holds the folder is a fatal error, and nothing is touched.
+// Keeps the user's other players off the folder until the lock that it returns goes, so that none reads the game half
+// upgraded or takes this one's copy for an abandoned one; then does what finish_interrupted_upgrade() does. Another
+// player that holds the folder is a fatal error, and nothing is touched. Only this user can take the lock, so nobody
+// else who may read the folder keeps the game from being played.
 std::unique_ptr<FolderLock> hold_folder_for_upgrade(const std::string& folder);
 
-// Puts a finished copy in place, or throws away one that was never finished. Call before anything reads the game.
+// Puts a finished copy in place, or throws away one that was never finished. Call before anything reads the game. Only
+// a copy that is exactly what an upgrade of this game left is finished, and only one of the player's own is thrown
+// away: any other folder under their names is left and logged. Nothing is done in a folder that another user controls.
 void finish_interrupted_upgrade(const std::string& folder);
 
 // Runs `upgrade` on the working folder itself until it would open a file, but the log, for writing. A game that needs
@@ -28,8 +31,9 @@ void finish_interrupted_upgrade(const std::string& folder);
 // anything has changed.
 void upgrade_on_copy(const std::function<void()>& upgrade);
 
-// Whether the player may write in the folder, as the system's rights tell; nothing is made there to find out. False
-// also for an unlumped game whose "archinym.lmp" is read-only.
+// Whether the player may write in the folder, as the system's rights tell, asked through the folder itself where the
+// player holds it; nothing is made there to find out. False also for an unlumped game whose "archinym.lmp" is
+// read-only, and for a folder that another user controls.
 bool may_write_in(const std::string& folder);
 
 // Removes the copy of an upgrade that a fatal error has ended. The program's shutdown calls it.

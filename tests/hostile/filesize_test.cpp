@@ -1,8 +1,13 @@
 // A player that may not write files as large as it needs.
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <sys/resource.h>
 
+#include <filesystem>
+
+#include "foundation/locations.h"
+#include "foundation/paths.h"
 #include "gamekit/gamebuilder.h"
 #include "harness/program.h"
 #include "support/testfiles.h"
@@ -10,8 +15,10 @@
 namespace zyr {
 namespace {
 
+using testing::AnyOf;
 using testing::HasSubstr;
 using testing::Lt;
+using testing::Not;
 
 // Its file-size limit holds for the process that it is started in, and the test's own is put back at once.
 ProgramRun run_with_file_size_limit(rlim_t bytes, const std::vector<std::string>& arguments) {
@@ -31,7 +38,7 @@ TEST(HostileFileSize, AWritePastTheLimitIsReportedAndEndsNothingOnASignal) {
     KeyRecording().idle(3).quit().write("keys");
     const ProgramRun run = run_with_file_size_limit(Bytes, {"-replayinput", "keys", game});
     EXPECT_THAT(run.exit_code, Lt(Program::FirstSignalCode)) << run.output;
-    EXPECT_THAT(log_text() + run.output, HasSubstr("could not be written in full"));
+    EXPECT_THAT(run.output, HasSubstr("larger than the file size limit allows"));
 }
 
 // As on a full disk: a game that needs no upgrade must not need to write a byte to be played.
@@ -42,6 +49,34 @@ TEST(HostileFileSize, ACurrentFolderPlaysWhenNoFileMayGrow) {
     const ProgramRun run = run_with_file_size_limit(0, {"-replayinput", "keys", game});
     EXPECT_EQ(run.exit_code, 0) << run.output;
     EXPECT_EQ(files_below(game), before);
+}
+
+// An archive is unpacked into the working folder and an old folder upgraded on a copy beside its lumps; at each limit
+// the game either plays whole, or stops with a message that names the folder and why, and leaves no working folder.
+TEST(HostileFileSize, EachLimitPlaysTheWholeGameOrStopsWithAMessageThatNamesTheFolder) {
+    constexpr rlim_t Limits[] = {0, 1024, 4096, 16 * 1024, 64 * 1024, 100 * 1024};
+    const GameBuilder builder = GameBuilder().map({"@."}).map(1, {".."});
+    const std::string archive = GameBuilder(builder).write_archive("quest.rpg");
+    const std::string old = GameBuilder(builder).oldest_format().write_folder("old.rpgdir");
+    KeyRecording().idle(3).quit().write("keys");
+    for (const rlim_t limit : Limits) {
+        for (const std::string& game : {archive, fmt::format("limit{}.rpgdir", limit)}) {
+            if (game != archive) std::filesystem::copy(old, game);
+            const std::string story = fmt::format("{} at {} bytes", game, limit);
+            const ProgramRun run = run_with_file_size_limit(limit, {"-replayinput", "keys", absolute_path(game)});
+            const std::string said = run.output + log_text();
+            if (run.exit_code == 0) {
+                EXPECT_THAT(said, Not(HasSubstr("missing"))) << story << "\n" << said;
+            } else if (limit > 0) {  // Where the output itself may be written.
+                EXPECT_THAT(run.output,
+                            AnyOf(HasSubstr("larger than the file size limit allows"), HasSubstr("no space left in")))
+                    << story << "\n"
+                    << said;
+                EXPECT_THAT(run.output, Not(HasSubstr("/proc/self/fd"))) << story;
+            }
+            EXPECT_TRUE(std::filesystem::is_empty(environment_variable("TMPDIR"))) << story;
+        }
+    }
 }
 
 }  // namespace

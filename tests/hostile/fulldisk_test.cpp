@@ -1,6 +1,7 @@
 // A game folder on a disk that has no room left. Only root may mount one, and a container may forbid even that: the
 // test is then skipped, and tests/upgrade/inplace_test.cpp covers the same path through a disk that it feigns.
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@ namespace zyr {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 // A small ext4 file system in a file, mounted at "disk" for as long as this lives. It fills up when asked to.
 class FullDisk {
@@ -79,7 +81,7 @@ TEST(FullDisk, ACurrentGamePlaysInPlaceAndAnOldOneStopsUntouched) {
 
     const ProgramRun stopped = autotest(KeyRecording().idle(3).quit(), {"-log", absolute_path("."), old});
     EXPECT_NE(stopped.exit_code, 0);
-    EXPECT_THAT(log_text(), HasSubstr("No space left on device"));
+    EXPECT_THAT(stopped.output, HasSubstr("no space left in " + old));
     EXPECT_EQ(files_below(old), old_before);
 }
 
@@ -131,6 +133,77 @@ TEST(FullDisk, AFullFolderForTemporaryFilesIsNamed) {
         EXPECT_NE(run.exit_code, 0) << game;
         EXPECT_THAT(run.output, HasSubstr("no space left in " + temporary.path())) << game;
         EXPECT_EQ(contents(), before) << game;
+    }
+}
+
+// A small tmpfs mounted at "small" for as long as this lives, which runs out of blocks or of inodes when asked to.
+class SmallTmpfs {
+public:
+    SmallTmpfs() {
+        std::filesystem::create_directory(Folder);
+        if (geteuid() != 0) {
+            unavailable_ = "only root may mount a file system";
+        } else if (run_program({"-t", "tmpfs", "-o", "size=1m,nr_inodes=400", "tmpfs", Folder},
+                               {.executable = "mount", .output_file = "mount.txt"})
+                       .exit_code != 0) {
+            unavailable_ = "this machine may not mount a file system: " + contents_of("mount.txt");
+        }
+    }
+    SmallTmpfs(const SmallTmpfs&) = delete;
+    ~SmallTmpfs() {
+        if (!unavailable_) umount2(Folder, MNT_DETACH);
+    }
+
+    const std::optional<std::string>& unavailable() const { return unavailable_; }
+    std::string path() const { return absolute_path(Folder); }
+
+    enum class RunOutOf { Blocks, Inodes };
+    void run_out_of(RunOutOf what) const {
+        if (what == RunOutOf::Blocks) {
+            File filler = open_file(path() + "/filler", OpenMode::Write);
+            while (filler.write(std::string(4096, 'f'))) {
+            }
+            return;
+        }
+        for (int file = 0; open_file(fmt::format("{}/empty{}", path(), file), OpenMode::Write); ++file) {
+        }
+    }
+
+private:
+    static constexpr const char* Folder = "small";
+
+    std::optional<std::string> unavailable_;
+};
+
+// Whichever runs out, an old game on the disk stops before anything in its folder has changed, and an archive whose
+// folder for temporary files is there is unpacked whole elsewhere or not at all; each message names the folder and why.
+TEST(FullDisk, RunOutOfBlocksOrOfInodesEachStartSaysWhereAndWhy) {
+    const GameBuilder scripted =
+        GameBuilder().map({"@."}).script(1, {zs::cmd(zs::Cmd::SaveInSlot, 1)}).word(Gen::NewGameScript, 1);
+    const std::string archive = GameBuilder(scripted).write_archive("quest.rpg");
+    for (const SmallTmpfs::RunOutOf what : {SmallTmpfs::RunOutOf::Blocks, SmallTmpfs::RunOutOf::Inodes}) {
+        const std::string story = what == SmallTmpfs::RunOutOf::Blocks ? "blocks" : "inodes";
+        const SmallTmpfs disk;
+        if (disk.unavailable()) GTEST_SKIP() << *disk.unavailable();
+        const std::string old = GameBuilder(scripted).oldest_format().write_folder(disk.path() + "/old.rpgdir");
+        const std::string temporary = disk.path() + "/tmp";
+        std::filesystem::create_directory(temporary);
+        disk.run_out_of(what);
+        const auto before = files_below(old);
+
+        const ProgramRun stopped = autotest(KeyRecording().idle(3).quit(), {"-log", absolute_path("."), old});
+        EXPECT_NE(stopped.exit_code, 0) << story;
+        EXPECT_THAT(stopped.output, HasSubstr("no space left in " + old)) << story << "\n" << stopped.output;
+        EXPECT_EQ(files_below(old), before) << story;
+
+        const ProgramRun unpacked = autotest(KeyRecording().idle(3).quit(), {"-log", absolute_path("."), archive},
+                                             {.environment = {{"TMPDIR", temporary}}});
+        if (unpacked.exit_code == 0) {
+            EXPECT_THAT(unpacked.output + log_text(), Not(HasSubstr("missing"))) << story;
+        } else {
+            EXPECT_THAT(unpacked.output, HasSubstr("no space left in " + temporary)) << story << "\n"
+                                                                                     << unpacked.output;
+        }
     }
 }
 

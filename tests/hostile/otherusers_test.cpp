@@ -6,10 +6,12 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 
 #include "foundation/heldfolders.h"
@@ -292,6 +294,60 @@ TEST(HostileOtherUsers, ASharedFolderForTemporaryFilesHoldsNoWorkingFolderAndLos
             EXPECT_EQ(after, before);
             EXPECT_FALSE(fs::exists(*found / std::string(WorkingFolderMark)));
         }
+    }
+}
+
+// Another user who may only read the game's folder opens it and holds a lock on it, for as long as this lives.
+class OtherUsersLock {
+public:
+    explicit OtherUsersLock(const fs::path& folder) {
+        std::array<int, 2> pipe_ends{};
+        EXPECT_EQ(pipe(pipe_ends.data()), 0);
+        locker_ = fork();
+        if (locker_ == 0) {
+            const int opened =
+                setgid(Other) == 0 && setuid(Other) == 0 ? open(folder.c_str(), O_RDONLY | O_DIRECTORY) : -1;
+            const char held = opened >= 0 && flock(opened, LOCK_EX) == 0 ? 'h' : 'n';
+            if (write(pipe_ends[1], &held, 1) != 1) _exit(EXIT_FAILURE);
+            pause();
+            _exit(EXIT_SUCCESS);
+        }
+        close(pipe_ends[1]);
+        char held = 0;
+        EXPECT_EQ(read(pipe_ends[0], &held, 1), 1);
+        EXPECT_EQ(held, 'h') << "the other user could not lock " << folder;
+        close(pipe_ends[0]);
+    }
+    OtherUsersLock(const OtherUsersLock&) = delete;
+    ~OtherUsersLock() {
+        kill(locker_, SIGKILL);
+        waitpid(locker_, nullptr, 0);
+    }
+
+private:
+    pid_t locker_ = -1;
+};
+
+// Only the user's own players may keep it from a game, whether the game needs no upgrade or one.
+TEST(HostileOtherUsers, TheirLockOnAGameFolderKeepsNoGameFromPlaying) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may play one user among another's files";
+    open_test_folder_to_users();
+    KeyRecording().idle(3).quit().write("keys");
+    fs::permissions("keys", fs::perms::all);
+    for (const bool old : {false, true}) {
+        GameBuilder builder;
+        builder.map({"@."});
+        if (old) builder.oldest_format();
+        const fs::path game = builder.write_folder(fs::absolute(old ? "old.rpgdir" : "current.rpgdir"));
+        for (const auto& entry : fs::recursive_directory_iterator(game)) belongs_to(entry.path(), Player);
+        belongs_to(game, Player);
+        fs::permissions(game, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+
+        const OtherUsersLock lock(game);
+        const ProgramRun run = run_program({"-autotest", "-replayinput", fs::absolute("keys"), game},
+                                           as_player(players_temporary_folder(fs::absolute(game.stem()))));
+        EXPECT_EQ(run.exit_code, 0) << (old ? "old" : "current") << "\n" << run.output;
     }
 }
 

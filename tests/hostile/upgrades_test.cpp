@@ -129,5 +129,24 @@ TEST(HostileUpgrades, AbsurdRecordSizes) {
     });
 }
 
+// Another user may rename anything in a folder that all may write without the sticky bit, so nothing of the player's
+// own is made, renamed or removed there: the game is played, and an old one upgraded, from a copy, and what looks like
+// a copy that an upgrade left stays as it is.
+TEST(HostileUpgrades, AGameFolderThatOthersMayWriteIsPlayedAsOneThatMayNotBeWritten) {
+    for (const bool old : {false, true}) {
+        GameBuilder builder;
+        builder.map({"@."});
+        if (old) builder.oldest_format();
+        const std::string game = builder.write_folder(absolute_path(old ? "old.rpgdir" : "current.rpgdir"));
+        make_file(game + "/upgrading.tmp/upgrade.record", "");
+        fs::permissions(game, fs::perms::all);
+        const Files before = files_below(game);
+
+        const ProgramRun run = start_player(game);
+        EXPECT_EQ(run.exit_code, 0) << (old ? "old" : "current") << "\n" << run.output;
+        EXPECT_EQ(files_below(game), before) << (old ? "old" : "current");
+    }
+}
+
 }  // namespace
 }  // namespace zyr

@@ -22,12 +22,15 @@
 #include "foundation/defaultfont.h"
 #include "foundation/errors.h"
 #include "foundation/file.h"
+#include "foundation/fileutil.h"
 #include "foundation/globals.h"
+#include "foundation/locations.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
 #include "foundation/records.h"
 #include "gamedata/lumpnames.h"
 #include "gamekit/gamebuilder.h"
+#include "support/linkrace.h"
 #include "support/testfiles.h"
 #include "support/testscreen.h"
 #include "upgrade/folderupgrade.h"
@@ -90,6 +93,18 @@ void count_change() {
 
 int report_to = -1;
 
+// Where the child stops, or exchanges the copy with a folder of the user's, as another process could.
+std::optional<slots::FolderStep> stop_at_step;
+std::optional<slots::FolderStep> exchange_at_step;
+std::string exchanged_with;
+
+void act_at_step(slots::FolderStep step, std::string_view path) {
+    if (step == stop_at_step) _exit(Killed);
+    if (step != exchange_at_step || exchanged_with.empty()) return;
+    renameat2(AT_FDCWD, std::string(path).c_str(), AT_FDCWD, exchanged_with.c_str(), RENAME_EXCHANGE);
+    exchanged_with.clear();
+}
+
 constexpr std::string_view AuthorsBytes = "the author's newer work";
 std::string replaced_meanwhile;  // The path of the lump, until it has been replaced.
 
@@ -138,6 +153,10 @@ struct Start {
     bool no_second_names = false;
     // Replaced in the game's folder, as the editor would, when the upgrade first writes its copy.
     std::string lump_replaced_meanwhile;
+    std::optional<slots::FolderStep> stop_at_step;
+    // The copy's name is exchanged with this folder's once, at that step.
+    std::optional<slots::FolderStep> exchange_at_step;
+    std::string exchange_with;
 };
 
 struct Outcome {
@@ -169,6 +188,10 @@ Outcome start_in_child(const std::string& folder, const Start& start = {}) {
             return writable;
         };
         slots::watched_file_written = [](const File&) { count_change(); };
+        stop_at_step = start.stop_at_step;
+        exchange_at_step = start.exchange_at_step;
+        exchanged_with = start.exchange_with;
+        slots::own_folder_step = act_at_step;
         report_to = pipe_ends[1];
         // As the player's own shutdown does, less what a test has not set up.
         slots::exitprogram = [](bool, int code) {
@@ -298,6 +321,8 @@ TEST(FullDisk, ACurrentGamePlaysWithoutACopyAndAnOldOneStopsUntouched) {
             if (old) builder.oldest_format();
             const std::string game = builder.write_folder();
             const Files before = files_below(game);
+            // As after any earlier start, the user has a folder for the locks of game folders.
+            fs::create_directories(fs::path(environment_variable("HOME")) / ".local/share/ZYRKANTE/locks");
 
             take_log();
             const Outcome outcome = start_in_child(game, start);
@@ -335,21 +360,70 @@ TEST(InPlaceUpgrade, LumpsNamedInCapitalsAreUpgradedUnderTheirOwnNames) {
     EXPECT_THAT(differences(lowered, files_below(clean)), IsEmpty());
 }
 
-// The moves of the last stage are renames, which the children above cannot be stopped between.
+// The moves of the last stage are renames, which the children above cannot be stopped between: a player killed right
+// after its copy took the finished name is finished by the next start, and one killed right before is thrown away.
 TEST(InterruptedUpgrade, AFinishedCopyIsMovedInAndAnUnfinishedOneThrownAway) {
-    make_file("game/a.lmp", "old a");
-    make_file("game/b.lmp", "new b");
-    make_file("game/upgraded.tmp/a.lmp", "new a");
-    fs::permissions("game/upgraded.tmp", fs::perms::owner_all);  // As the player makes its own.
-    finish_interrupted_upgrade(absolute_path("game"));
-    EXPECT_EQ(files_below("game"), (Files{{"a.lmp", "new a"}, {"b.lmp", "new b"}}));
+    const std::string game = GameBuilder().map({"@."}).oldest_format().write_folder("old.rpgdir");
+    const std::string clean = fresh_copy(game, "clean.rpgdir");
+    ASSERT_EQ(start_in_child(clean).exit_code, EXIT_SUCCESS);
+    const struct {
+        slots::FolderStep step;
+        std::string left;
+        const std::string& ends_as;
+    } kills[] = {
+        {slots::FolderStep::Renaming, "upgrading.tmp", game},
+        {slots::FolderStep::Renamed, "upgraded.tmp", clean},
+    };
+    for (const auto& [step, left, ends_as] : kills) {
+        SCOPED_TRACE(left);
+        const std::string killed = fresh_copy(game, "killed.rpgdir");
+        ASSERT_EQ(start_in_child(killed, {.stop_at_step = step}).exit_code, Killed);
+        ASSERT_TRUE(fs::is_directory(killed + "/" + left));
+        finish_interrupted_upgrade(killed);
+        EXPECT_THAT(differences(files_below(killed), files_below(ends_as)), IsEmpty());
+    }
+}
 
-    make_file("game/upgrading.tmp/a.lmp", "newer a");
-    make_file("game/upgrading.tmp/c.lmp", "new c");
-    fs::permissions("game/upgrading.tmp", fs::perms::owner_all);
-    finish_interrupted_upgrade(absolute_path("game"));
-    EXPECT_EQ(files_below("game"), (Files{{"a.lmp", "new a"}, {"b.lmp", "new b"}}));
-    EXPECT_FALSE(fs::exists("game/upgrading.tmp"));
+// Only what an upgrade of this very game left is finished: a copy that holds a file which its record does not list,
+// or one whose record was cut off or belongs to another game's upgrade, stays as it is, and the game stays old.
+TEST(InterruptedUpgrade, AFinishedCopyThatIsNotExactlyWhatTheUpgradeLeftIsLeftAlone) {
+    const std::string game = GameBuilder().map({"@."}).oldest_format().write_folder("old.rpgdir");
+    const std::string finished = fresh_copy(game, "finished.rpgdir");
+    ASSERT_EQ(start_in_child(finished, {.stop_at_step = slots::FolderStep::Renamed}).exit_code, Killed);
+    const std::string record = contents_of(finished + "/upgraded.tmp/upgrade.record");
+    make_file("private/secret", "secret");
+    const struct {
+        std::string_view what;
+        std::function<void(const std::string& copy)> spoil;
+    } spoilt[] = {
+        {"an unlisted second name of someone's file",
+         [](const std::string& copy) { fs::create_hard_link("private/secret", copy + "/quest.dt9"); }},
+        {"an unlisted file of the user's", [](const std::string& copy) { make_file(copy + "/notes.txt", "mine"); }},
+        {"a listed file of another user's",
+         [](const std::string& copy) { ASSERT_EQ(chown((copy + "/quest.gen").c_str(), 12345, 12345), 0); }},
+        {"a listed file of another length",
+         [](const std::string& copy) { make_file(copy + "/quest.gen", contents_of(copy + "/quest.gen") + "more"); }},
+        {"a record cut off",
+         [&](const std::string& copy) { make_file(copy + "/upgrade.record", record.substr(0, record.size() - 4)); }},
+        {"the record of another game's upgrade",
+         [&](const std::string& copy) {
+             make_file(copy + "/upgrade.record", "files of an upgrade 1 2" + record.substr(record.find('\n')));
+         }},
+    };
+    for (const auto& [what, spoil] : spoilt) {
+        SCOPED_TRACE(what);
+        if (what.ends_with("another user's") && geteuid() != 0) continue;  // Only root may give a file away.
+        const std::string left = absolute_path("left.rpgdir");
+        fs::remove_all(left);
+        fs::copy(finished, left, fs::copy_options::recursive);
+        spoil(left + "/upgraded.tmp");
+        const Files before = files_below(left);
+        take_log();
+        finish_interrupted_upgrade(left);
+        EXPECT_THAT(differences(files_below(left), before), IsEmpty());
+        EXPECT_THAT(log_text(), HasSubstr(left + "/upgraded.tmp is not what an upgrade of this game left"));
+        EXPECT_EQ(contents_of("private/secret"), "secret");
+    }
 }
 
 // A downloaded folder may hold anything under the names of the copies. What they lead to is never touched.
@@ -559,60 +633,100 @@ TEST(InPlaceUpgrade, ACopysNameSwappedWithALinkReachesNothing) {
     }
 }
 
-// A leftover that the player cannot remove, here one too deep for it, is left and logged once. It keeps no current
-// game from being played, and an old one stops with a message that names it.
-TEST(InterruptedUpgrade, ALeftoverThatCannotBeRemovedIsNamedOnlyWhereItStopsAnUpgrade) {
-    constexpr int TooDeep = 70;
-    for (const std::string copy : {"upgrading.tmp", "upgraded.tmp"}) {
-        for (const bool old : {false, true}) {
-            SCOPED_TRACE(fmt::format("{}, {} game", copy, old ? "old" : "current"));
-            GameBuilder builder;
-            if (old) builder.oldest_format();
-            const std::string game = builder.write_folder(fmt::format("{}{}.rpgdir", copy, old));
-            std::string deepest = game + "/" + copy;
-            for (int level = 0; level < TooDeep; ++level) deepest += "/deeper";
-            fs::create_directories(deepest);
-            const Files before = files_below(game);
+// A folder of the user's, of 30 entries, beside the game's lumps.
+fs::path make_users_folder(const fs::path& folder) {
+    constexpr int Entries = 30;
+    make_witness(folder);
+    for (int entry = static_cast<int>(folder_state(folder).size()) - 1; entry < Entries; ++entry) {
+        make_file((folder / fmt::format("entry{}.lmp", entry)).native(), fmt::format("the user's entry {}", entry));
+    }
+    return folder;
+}
 
-            take_log();
-            EXPECT_EQ(start_in_child(game).exit_code, old ? EXIT_FAILURE : EXIT_SUCCESS);
-            const std::string log = log_text();
-            const std::string leftover = game + "/" + copy;
-            EXPECT_EQ(count_substrings(log, "Could not remove " + leftover + "; it is left where it is"), 1) << log;
-            EXPECT_EQ(count_substrings(log, "Removing "), 1) << log;
-            if (old) {
-                EXPECT_THAT(log, HasSubstr("Impossible to upgrade game: " + leftover + " is left from an earlier"));
-            }
-            EXPECT_THAT(differences(files_below(game), before), IsEmpty());
-            EXPECT_TRUE(fs::is_directory(deepest));
+// Where the folder of this inode now stands among the entries of the game's folder.
+fs::path now_named(const std::string& game, ino_t inode) {
+    for (const auto& entry : fs::directory_iterator(game)) {
+        struct stat status {};
+        if (lstat(entry.path().c_str(), &status) == 0 && status.st_ino == inode) return entry.path();
+    }
+    return {};
+}
+
+// The game's own files, without what stands in its subfolders.
+Files lumps_of(const std::string& game) {
+    Files lumps = files_below(game);
+    std::erase_if(lumps, [](const auto& entry) { return entry.first.find('/') != std::string::npos; });
+    return lumps;
+}
+
+// Another process of the user's exchanges a folder of the user's with the copy right before or right after the copy
+// takes its finished name, or puts one at that name before a start. That folder keeps every entry, and the game ends
+// old or upgraded after one more start.
+TEST(InPlaceUpgrade, AFolderOfTheUsersInTheCopysPlaceKeepsEveryEntry) {
+    const std::string game = GameBuilder().map({"@."}).oldest_format().write_folder("old.rpgdir");
+    const std::string clean = fresh_copy(game, "clean.rpgdir");
+    ASSERT_EQ(start_in_child(clean).exit_code, EXIT_SUCCESS);
+    const struct {
+        std::string_view what;
+        std::optional<slots::FolderStep> exchanged_at;
+    } moments[] = {
+        {"exchanged right before the rename", slots::FolderStep::Renaming},
+        {"exchanged right after the rename", slots::FolderStep::Renamed},
+        {"standing at upgraded.tmp before a start", std::nullopt},
+    };
+    for (const auto& [what, exchanged_at] : moments) {
+        SCOPED_TRACE(what);
+        const std::string raced = fresh_copy(game, "raced.rpgdir");
+        const fs::path mine = make_users_folder(raced + "/mine");
+        const auto before = folder_state(mine);
+        struct stat status {};
+        ASSERT_EQ(lstat(mine.c_str(), &status), 0);
+        take_log();
+        if (exchanged_at) {
+            EXPECT_EQ(start_in_child(raced, {.exchange_at_step = exchanged_at, .exchange_with = mine}).exit_code,
+                      EXIT_FAILURE);
+            EXPECT_THAT(log_text(), HasSubstr("another process took the name of its copy"));
+        } else {
+            fs::rename(mine, raced + "/upgraded.tmp");
         }
+        start_in_child(raced);
+        const fs::path found = now_named(raced, status.st_ino);
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(folder_state(found), before);
+        const Files lumps = lumps_of(raced);
+        EXPECT_TRUE(lumps == lumps_of(game) || lumps == lumps_of(clean))
+            << testing::PrintToString(differences(lumps, lumps_of(clean)));
     }
 }
 
-// A folder under the finished copy's name may be planted, with second names of someone's files in it, or files of
-// another user's. None of them goes into the game, and the files that they name stay as they were.
-TEST(InterruptedUpgrade, TakesNoFileWithOtherNamesOrOfAnotherUserIntoTheGame) {
-    make_file("game/quest.dt1", "old enemies");
-    make_file("game/quest.gen", "old general data");
-    make_file("game/b.lmp", "old b");
-    make_file("private/secret", "secret");
-    fs::permissions("private/secret", fs::perms::owner_read | fs::perms::owner_write);
-    make_file("game/upgraded.tmp/a.lmp", "new a");
-    fs::permissions("game/upgraded.tmp", fs::perms::owner_all);
-    fs::create_hard_link("private/secret", "game/upgraded.tmp/quest.dt1");
-    if (geteuid() == 0) {
-        make_file("game/upgraded.tmp/quest.gen", "theirs");
-        ASSERT_EQ(chown("game/upgraded.tmp/quest.gen", 12345, 12345), 0);
-    }
+// A leftover copy that the player cannot remove, here one too deep for it, is left and logged once. It keeps no
+// current game from being played, and an old one stops with a message that names it.
+TEST(InterruptedUpgrade, ALeftoverThatCannotBeRemovedIsNamedOnlyWhereItStopsAnUpgrade) {
+    constexpr int TooDeep = 70;
+    const std::string copy = "upgrading.tmp";
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(fmt::format("{}, {} game", copy, old ? "old" : "current"));
+        GameBuilder builder;
+        if (old) builder.oldest_format();
+        const std::string game = builder.write_folder(fmt::format("{}{}.rpgdir", copy, old));
+        std::string deepest = game + "/" + copy;
+        for (int level = 0; level < TooDeep; ++level) deepest += "/deeper";
+        fs::create_directories(deepest);
+        make_file(game + "/" + copy + "/upgrade.record", "");  // The mark of a copy of the player's own.
+        const Files before = files_below(game);
 
-    take_log();
-    finish_interrupted_upgrade(absolute_path("game"));
-    EXPECT_EQ(
-        files_below("game"),
-        (Files{
-            {"a.lmp", "new a"}, {"b.lmp", "old b"}, {"quest.dt1", "old enemies"}, {"quest.gen", "old general data"}}));
-    EXPECT_EQ(fs::hard_link_count("private/secret"), 1U);
-    EXPECT_EQ(contents_of("private/secret"), "secret");
+        take_log();
+        EXPECT_EQ(start_in_child(game).exit_code, old ? EXIT_FAILURE : EXIT_SUCCESS);
+        const std::string log = log_text();
+        const std::string leftover = game + "/" + copy;
+        EXPECT_EQ(count_substrings(log, "Could not remove " + leftover + "; it is left where it is"), 1) << log;
+        EXPECT_EQ(count_substrings(log, "Removing "), 1) << log;
+        if (old) {
+            EXPECT_THAT(log, HasSubstr("Impossible to upgrade game: " + leftover + " stands where"));
+        }
+        EXPECT_THAT(differences(files_below(game), before), testing::ElementsAre(copy + "/upgrade.record"));
+        EXPECT_TRUE(fs::is_directory(deepest));
+    }
 }
 
 // A second player that finds the folder held waits a while for the first, which most often has nothing to upgrade.

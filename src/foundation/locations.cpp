@@ -23,6 +23,7 @@
 #include "foundation/random.h"
 #include "foundation/removal.h"
 #include "foundation/rounding.h"
+#include "foundation/util.h"
 
 namespace zyr {
 
@@ -60,10 +61,6 @@ std::optional<std::string> make_private_folder_in(std::string_view base) {
         if (hold_locked(OwnFolder::open_existing(OwnName(folder)))) return folder;
     }
     return std::nullopt;
-}
-
-bool all_digits(std::string_view text) {
-    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Only a name that temporary_folder_name() could have given, so that nobody else's folder is taken for one.

@@ -142,9 +142,8 @@ TEST(HostileOwnNames, NoneIsFoundUnderAnotherSpellingNorFollowedThroughALink) {
             EXPECT_EQ(run.exit_code, 0) << story << "\n" << run.output;
             EXPECT_TRUE(is_plain_file(here / (exact ? "quest0001.bmp" : "quest0000.bmp"))) << story;
             EXPECT_TRUE(is_plain_file(here / (exact ? "checkpoint00001.bmp" : "checkpoint00000.bmp"))) << story;
-            // A folder under the very name of the save's replacement leaves no room for it.
-            const bool save_has_room = !exact || form.what != "a folder";
-            EXPECT_TRUE(!save_has_room || is_plain_file(here / "quest.saves/0.rsav")) << story;
+            // A folder under the very name of the save's replacement stays, and the save is written beside it.
+            EXPECT_TRUE(is_plain_file(here / "quest.saves/0.rsav")) << story;
         }
     }
 }

@@ -307,15 +307,19 @@ Location locate(std::string_view path, Spelling spelling) {
 }
 
 Location locate_in_folder(std::string_view path) {
+    const auto refused = [](int error) {
+        errno = error;
+        return Location{.error = error};
+    };
     const std::string bare = rtrim(path, "/");
     const std::size_t slash = bare.rfind('/');
     const std::string name = bare.substr(slash + 1);
-    if (!is_entry_name(name)) return Location{.error = EINVAL};
+    if (!is_entry_name(name)) return refused(EINVAL);
     Location location = locate(bare);
-    if (!location || location.folder != AT_FDCWD) return location;
-    if (slash == std::string::npos) return location;
+    if (!location) return refused(location.error);
+    if (location.folder != AT_FDCWD || slash == std::string::npos) return location;
     Descriptor folder(open(bare.substr(0, slash + 1).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder) return Location{.error = errno};
+    if (!folder) return refused(errno);
     location.name = name;
     location.opened = std::move(folder);
     location.folder = location.opened.get();
@@ -346,9 +350,11 @@ std::string key(std::string_view path) {
     const std::string absolute = absolute_path(path);
     std::string tidy;
     tidy.reserve(absolute.size());
-    for (const std::string& part : split(absolute, '/')) {
-        if (part.empty() || part == ".") continue;
-        tidy.append("/").append(part);
+    for (std::size_t start = 0; start < absolute.size();) {
+        const std::size_t end = std::min(absolute.find('/', start), absolute.size());
+        const std::string_view part = std::string_view(absolute).substr(start, end - start);
+        if (!part.empty() && part != ".") tidy.append("/").append(part);
+        start = end + 1;
     }
     return tidy.empty() ? "/" : tidy;
 }

@@ -91,7 +91,7 @@ enum class Spelling { Exact, AnyCase };
 Location locate(std::string_view path, Spelling spelling = Spelling::Exact);
 // As locate(Spelling::Exact), but a path outside the held folders is found in its own folder too, opened as it is
 // named, so that what is done with the last component goes through that folder's descriptor. A path that ends in "/",
-// "." or "..", which has no last part of its own, is refused with EINVAL.
+// "." or "..", which has no last part of its own, is refused with EINVAL. A failure sets errno as well as `error`.
 Location locate_in_folder(std::string_view path);
 // The folder of the path itself, opened to be listed or looked in: the held one, one inside a held folder opened
 // through it without following a link, or else one opened as it is named. Its `name` is ".".

@@ -31,14 +31,6 @@ std::vector<std::string> entries_of(int folder) {
     return names;
 }
 
-// The folder that holds the last part of a path, and that last part, or errno set.
-std::optional<Location> place_of(std::string_view path) {
-    Location location = locate_in_folder(path);
-    if (location) return location;
-    errno = location.error;
-    return std::nullopt;
-}
-
 // How much of a folder goes: all that it holds, or all but its subfolders.
 enum class Reach { Tree, Files };
 
@@ -103,9 +95,9 @@ struct Opened {
 Opened open_folder(std::string_view folder) {
     const int held = held_folders::find(folder);
     if (held >= 0) return {Descriptor(), held};
-    const std::optional<Location> place = place_of(folder);
+    const Location place = locate_in_folder(folder);
     if (!place) return {};
-    Descriptor opened(openat(place->folder, place->name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor opened(openat(place.folder, place.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     const int descriptor = opened.get();
     return {std::move(opened), descriptor};
 }
@@ -126,26 +118,26 @@ void remove_tree_at(int folder, const std::string& name, const std::string& show
 bool remove_through(int descriptor, const std::string& path, bool whole_tree) {
     const bool emptied = remove_contents(descriptor, rtrim(path, "/"), whole_tree ? Reach::Tree : Reach::Files, 0);
     if (!emptied) return false;
-    const std::optional<Location> place = place_of(path);
+    const Location place = locate_in_folder(path);
     if (!place) {
         debug("Could not rmdir({}): {}", path, get_sys_err_string());
         return false;
     }
-    return remove_name_of(place->folder, place->name, descriptor, path);
+    return remove_name_of(place.folder, place.name, descriptor, path);
 }
 
 bool killdir(const OwnName& directory) {
     const std::string& path = directory.path();
     if (path.empty()) return true;
     if (const std::optional<bool> removed = remove_held_folder(path, false)) return *removed;
-    const std::optional<Location> place = place_of(path);
+    const Location place = locate_in_folder(path);
     if (!place) {
         if (errno == ENOENT) return true;
         debug("Could not rmdir({}): {}", path, get_sys_err_string());
         return false;
     }
-    if (unlinkat(place->folder, place->name.c_str(), 0) == 0) return true;  // A link or a file in the folder's place.
-    if (errno == EISDIR) return remove_folder(place->folder, place->name, path, Reach::Files, 0);
+    if (unlinkat(place.folder, place.name.c_str(), 0) == 0) return true;  // A link or a file in the folder's place.
+    if (errno == EISDIR) return remove_folder(place.folder, place.name, path, Reach::Files, 0);
     if (errno == ENOENT) return true;
     debug("Could not rmdir({}): {}", path, get_sys_err_string());
     return false;
@@ -155,9 +147,9 @@ bool remove_tree(const OwnName& folder) {
     const std::string& path = folder.path();
     if (path.empty()) return true;
     if (const std::optional<bool> removed = remove_held_folder(path, true)) return *removed;
-    const std::optional<Location> place = place_of(path);
+    const Location place = locate_in_folder(path);
     if (!place) return errno == ENOENT;
-    return remove_entry(place->folder, place->name, path, 0);
+    return remove_entry(place.folder, place.name, path, 0);
 }
 
 void remove_files(std::string_view folder, const NameTest& doomed) {

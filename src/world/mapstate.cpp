@@ -109,9 +109,9 @@ bool is_temporary(const std::string& name) {
 
 // The lumps of fixed name that the upgrade, the editor link and the slice editor write in a game's folder. Every other
 // lump that the player writes there begins with the archinym, as "lantern.gen" does, or is a map's from map 100 on.
-constexpr std::string_view FixedLumps[] = {"archinym.lmp", "attack.bin",   "binsize.bin",  "browse.txt",
-                                           "fixbits.bin",  "menuitem.bin", "menus.bin",    "palettes.bin",
-                                           "plotscr.lst",  "sfxdata.bin",  "songdata.bin", "uicolors.bin"};
+constexpr std::string_view FixedLumps[] = {
+    "archinym.lmp", "attack.bin",  "binsize.bin", "browse.txt",      "fixbits.bin",  "menuitem.bin", "menus.bin",
+    "palettes.bin", "plotscr.lst", "sfxdata.bin", "slicelookup.txt", "songdata.bin", "uicolors.bin"};
 
 // Whether the name, in any case, is one of the game's lumps that the player may write: the archinym and one extension
 // ("lantern.t07", not "lantern.gen.bak"), a map's "100.t", a slice collection, or a lump of fixed name.

@@ -1,5 +1,7 @@
 #include "app/gamechoice.h"
 
+#include <fmt/core.h>
+
 #include <optional>
 
 #include "editorlink/link.h"
@@ -55,8 +57,9 @@ void empty_working_copy() {
     workingdir = working_copy_folder();
     if (is_own_folder(OwnName(workingdir))) {
         cleanuptemp();
-    } else {
-        make_own_folder(OwnName(workingdir));
+    } else if (!make_own_folder(OwnName(workingdir))) {
+        // Whatever stands there instead is somebody else's, and nothing is unpacked into it.
+        fatalerror(fmt::format("Could not make {}, to unpack the game into: {}", workingdir, get_sys_err_string()));
     }
 }
 

@@ -4,12 +4,15 @@
 #include <fnmatch.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <functional>
 #include <list>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -502,6 +505,63 @@ OwnFolder::OwnFolder(int descriptor, std::string path) : descriptor_(descriptor)
 
 namespace {
 
+// The folders that stood where the player had just made one of its own, by device and inode: somebody else's, left
+// alone for the rest of the run. Never destroyed, as the held folders are not.
+struct RefusedFolder {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool passed_over = false;  // Whether the log has said that it was left.
+};
+struct Refusals {
+    std::mutex mutex;
+    std::vector<RefusedFolder> folders;
+};
+Refusals& refusals() {
+    static auto* const list = new Refusals;
+    return *list;
+}
+
+void refuse(const struct stat& folder) {
+    Refusals& list = refusals();
+    const std::lock_guard lock(list.mutex);
+    list.folders.push_back({.device = folder.st_dev, .inode = folder.st_ino});
+}
+
+// The rights that mkdir() gives a folder that asks for `asked`: less the umask, and with the bit that hands on the
+// group where the folder that holds it has it.
+mode_t rights_given(mode_t asked, const struct stat& holder) {
+    const mode_t mask = umask(S_IRWXG | S_IRWXO);  // Read by setting it: meanwhile nothing is made wider than before.
+    umask(mask);
+    return (asked & ~mask & 0777) | (holder.st_mode & S_ISGID);
+}
+
+// Whether the file system keeps the rights that a folder is given. Those of USB sticks and of the other system's disks,
+// where games often come from, give every folder the same rights, whatever was asked.
+bool keeps_rights(int folder) {
+    using SystemType = decltype(std::declval<struct statfs>().f_type);
+    constexpr std::array<SystemType, 4> Fixed = {
+        0x4d44,      // FAT
+        0x2011bab0,  // exFAT
+        0x5346544e,  // NTFS
+        0x65735546,  // A file system in a user's process, such as NTFS or exFAT on most desktops
+    };
+    struct statfs system {};
+    return fstatfs(folder, &system) != 0 || std::ranges::find(Fixed, system.f_type) == Fixed.end();
+}
+
+// Whether the open folder is still what a fresh mkdir() gave: empty, this user's, with the rights that were asked for.
+// Anything else was put under its name between the making and the opening.
+bool is_as_made(int folder, int holder) {
+    struct stat status {};
+    struct stat holding {};
+    if (fstat(folder, &status) != 0 || fstatat(holder, ".", &holding, 0) != 0) return false;  // Or AT_FDCWD.
+    // A folder's links are its own name, its "." and each subfolder's ".."; some file systems count none and give 1.
+    const bool no_subfolder = status.st_nlink == 2 || status.st_nlink == 1;
+    const bool rights_as_asked = (status.st_mode & 07777) == rights_given(OwnFolderPermissions, holding);
+    return S_ISDIR(status.st_mode) && status.st_uid == geteuid() && no_subfolder &&
+           (rights_as_asked || !keeps_rights(folder)) && list_open_folder(folder).empty();
+}
+
 // Makes the folder, which must not stand there yet. A failure is logged, but where something already stands there.
 bool make_new_folder_at(const Location& place, const std::string& path) {
     if (mkdirat(place.folder, place.name.c_str(), OwnFolderPermissions) == 0) {
@@ -517,12 +577,30 @@ bool make_new_folder_at(const Location& place, const std::string& path) {
     return false;
 }
 
-// What this user left where a folder of the player's is made is removed; what another user put there stays.
-bool remove_leftover_at(const Location& place, const std::string& path) {
+// Whether what stands at the place may be what the player left there: anything but a folder, or a folder of this
+// user's as the player makes its own, private and with no subfolder. False, with a reason, where it is somebody else's.
+bool may_be_own_leftover(const Location& place, std::string& reason) {
     struct stat standing {};
-    if (fstatat(place.folder, place.name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
-        standing.st_uid != geteuid()) {
-        debug("Could not mkdir({}): what stands there belongs to another user, and is left", path);
+    if (fstatat(place.folder, place.name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0) return true;
+    if (standing.st_uid != geteuid()) {
+        reason = "it belongs to another user";
+        return false;
+    }
+    const bool no_subfolder = standing.st_nlink == 2 || standing.st_nlink == 1;
+    const bool private_or_fixed = (standing.st_mode & 07777) == OwnFolderPermissions || !keeps_rights(place.folder);
+    if (S_ISDIR(standing.st_mode) && (!private_or_fixed || !no_subfolder)) {
+        reason = "it is not a folder that the player made";
+        return false;
+    }
+    return true;
+}
+
+// What this user left where a folder of the player's is made is removed; what another user put there stays, and so
+// does a folder that the player would not have made.
+bool remove_leftover_at(const Location& place, const std::string& path) {
+    std::string reason;
+    if (!may_be_own_leftover(place, reason)) {
+        debug("Could not mkdir({}): what stands there is left, since {}", path, reason);
         errno = EEXIST;
         return false;
     }
@@ -531,7 +609,72 @@ bool remove_leftover_at(const Location& place, const std::string& path) {
     return true;
 }
 
+// A working folder that holds a refused one loses its mark, so that no later start removes it as a whole.
+void unmark_holder(const Location& place, const std::string& path) {
+    const std::string bare = rtrim(path, "/");
+    const std::size_t slash = bare.rfind('/');
+    if (slash == std::string::npos || held_folders::find(bare.substr(0, slash)) != place.folder) return;
+    unlinkat(place.folder, std::string(WorkingFolderMark).c_str(), 0);
+}
+
 }  // namespace
+
+bool is_refused_folder(int descriptor, std::string_view shown) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) return false;
+    Refusals& list = refusals();
+    const std::lock_guard lock(list.mutex);
+    for (RefusedFolder& refused : list.folders) {
+        if (refused.device != status.st_dev || refused.inode != status.st_ino) continue;
+        if (!std::exchange(refused.passed_over, true)) {
+            debug("Left {} as it is: the player did not make it, though it stands under a name of the player's", shown);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool remove_own_leftover(const OwnName& name) {
+    const std::string& path = name.path();
+    const std::optional<Location> place = own_location_in_folder(path);
+    if (!place || place->name == ".") return false;
+    std::string reason;
+    if (!may_be_own_leftover(*place, reason)) {
+        debug("Left {} where it is: {}", path, reason);
+        return false;
+    }
+    remove_tree_at(place->folder, place->name, path);
+    return !is_taken(name);
+}
+
+OwnFolder OwnFolder::open_made(const Location& place, const std::string& path) {
+    Descriptor opened(openat(place.folder, place.name.c_str(), OwnFolderFlags));
+    if (!opened) {
+        const int error = errno == ELOOP || errno == ENOTDIR ? EEXIST : errno;  // A link or a file took its name.
+        debug("Could not open {}, just made: {}", path, get_windows_error(error));
+        errno = error;
+        return {};
+    }
+    if (!is_as_made(opened.get(), place.folder) || !names_open_file(place.folder, place.name, opened.get())) {
+        struct stat status {};
+        if (fstat(opened.get(), &status) == 0) refuse(status);
+        unmark_holder(place, path);
+        debug("Could not make {}: another folder took its place as it was made, and is left as it is", path);
+        errno = EEXIST;
+        return {};
+    }
+    return {opened.release(), path};
+}
+
+OwnFolder OwnFolder::make_new_in(int folder, std::string_view name, std::string path) {
+    if (!is_entry_name(name)) {
+        errno = EINVAL;
+        return {};
+    }
+    const Location place{.folder = folder, .name = std::string(name)};
+    if (!make_new_folder_at(place, path)) return {};
+    return open_made(place, path);
+}
 
 OwnFolder OwnFolder::make(const OwnName& folder) {
     const std::string& path = folder.path();
@@ -546,9 +689,7 @@ OwnFolder OwnFolder::make(const OwnName& folder) {
             return {};
         }
     }
-    OwnFolder made = open_existing(folder);
-    if (!made) debug("Could not open {}, just made: {}", path, get_sys_err_string());
-    return made;
+    return open_made(*place, path);
 }
 
 OwnFolder OwnFolder::open_existing(const OwnName& folder) {
@@ -561,6 +702,10 @@ OwnFolder OwnFolder::open_existing(const OwnName& folder) {
     if (status.st_uid != geteuid()) {
         debug("Refused to use {}: it belongs to another user", path);
         errno = EACCES;
+        return {};
+    }
+    if (is_refused_folder(opened.get(), path)) {
+        errno = EEXIST;
         return {};
     }
     if (!names_open_file(place->folder, place->name, opened.get())) {
@@ -728,6 +873,9 @@ std::optional<bool> remove_held_folder(std::string_view path, bool whole_tree) {
 
 void let_go_of_held_folders() {
     held_by_process().clear();
+    Refusals& list = refusals();
+    const std::lock_guard lock(list.mutex);
+    list.folders.clear();
 }
 
 const OwnFolder* held_folder(std::string_view path) {

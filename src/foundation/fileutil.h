@@ -68,6 +68,8 @@ bool limit_rights_to_source(const File& written, std::string_view source);
 bool is_out_of_space(int error);
 std::string no_space_message(std::string_view folder);
 
+struct Location;
+
 // A folder of the player's own, held by a descriptor from its making, or its first opening, until it is let go. It is
 // never opened through a link, and it belongs to this user. What is done in it goes through the descriptor and stays
 // in that very folder, even where something else takes its name meanwhile; a name given to it that would lead out of
@@ -79,10 +81,15 @@ public:
     OwnFolder() = default;
     // Makes the folder, private to this user. It must be new: anything that stands under the name is removed first,
     // as a tree and never followed, and the name is made again; where that cannot be done, the folder stays closed,
-    // with errno set, and the log names the leftover.
+    // with errno set, and the log names the leftover. What is opened under the name once it is made counts only if it
+    // is still what a fresh mkdir gives: empty, this user's, with those rights. Otherwise another process put it there:
+    // it is left as it is for the rest of the run, never worked in, emptied or removed, and this fails with EEXIST.
     static OwnFolder make(const OwnName& folder);
+    // The same under a name in the open folder, where nothing may stand yet: EEXIST where anything does, and nothing
+    // there is removed. `path` is what the log and the held folders know it by.
+    static OwnFolder make_new_in(int folder, std::string_view name, std::string path);
     // Opens a folder that is there already, under the name itself and not through a link, and only if it is this
-    // user's. Closed, with errno set, otherwise.
+    // user's and not one that make() refused. Closed, with errno set, otherwise.
     static OwnFolder open_existing(const OwnName& folder);
     explicit OwnFolder(const OwnName& folder) : OwnFolder(open_existing(folder)) {}
     OwnFolder(OwnFolder&& other) noexcept;
@@ -126,6 +133,8 @@ public:
 
 private:
     OwnFolder(int descriptor, std::string path);
+    // The folder just made at the place, opened without following a link, if it is what was made.
+    static OwnFolder open_made(const Location& place, const std::string& path);
     void close();
 
     int descriptor_ = -1;
@@ -142,12 +151,16 @@ extern void (*own_folder_step)(FolderStep step, std::string_view path);
 // The same, held by the process until the folder is removed with killdir() or remove_tree(), for folders that the
 // program knows by path: the working folder's "playing.tmp", say. False, with errno set, as for OwnFolder::make().
 bool make_own_folder(const OwnName& folder);
+// Removes what a player that did not finish left under a name of its own, such as "upgrading.tmp": anything but a
+// folder itself, and a folder, as a tree, only where it is this user's, private and with no subfolder, as the player
+// makes its own. Anything else is somebody else's: it is left, and logged. Whether nothing stands there now.
+bool remove_own_leftover(const OwnName& name);
 // Whether a folder stands under the name itself, not a link to one, and belongs to this user.
 bool is_own_folder(const OwnName& folder);
 // The folder of this path that make_own_folder() or acquiretempdir() made and the process holds; null if none.
 const OwnFolder* held_folder(std::string_view path);
-// Lets go of every folder that the process holds, and leaves each where it is, as a process that has just started
-// holds none.
+// Lets go of every folder that the process holds, and leaves each where it is, and forgets those that make() refused,
+// as a process that has just started holds and knows none.
 void let_go_of_held_folders();
 // Whether the name, without its folder, is one that the player gives a temporary file of its own in a folder where it
 // writes the files of which `writes` says so (foundation/heldfolders.h): "NAME.tmp" or "NAME.resize.tmp" beside one of

@@ -105,6 +105,13 @@ bool is_in_held_folder(std::string_view path);
 bool remove_through(int descriptor, const std::string& path, bool whole_tree);
 // Replaces the file whole as replace_file() does; the editor link hears of it only if told to.
 bool replace_whole(std::string_view name, std::string_view bytes, bool tell_editor);
+// Whether the open folder is one that stood where the player had just made a folder of its own, and so is somebody
+// else's, whatever its owner: it is never worked in, emptied or removed. The first time, the log says that it was left.
+bool is_refused_folder(int descriptor, std::string_view shown);
+// The empty file that the player puts in each working folder as it makes it. A leftover working folder is removed as a
+// whole only where it holds one.
+inline constexpr std::string_view WorkingFolderMark = ".made-by-zyrkante";
+
 class OwnFolder;
 // Holds the folder until it is removed by path with killdir() or remove_tree(), or the program ends.
 void hold_until_removed(OwnFolder folder);

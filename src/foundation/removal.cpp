@@ -77,6 +77,8 @@ bool remove_folder(int parent, const std::string& name, const std::string& path,
         debug("Could not rmdir({}): {}", path, get_sys_err_string());
         return false;
     }
+    // A folder that the player refused is somebody else's, wherever it stands.
+    if (is_refused_folder(folder.get(), path)) return false;
     // What stayed inside was logged where it stayed; the folders around it say no more.
     return remove_contents(folder.get(), path, reach, level) && remove_name_of(parent, name, folder.get(), path);
 }
@@ -98,6 +100,7 @@ Opened open_folder(std::string_view folder) {
     const Location place = locate_in_folder(folder);
     if (!place) return {};
     Descriptor opened(openat(place.folder, place.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (opened && is_refused_folder(opened.get(), folder)) return {};
     const int descriptor = opened.get();
     return {std::move(opened), descriptor};
 }

@@ -320,7 +320,7 @@ void stop_for_leftovers(const std::string& folder) {
 void remove_leftover(const OwnName& name, std::string_view what) {
     if (!is_taken(name)) return;
     debuginfo("Removing {}, {}", what, name.path());
-    remove_tree(name);
+    remove_own_leftover(name);
     if (is_taken(name)) debuginfo("Could not remove {}; it is left where it is", name.path());
 }
 

@@ -146,6 +146,7 @@ TEST(HeldFolders, AMadeFolderIsNewPrivateAndHeldWhateverStoodThere) {
     const fs::path witness = make_witness(absolute_path("witness"));
     const auto before = folder_state(witness);
     make_file("game/upgrading.tmp/archinym.lmp", "left");
+    fs::permissions("game/upgrading.tmp", fs::perms::owner_all);  // As the player leaves its own.
     fs::create_directory_symlink(witness, "game/upgrading.tmp/inner");
     fs::create_symlink(witness / "private", "game/upgrading.tmp/private");
 
@@ -171,17 +172,84 @@ TEST(HeldFolders, AMadeFolderIsNewPrivateAndHeldWhateverStoodThere) {
     EXPECT_THAT(folder_entries("game/aside"), IsEmpty());
 }
 
-// A leftover too deep to remove is logged once, and the folder is not made in its place.
+// What another process puts where the player has just made a folder of its own: a folder of the user's, full or
+// empty but not private.
+struct PutInstead {
+    std::string_view what;
+    void (*make)(const fs::path& folder);
+};
+const PutInstead PutInsteadOfAFolder[] = {
+    {"a folder of the user's", [](const fs::path& folder) { make_witness(folder); }},
+    {"an empty folder open to all",
+     [](const fs::path& folder) {
+         fs::create_directory(folder);
+         fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+     }},
+};
+
+// It is not the player's: it is not worked in, and neither removing it by name, emptying it nor removing a folder that
+// holds it touches it.
+TEST(HeldFolders, AFolderExchangedForOneJustMadeIsNeverWorkedInNorRemoved) {
+    for (const PutInstead& put : PutInsteadOfAFolder) {
+        SCOPED_TRACE(put.what);
+        const fs::path witness = absolute_path(std::string(put.what));
+        put.make(witness);
+        auto before = folder_state(witness);
+        before.erase(".");  // The folder's own time changes as it is renamed.
+        const std::string work = absolute_path(fmt::format("{} work", put.what));
+        const std::string playing = join_path(work, "playing.tmp");
+        ASSERT_TRUE(make_own_folder(OwnName(work)));
+        take_log();
+        {
+            const FolderExchange exchange(
+                slots::FolderStep::Made, [](const fs::path& path) { return path.filename() == "playing.tmp"; },
+                witness);
+            EXPECT_FALSE(make_own_folder(OwnName(playing)));
+            EXPECT_EQ(errno, EEXIST);
+            ASSERT_EQ(exchange.exchanged_at(), fs::path(playing));
+        }
+        EXPECT_THAT(take_log(), HasSubstr("another folder took its place as it was made"));
+        EXPECT_FALSE(OwnFolder::open_existing(OwnName(playing)));
+        EXPECT_FALSE(OwnFolder::make(OwnName(playing)));
+        remove_files(playing, [](std::string_view) { return true; });
+        EXPECT_FALSE(killdir(OwnName(playing)));
+        EXPECT_FALSE(remove_tree(OwnName(playing)));
+        killdir(OwnName(work));
+        EXPECT_FALSE(remove_tree(OwnName(work)));
+        const std::string log = take_log();
+        EXPECT_THAT(log, HasSubstr("Left " + playing + " as it is"));
+        EXPECT_EQ(log.find("Left " + playing + " as it is"), log.rfind("Left " + playing + " as it is")) << log;
+        auto after = folder_state(playing);
+        after.erase(".");
+        EXPECT_EQ(after, before);
+    }
+}
+
+// A leftover that cannot be removed is logged once, and the folder is not made in its place: one too deep to remove,
+// and one that the player never makes, which holds a subfolder or is not private, and so is left whole.
 TEST(HeldFolders, ALeftoverThatCannotBeRemovedIsLoggedOnce) {
     std::string deep = "game/upgraded.tmp";
     for (int level = 0; level < 70; ++level) deep += "/d";
     fs::create_directories(deep);
     take_log();
-    EXPECT_FALSE(OwnFolder::make(OwnName("game/upgraded.tmp")));
-    const std::string log = take_log();
+    EXPECT_FALSE(remove_tree(OwnName("game/upgraded.tmp")));
+    std::string log = take_log();
     EXPECT_THAT(log, HasSubstr("folders deep"));
     EXPECT_LE(std::count(log.begin(), log.end(), '\n'), 3) << log;
-    EXPECT_FALSE(remove_tree(OwnName("game/upgraded.tmp")));
+
+    make_file("game/upgrading.tmp/notes.txt", "the user's");
+    for (const std::string leftover : {"game/upgraded.tmp", "game/upgrading.tmp"}) {
+        SCOPED_TRACE(leftover);
+        const auto before = folder_state(leftover);
+        EXPECT_FALSE(OwnFolder::make(OwnName(leftover)));
+        EXPECT_FALSE(remove_own_leftover(OwnName(leftover)));
+        log = take_log();
+        EXPECT_THAT(log, HasSubstr("is not a folder that the player made"));
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+        EXPECT_EQ(folder_state(leftover), before);
+    }
+    fs::permissions("game/upgrading.tmp", fs::perms::owner_all);
+    EXPECT_TRUE(remove_own_leftover(OwnName("game/upgrading.tmp")));
 }
 
 TEST(HeldFolders, OnlyTheUsersOwnFilesWithOneNameAreItsOwn) {

@@ -2,6 +2,7 @@
 // anybody may add a name but only its owner may take it away, and in a folder for temporary files without it, where
 // anybody may rename anything. Only root can play two users, so the tests are skipped otherwise.
 
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 
+#include "foundation/heldfolders.h"
 #include "foundation/locations.h"
 #include "foundation/paths.h"
 #include "gamekit/gamebuilder.h"
@@ -158,6 +160,84 @@ TEST(HostileOtherUsers, AWorkingFolderTakenAwayLeavesWhatTheLinkInItsPlaceLeadsT
         kill(taker, SIGKILL);
         waitpid(taker, nullptr, 0);
         EXPECT_EQ(folder_state(witness), before) << "try " << attempt << "\n" << player.output();
+    }
+}
+
+// What another user does in a folder for temporary files that all may write, without the sticky bit, to the user's own
+// folder "mydata" there: as the player runs, or before it starts.
+enum class Taking { RenameAway, ExchangeWithUsers, RenameUsersToLeftover };
+
+struct Taker {
+    std::string_view what;
+    Taking taking;
+};
+
+constexpr Taker Takers[] = {
+    {"renames the working folder away", Taking::RenameAway},
+    {"exchanges the working folder with the user's folder", Taking::ExchangeWithUsers},
+    {"renames the user's folder to a working folder's name", Taking::RenameUsersToLeftover},
+};
+
+pid_t start_taking(const Taker& taker, const fs::path& temporary, const fs::path& users) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    if (setgid(Other) != 0 || setuid(Other) != 0) _exit(EXIT_FAILURE);
+    for (int taken = 0;;) {
+        const std::optional<fs::path> working = working_folder_in(temporary);
+        if (!working) continue;
+        if (taker.taking == Taking::RenameAway) {
+            rename(working->c_str(), (temporary / fmt::format("taken{}", taken++)).c_str());
+        } else {
+            renameat2(AT_FDCWD, users.c_str(), AT_FDCWD, working->c_str(), RENAME_EXCHANGE);
+        }
+    }
+}
+
+// The working folder is not made where another user may take it: the game plays, and nothing of the user's goes.
+TEST(HostileOtherUsers, ASharedFolderForTemporaryFilesHoldsNoWorkingFolderAndLosesTheUsersNothing) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may play one user among another's files";
+    open_test_folder_to_users();
+    const std::string game = GameBuilder().map({"@."}).write_archive(fs::absolute("quest.rpg"));
+    KeyRecording().idle(3).quit().write("keys");
+    fs::permissions("keys", fs::perms::all);
+    constexpr int TriesEach = 3;
+    for (const Taker& taker : Takers) {
+        for (int attempt = 0; attempt < TriesEach; ++attempt) {
+            SCOPED_TRACE(fmt::format("{}, try {}", taker.what, attempt));
+            const fs::path here = fs::absolute(fmt::format("{} {}", taker.what, attempt));
+            const fs::path temporary = here / "tmp";
+            fs::create_directories(temporary);
+            fs::permissions(here, fs::perms::all);
+            fs::permissions(temporary, fs::perms::all);  // Without the sticky bit.
+            fs::path users = make_players_witness(temporary / "mydata");
+            auto before = folder_state(users);
+            before.erase(".");  // Its own time changes as it is renamed.
+            if (taker.taking == Taking::RenameUsersToLeftover) {
+                const fs::path renamed = temporary / "zyrkante20200101000000.1.tmp";
+                fs::rename(users, renamed);
+                users = renamed;
+            }
+
+            Program player({"-autotest", "-replayinput", fs::absolute("keys"), game}, as_player(temporary));
+            const bool while_running = taker.taking != Taking::RenameUsersToLeftover;
+            const pid_t other = while_running ? start_taking(taker, temporary, users) : 0;
+            const int exit_code = player.exit_code();
+            if (while_running) {
+                kill(other, SIGKILL);
+                waitpid(other, nullptr, 0);
+            }
+            EXPECT_EQ(exit_code, 0) << player.output();
+            // Wherever the other user left it.
+            std::optional<fs::path> found;
+            for (const auto& entry : fs::directory_iterator(temporary)) {
+                if (fs::exists(entry.path() / "inner/deeper")) found = entry.path();
+            }
+            ASSERT_TRUE(found) << "the user's folder is gone";
+            auto after = folder_state(*found);
+            after.erase(".");
+            EXPECT_EQ(after, before);
+            EXPECT_FALSE(fs::exists(*found / std::string(WorkingFolderMark)));
+        }
     }
 }
 

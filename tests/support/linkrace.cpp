@@ -44,6 +44,8 @@ fs::path make_witness(const fs::path& folder) {
     for (const char* name : {"private", ".hidden", "notes.tmp", "playing.tmp", "archinym.lmp", "inner/deeper"}) {
         make_file((folder / name).native(), bytes);
     }
+    constexpr int Entries = 30;  // With the folder "inner".
+    for (int more = 7; more < Entries; ++more) make_file((folder / fmt::format("file{}", more)).native(), bytes);
     fs::permissions(folder / "private", fs::perms::owner_read | fs::perms::owner_write);
     return folder;
 }
@@ -74,6 +76,32 @@ void LinkRace::race() {
         } else {
             target.reset();
         }
+    }
+}
+
+namespace {
+FolderExchange* active_exchange = nullptr;
+}  // namespace
+
+FolderExchange::FolderExchange(slots::FolderStep step, Target target, const fs::path& folder)
+    : step_(step), target_(std::move(target)), folder_(folder), previous_(slots::own_folder_step) {
+    active_exchange = this;
+    slots::own_folder_step = at_step;
+}
+
+FolderExchange::~FolderExchange() {
+    slots::own_folder_step = previous_;
+    active_exchange = nullptr;
+}
+
+void FolderExchange::at_step(slots::FolderStep step, std::string_view path) {
+    FolderExchange* const exchange = active_exchange;
+    const fs::path bare = fs::path(path).lexically_normal().native().ends_with('/')
+                              ? fs::path(path).lexically_normal().parent_path()
+                              : fs::path(path).lexically_normal();
+    if (!exchange || !exchange->exchanged_at_.empty() || step != exchange->step_ || !exchange->target_(bare)) return;
+    if (renameat2(AT_FDCWD, exchange->folder_.c_str(), AT_FDCWD, bare.c_str(), RENAME_EXCHANGE) == 0) {
+        exchange->exchanged_at_ = bare;
     }
 }
 

@@ -340,11 +340,13 @@ TEST(InterruptedUpgrade, AFinishedCopyIsMovedInAndAnUnfinishedOneThrownAway) {
     make_file("game/a.lmp", "old a");
     make_file("game/b.lmp", "new b");
     make_file("game/upgraded.tmp/a.lmp", "new a");
+    fs::permissions("game/upgraded.tmp", fs::perms::owner_all);  // As the player makes its own.
     finish_interrupted_upgrade(absolute_path("game"));
     EXPECT_EQ(files_below("game"), (Files{{"a.lmp", "new a"}, {"b.lmp", "new b"}}));
 
     make_file("game/upgrading.tmp/a.lmp", "newer a");
     make_file("game/upgrading.tmp/c.lmp", "new c");
+    fs::permissions("game/upgrading.tmp", fs::perms::owner_all);
     finish_interrupted_upgrade(absolute_path("game"));
     EXPECT_EQ(files_below("game"), (Files{{"a.lmp", "new a"}, {"b.lmp", "new b"}}));
     EXPECT_FALSE(fs::exists("game/upgrading.tmp"));
@@ -596,6 +598,7 @@ TEST(InterruptedUpgrade, TakesNoFileWithOtherNamesOrOfAnotherUserIntoTheGame) {
     make_file("private/secret", "secret");
     fs::permissions("private/secret", fs::perms::owner_read | fs::perms::owner_write);
     make_file("game/upgraded.tmp/a.lmp", "new a");
+    fs::permissions("game/upgraded.tmp", fs::perms::owner_all);
     fs::create_hard_link("private/secret", "game/upgraded.tmp/quest.dt1");
     if (geteuid() == 0) {
         make_file("game/upgraded.tmp/quest.gen", "theirs");

@@ -27,7 +27,6 @@ void (*send_lump_modified_msg)(std::string_view) = [](std::string_view) {};
 namespace {
 
 constexpr std::int64_t BufferSize = 4096;
-constexpr mode_t NewFilePermissions = 0666;  // Less the user's umask.
 
 std::uint64_t change_count = 0;
 std::uint64_t failure_count = 0;
@@ -349,15 +348,15 @@ bool write_lines(std::string_view name, const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> folder_entries(std::string_view folder) {
-    const Location place = locate(folder);
-    if (!place) return {};
-    const Descriptor opened(openat(place.folder, place.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return opened ? list_open_folder(opened.get()) : std::vector<std::string>();
+    const Location opened = locate_folder(folder);
+    return opened ? list_open_folder(opened.folder) : std::vector<std::string>();
 }
 
 std::string existing_spelling(std::string_view name) {
     std::string path(name);
-    if (access(path.c_str(), F_OK) == 0) return path;
+    // Inside a held folder the name is looked at through its descriptor, like everything else there.
+    const Location place = locate(path);
+    if (place && faccessat(place.folder, place.name.c_str(), F_OK, 0) == 0) return path;
 
     const std::string folder = path.substr(0, path.rfind('/') + 1);
     const std::string_view wanted = name.substr(folder.size());

@@ -18,6 +18,7 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/heldfolders.h"
+#include "foundation/ownership.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
 #include "foundation/util.h"
@@ -43,8 +44,8 @@ bool has_type(const std::string& path, FileType type) {
     return type == FileType::Folder ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode);
 }
 
-constexpr mode_t NewFilePermissions = 0666;  // Less the user's umask.
 constexpr mode_t OwnFolderPermissions = S_IRWXU;
+constexpr std::string_view ProbeName = "__testwrite";  // Of a folder that is tried for writing.
 constexpr int OwnFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // A given name, in any case: through the descriptor of a held folder where it lies inside one.
@@ -161,12 +162,6 @@ bool move_to_new_file(const OwnName& from, const OwnName& to) {
     return false;
 }
 
-// A file of ours has this name only, and is this user's. Another name of some other file, a link or a pipe is never
-// written.
-bool is_own_kind(const struct stat& status) {
-    return S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == geteuid();
-}
-
 // Gives the new, locked file the temporary name, where nothing stands. Through /proc where the process may not link
 // a descriptor itself.
 bool give_name(int folder, const std::string& unique, int file, const std::string& name) {
@@ -186,20 +181,20 @@ Descriptor new_locked_file(int folder, const std::string& name, bool unnamed, st
     Descriptor file(unnamed ? openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, NewFilePermissions) : -1);
     if (file) return flock(file.get(), LOCK_EX | LOCK_NB) == 0 ? std::move(file) : Descriptor();
     if (unnamed && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return {};
-    // One that a sweeping player takes before it is locked is gone from its name, and another is made.
-    constexpr int Attempts = 100;
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
-        unique = unique_temporary_spelling(name);
+    const auto make_locked = [&](const std::string& candidate) {
         file.reset(
-            openat(folder, unique.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NewFilePermissions));
-        if (!file) {
-            if (errno != EEXIST) return {};
-            continue;
-        }
-        if (flock(file.get(), LOCK_EX | LOCK_NB) == 0 && names_open_file(folder, unique, file.get())) return file;
+            openat(folder, candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NewFilePermissions));
+        if (!file) return false;
+        unique = candidate;
+        if (flock(file.get(), LOCK_EX | LOCK_NB) == 0 && names_open_file(folder, unique, file.get())) return true;
+        // One that a sweeping player took before it was locked is gone from its name, and another is made.
         unlinkat(folder, unique.c_str(), 0);  // Only where it still leads to ours, which nobody else then holds.
-    }
-    errno = EEXIST;
+        file.reset();
+        errno = EEXIST;
+        return false;
+    };
+    if (make_under_new_name([&] { return unique_temporary_spelling(name); }, make_locked)) return file;
+    unique.clear();
     return {};
 }
 
@@ -214,15 +209,30 @@ bool clear_temporary_name(int folder, const std::string& name, std::string_view 
         return false;
     }
     if (status.st_uid != geteuid() && S_ISREG(status.st_mode)) {
-        debug("Could not write {}: another user's file stands there", shown);
         errno = EACCES;
         return false;
     }
     if (!is_own_kind(status)) return unlink_unless_folder(folder, name, shown);
+    // Where another user may have renamed one of this user's files to the name, it may be anything of the user's.
+    if (is_shared_folder(folder)) {
+        errno = EACCES;
+        return false;
+    }
     if (remove_if_unlocked(folder, name, std::string(shown))) return true;
     debug("Could not lock {}: another process is writing it", shown);
     errno = EWOULDBLOCK;
     return false;
+}
+
+// What stands at a temporary name and must stay, such as a folder or another user's file, leaves the file to be written
+// under a unique name beside it, which is then renamed over what it replaces like any other. Its path is in `written`.
+Descriptor locked_file_beside(const Location& place, const std::string& path, std::string& written) {
+    std::string unique;
+    Descriptor file = new_locked_file(place.folder, place.name, false, unique);
+    if (!file) return {};
+    written = path.substr(0, path.rfind('/') + 1) + unique;
+    debuginfo("Writing {} as {}: what stands under that name is left", path, written);
+    return file;
 }
 
 // The replacement of open_replacement(), without asking the editor link first.
@@ -329,7 +339,7 @@ File open_replacement(std::string_view name) {
 File open_temporary(const OwnName& temporary) {
     const std::string& path = temporary.path();
     const std::optional<Location> place = own_location_in_folder(path);
-    if (!place || place->name == ".") return {};
+    if (!place) return {};
     // Each further try follows something that another process put under the name meanwhile.
     constexpr int Attempts = 100;
     bool unnamed = true;
@@ -343,13 +353,17 @@ File open_temporary(const OwnName& temporary) {
         const int error = errno;
         if (!unique.empty()) unlinkat(place->folder, unique.c_str(), 0);
         if (error == EEXIST) {
-            if (!clear_temporary_name(place->folder, place->name, path)) return {};
-        } else if (unique.empty()) {
-            unnamed = false;  // The file system cannot give a file without a name one: a unique name is renamed.
-        } else {
+            if (clear_temporary_name(place->folder, place->name, path)) continue;
+            if (errno == EWOULDBLOCK) return {};
+            std::string written;
+            Descriptor beside = locked_file_beside(*place, path, written);
+            return File(written, OpenMode::ReadWrite, beside ? beside.release() : -1, false);
+        }
+        if (!unique.empty()) {
             errno = error;
             return {};
         }
+        unnamed = false;  // The file system cannot give a file without a name one: a unique name is renamed.
     }
     debug("Could not write {}: other processes keep making it", path);
     return {};
@@ -878,8 +892,8 @@ const OwnFolder* held_folder(std::string_view path) {
     return nullptr;
 }
 
-bool is_own_temporary_name(std::string_view name) {
-    return is_unique_temporary_name(name);
+bool is_own_temporary_name(std::string_view name, const std::function<bool(std::string_view file)>& writes) {
+    return is_players_temporary_name(name, [&](std::string_view file) { return file == ProbeName || writes(file); });
 }
 
 bool make_own_folder(const OwnName& folder) {
@@ -919,27 +933,28 @@ bool diriswriteable(std::string_view directory) {
     const Descriptor probe(open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
     if (probe) return true;
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
-    constexpr int Attempts = 100;
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
-        const OwnName named(folder, unique_temporary_spelling("__testwrite"));
-        if (open_own_file(named, OpenMode::New)) {
-            remove_own_file(named);
-            return true;
-        }
-        if (errno != EEXIST) return false;
-    }
-    return false;
+    const auto probe_named = [&](const std::string& name) {
+        const OwnName named(folder, name);
+        if (!open_own_file(named, OpenMode::New)) return false;
+        remove_own_file(named);
+        return true;
+    };
+    return make_under_new_name([] { return unique_temporary_spelling(ProbeName); }, probe_named);
 }
 
 std::vector<std::string> findfiles(std::string_view directory, std::string_view namemask, FileType filetype,
                                    bool findhidden) {
-    const std::string folder = folder_spelling(directory);
     const std::string pattern = mask_pattern(namemask);
-    std::vector<std::string> names = folder_entries(folder);
+    // Listed and looked at through one descriptor of the folder, the held one where it is held.
+    const Location opened = directory.empty() ? Location() : locate_folder(folder_spelling(directory));
+    if (!opened) return {};
+    std::vector<std::string> names = list_open_folder(opened.folder);
     std::erase_if(names, [&](const std::string& name) {
         if (name.starts_with('.') && !findhidden) return true;
+        struct stat status {};
         return fnmatch(pattern.c_str(), anycase(name).c_str(), FNM_NOESCAPE) != 0 ||
-               !has_type(join_path(folder, name), filetype);
+               fstatat(opened.folder, name.c_str(), &status, 0) != 0 ||
+               (filetype == FileType::Folder ? !S_ISDIR(status.st_mode) : !S_ISREG(status.st_mode));
     });
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return equal_ignoring_case(a, b) ? a < b : anycase(a) < anycase(b);

@@ -164,9 +164,10 @@ const OwnFolder* held_folder(std::string_view path);
 // Lets go of every folder that the process holds, and leaves each where it is, and forgets those that make() refused,
 // as a process that has just started holds and knows none.
 void let_go_of_held_folders();
-// Whether the name, without its folder, is one of the player's own temporary names: "NAME.<pid>-<count>.tmp", as a
-// file that is locked before it has its name is first called, or the probe of a folder that can be written.
-bool is_own_temporary_name(std::string_view name);
+// Whether the name, without its folder, is one that the player gives a temporary file of its own in a folder where it
+// writes the files of which `writes` says so (foundation/heldfolders.h): "NAME.tmp" or "NAME.resize.tmp" beside one of
+// them, and the unique names of files locked before they have their names and of the probes of a folder.
+bool is_own_temporary_name(std::string_view name, const std::function<bool(std::string_view file)>& writes);
 
 // Replaces any file called `destination`, but never copies a file onto itself. Nobody may read the copy whom the
 // source does not let read it. The editor link sees a copy as it sees any other write.

@@ -26,7 +26,23 @@ namespace {
 struct HeldFolder {
     std::string path;
     int descriptor = -1;
+    std::string name;       // The last part of the path.
+    struct stat parent {};  // The folder that holds it, as the system found it when it was held or renamed.
 };
+
+HeldFolder held_folder_of(std::string path, int descriptor) {
+    HeldFolder folder{.path = std::move(path), .descriptor = descriptor};
+    folder.name = folder.path.substr(folder.path.rfind('/') + 1);
+    if (fstatat(descriptor, "..", &folder.parent, 0) != 0) folder.parent = {};
+    return folder;
+}
+
+// Whether the folder of this path, found by the system however it is spelt, is the one that holds the held folder.
+bool is_parent_of(std::string_view path, const HeldFolder& folder) {
+    struct stat status {};
+    const std::string parent = path.empty() ? "/" : std::string(path);
+    return folder.parent.st_ino != 0 && stat(parent.c_str(), &status) == 0 && same_inode(status, folder.parent);
+}
 
 // Never destroyed, so that a folder held until the program ends may still let go of it as statics are destroyed.
 struct Registry {
@@ -52,7 +68,23 @@ bool stands_in(int folder, const std::string& name) {
     return fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// The held folder that holds the path, the innermost one, and what lies below it.
+// The held folder of exactly this path, the latest holding of it: by its spelling, or else where the last part is a
+// held folder's name and the rest leads to that folder's parent. Under the registry's lock.
+const HeldFolder* held_at(const std::vector<HeldFolder>& folders, std::string_view key) {
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+        if (folder->path == key) return &*folder;
+    }
+    const std::size_t slash = key.rfind('/');
+    if (slash == std::string_view::npos) return nullptr;
+    const std::string_view name = key.substr(slash + 1);
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+        if (folder->name == name && is_parent_of(key.substr(0, slash), *folder)) return &*folder;
+    }
+    return nullptr;
+}
+
+// The held folder that holds the path, the innermost one, and what lies below it. Only the parts that are named as a
+// held folder are looked up in the system, so a path outside them all costs no more than its spelling.
 std::optional<std::pair<int, std::string>> held_holder(const std::string& key) {
     Registry& list = registry();
     const std::lock_guard lock(list.mutex);
@@ -62,8 +94,13 @@ std::optional<std::pair<int, std::string>> held_holder(const std::string& key) {
             key.size() > folder.path.size() + 1 && key.starts_with(folder.path) && key[folder.path.size()] == '/';
         if (inside && (!best || folder.path.size() >= best->path.size())) best = &folder;  // The latest of one path.
     }
-    if (!best) return std::nullopt;
-    return std::pair(best->descriptor, key.substr(best->path.size() + 1));
+    if (best) return std::pair(best->descriptor, key.substr(best->path.size() + 1));
+    for (std::size_t end = key.rfind('/'); end != std::string::npos && end > 0; end = key.rfind('/', end - 1)) {
+        if (const HeldFolder* folder = held_at(list.folders, std::string_view(key).substr(0, end))) {
+            return std::pair(folder->descriptor, key.substr(end + 1));
+        }
+    }
+    return std::nullopt;
 }
 
 bool anything_held() {
@@ -114,11 +151,20 @@ std::vector<std::string> list_open_folder(int folder) {
     return names;
 }
 
+bool is_own_kind(const struct stat& status) {
+    return S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == geteuid();
+}
+
 bool remove_if_unlocked(int folder, const std::string& name, std::string_view shown) {
     struct stat named {};
-    if (fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)) return false;
+    if (fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !is_own_kind(named)) return false;
     const Descriptor file(openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!file || flock(file.get(), LOCK_EX | LOCK_NB) != 0 || !names_open_file(folder, name, file.get())) return false;
+    struct stat opened {};
+    // Looked at again once it is locked, since its name may have been given to something else meanwhile.
+    if (!file || flock(file.get(), LOCK_EX | LOCK_NB) != 0 || fstat(file.get(), &opened) != 0 || !is_own_kind(opened) ||
+        !names_open_file(folder, name, file.get())) {
+        return false;
+    }
     if (unlinkat(folder, name.c_str(), 0) == 0) return true;
     debug("Could not remove({}): {}", shown, get_sys_err_string());
     return false;
@@ -133,27 +179,92 @@ bool unlink_unless_folder(int folder, const std::string& name, std::string_view 
     return false;
 }
 
+namespace {
+
+constexpr std::string_view TemporaryEnding = ".tmp";
+constexpr std::string_view ResizeEnding = ".resize.tmp";
+
+// NAME.~zyrkante-PPPPPPPP-CCCCCCCC.tmp: the process and a count of this process's names, in lower-case hexadecimal.
+struct UniqueSpelling {
+    static constexpr std::string_view Mark = ".~zyrkante-";
+    static constexpr std::size_t Digits = 8;
+    static constexpr std::size_t Length = Mark.size() + Digits + 1 + Digits + TemporaryEnding.size();
+
+    static std::string spell(std::string_view name, unsigned process, unsigned count) {
+        return fmt::format("{}{}{:08x}-{:08x}{}", name, Mark, process, count, TemporaryEnding);
+    }
+    // The NAME of a unique name, or nothing for any other name.
+    static std::optional<std::string_view> stem(std::string_view name) {
+        const auto hexadecimal = [](std::string_view text) {
+            return std::ranges::all_of(text, [](char c) { return is_digit(c) || (c >= 'a' && c <= 'f'); });
+        };
+        if (name.size() <= Length || !name.ends_with(TemporaryEnding)) return std::nullopt;
+        const std::string_view tail = name.substr(name.size() - Length);
+        const std::string_view numbers = tail.substr(Mark.size(), Digits + 1 + Digits);
+        if (!tail.starts_with(Mark) || numbers[Digits] != '-' || !hexadecimal(numbers.substr(0, Digits)) ||
+            !hexadecimal(numbers.substr(Digits + 1))) {
+            return std::nullopt;
+        }
+        return name.substr(0, name.size() - Length);
+    }
+};
+
+// NAME.<process>-<count>.tmp in decimal, as earlier versions spelt a unique name; or nothing.
+std::optional<std::string_view> earlier_unique_stem(std::string_view name) {
+    if (!name.ends_with(TemporaryEnding)) return std::nullopt;
+    name.remove_suffix(TemporaryEnding.size());
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+    const std::string_view numbers = name.substr(dot + 1);
+    const std::size_t dash = numbers.find('-');
+    if (dash == std::string_view::npos || !all_digits(numbers.substr(0, dash)) ||
+        !all_digits(numbers.substr(dash + 1))) {
+        return std::nullopt;
+    }
+    return name.substr(0, dot);
+}
+
+std::optional<std::string_view> stem_before(std::string_view name, std::string_view ending) {
+    if (name.size() <= ending.size() || !name.ends_with(ending)) return std::nullopt;
+    return name.substr(0, name.size() - ending.size());
+}
+
+}  // namespace
+
 std::string temporary_spelling(std::string_view name) {
-    return fmt::format("{}.tmp", name);
+    return fmt::format("{}{}", name, TemporaryEnding);
+}
+
+std::string resize_spelling(std::string_view name) {
+    return fmt::format("{}{}", name, ResizeEnding);
 }
 
 std::string unique_temporary_spelling(std::string_view name) {
     static std::atomic<unsigned> count = 0;
-    return fmt::format("{}.{}-{}.tmp", name, getpid(), ++count);
+    return UniqueSpelling::spell(name, static_cast<unsigned>(getpid()), ++count);
 }
 
 bool is_unique_temporary_name(std::string_view name) {
-    // NAME.<pid>-<count>.tmp
-    if (!name.ends_with(".tmp")) return false;
-    name.remove_suffix(4);
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return false;
-    const std::string_view number = name.substr(dot + 1);
-    const std::size_t dash = number.find('-');
-    const auto digits = [](std::string_view text) {
-        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    return dash != std::string_view::npos && digits(number.substr(0, dash)) && digits(number.substr(dash + 1));
+    return UniqueSpelling::stem(name).has_value();
+}
+
+bool is_players_temporary_name(std::string_view name, const std::function<bool(std::string_view file)>& writes) {
+    if (is_unique_temporary_name(name)) return true;
+    for (const std::optional<std::string_view> stem :
+         {stem_before(name, TemporaryEnding), stem_before(name, ResizeEnding), earlier_unique_stem(name)}) {
+        if (stem && writes(*stem)) return true;
+    }
+    return false;
+}
+
+bool make_under_new_name(const std::function<std::string()>& next_name,
+                         const std::function<bool(const std::string& name)>& make, int attempts) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (make(next_name())) return true;
+        if (errno != EEXIST) return false;
+    }
+    errno = EEXIST;
+    return false;
 }
 
 Location locate(std::string_view path, Spelling spelling) {
@@ -196,16 +307,35 @@ Location locate(std::string_view path, Spelling spelling) {
 }
 
 Location locate_in_folder(std::string_view path) {
-    Location location = locate(path);
-    if (!location || location.folder != AT_FDCWD) return location;
+    const auto refused = [](int error) {
+        errno = error;
+        return Location{.error = error};
+    };
     const std::string bare = rtrim(path, "/");
     const std::size_t slash = bare.rfind('/');
-    if (slash == std::string::npos) return location;
-    const std::string holder = bare.substr(0, slash + 1);
-    Descriptor folder(open(holder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder) return Location{.error = errno};
-    location.name = bare.substr(slash + 1);
+    const std::string name = bare.substr(slash + 1);
+    if (!is_entry_name(name)) return refused(EINVAL);
+    Location location = locate(bare);
+    if (!location) return refused(location.error);
+    if (location.folder != AT_FDCWD || slash == std::string::npos) return location;
+    Descriptor folder(open(bare.substr(0, slash + 1).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder) return refused(errno);
+    location.name = name;
     location.opened = std::move(folder);
+    location.folder = location.opened.get();
+    return location;
+}
+
+Location locate_folder(std::string_view path) {
+    const int held = held_folders::find(path);
+    if (held >= 0) return Location{.folder = held, .name = "."};
+    const Location place = locate(path);
+    if (!place) return Location{.error = place.error};
+    // Inside a held folder no link is followed; a folder elsewhere, such as a game's, may be a link of the user's.
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (place.folder == AT_FDCWD ? 0 : O_NOFOLLOW);
+    Descriptor opened(openat(place.folder, place.name.c_str(), flags));
+    if (!opened) return Location{.error = errno};
+    Location location{.opened = std::move(opened), .name = "."};
     location.folder = location.opened.get();
     return location;
 }
@@ -217,26 +347,22 @@ bool is_in_held_folder(std::string_view path) {
 namespace held_folders {
 
 std::string key(std::string_view path) {
-    std::string key = absolute_path(normalize_path(path));
+    const std::string absolute = absolute_path(path);
     std::string tidy;
-    tidy.reserve(key.size());
-    for (std::size_t index = 0; index < key.size(); ++index) {
-        if (key[index] == '/' && !tidy.empty() && tidy.back() == '/') continue;
-        if (key.compare(index, 2, "./") == 0 && !tidy.empty() && tidy.back() == '/') {
-            ++index;
-            continue;
-        }
-        tidy += key[index];
+    tidy.reserve(absolute.size());
+    for (std::size_t start = 0; start < absolute.size();) {
+        const std::size_t end = std::min(absolute.find('/', start), absolute.size());
+        const std::string_view part = std::string_view(absolute).substr(start, end - start);
+        if (!part.empty() && part != ".") tidy.append("/").append(part);
+        start = end + 1;
     }
-    while (tidy.size() > 1 && tidy.back() == '/') tidy.pop_back();
-    if (tidy.ends_with("/.")) tidy.resize(tidy.size() - 2);
-    return tidy;
+    return tidy.empty() ? "/" : tidy;
 }
 
 void add(std::string_view path, int descriptor) {
     Registry& list = registry();
     const std::lock_guard lock(list.mutex);
-    list.folders.push_back({key(path), descriptor});
+    list.folders.push_back(held_folder_of(key(path), descriptor));
 }
 
 void rename(int descriptor, std::string_view path) {
@@ -244,7 +370,7 @@ void rename(int descriptor, std::string_view path) {
     const std::lock_guard lock(list.mutex);
     const std::string name = key(path);
     for (HeldFolder& folder : list.folders) {
-        if (folder.descriptor == descriptor) folder.path = name;
+        if (folder.descriptor == descriptor) folder = held_folder_of(name, descriptor);
     }
 }
 
@@ -257,10 +383,8 @@ void remove(int descriptor) {
 int find(std::string_view path) {
     Registry& list = registry();
     const std::lock_guard lock(list.mutex);
-    const std::string name = key(path);
-    const auto found = std::find_if(list.folders.rbegin(), list.folders.rend(),
-                                    [&](const HeldFolder& folder) { return folder.path == name; });
-    return found == list.folders.rend() ? -1 : found->descriptor;
+    const HeldFolder* found = held_at(list.folders, key(path));
+    return found ? found->descriptor : -1;
 }
 
 }  // namespace held_folders

@@ -116,10 +116,6 @@ std::optional<std::string> make_private_folder_in(const Base& base) {
     return std::nullopt;
 }
 
-bool all_digits(std::string_view text) {
-    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // Only a name that temporary_folder_name() could have given, so that nobody else's folder is taken for one.
 bool is_temporary_folder_name(std::string_view name) {
     constexpr std::size_t TimeDigits = 14;

@@ -13,6 +13,7 @@
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/heldfolders.h"
+#include "foundation/ownership.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
 
@@ -28,39 +29,6 @@ std::vector<std::string> entries_of(int folder) {
     std::vector<std::string> names = list_open_folder(folder);
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// The folder that holds the last part of a path, and that last part: through the descriptor of a held folder where
-// the path lies inside one, else opened as it is named. Nothing for a path that ends in "/", "." or "..", which has no
-// last part of its own.
-struct Place {
-    Descriptor opened;
-    int folder = -1;
-    std::string name;
-};
-
-std::optional<Place> place_of(std::string_view path) {
-    const std::string bare = rtrim(path, "/");
-    const std::size_t slash = bare.rfind('/');
-    std::string name = bare.substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") {
-        errno = EINVAL;
-        return std::nullopt;
-    }
-    if (is_in_held_folder(bare)) {
-        Location location = locate(bare);
-        if (!location) {
-            errno = location.error;
-            return std::nullopt;
-        }
-        const int folder = location.folder;
-        return Place{std::move(location.opened), folder, std::move(location.name)};
-    }
-    const std::string holder = slash == std::string::npos ? "." : bare.substr(0, slash + 1);
-    Descriptor folder(open(holder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder) return std::nullopt;
-    const int descriptor = folder.get();
-    return Place{std::move(folder), descriptor, std::move(name)};
 }
 
 // How much of a folder goes: all that it holds, or all but its subfolders.
@@ -129,12 +97,19 @@ struct Opened {
 Opened open_folder(std::string_view folder) {
     const int held = held_folders::find(folder);
     if (held >= 0) return {Descriptor(), held};
-    const std::optional<Place> place = place_of(folder);
+    const Location place = locate_in_folder(folder);
     if (!place) return {};
-    Descriptor opened(openat(place->folder, place->name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor opened(openat(place.folder, place.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (opened && is_refused_folder(opened.get(), folder)) return {};
     const int descriptor = opened.get();
     return {std::move(opened), descriptor};
+}
+
+// Another user may rename anything in a shared folder to a name that is swept, so nothing is swept there.
+bool may_sweep(int folder, std::string_view path) {
+    if (!is_shared_folder(folder)) return true;
+    debuginfo("Swept nothing in {}: another user controls what stands in it", path);
+    return false;
 }
 
 }  // namespace
@@ -146,26 +121,26 @@ void remove_tree_at(int folder, const std::string& name, const std::string& show
 bool remove_through(int descriptor, const std::string& path, bool whole_tree) {
     const bool emptied = remove_contents(descriptor, rtrim(path, "/"), whole_tree ? Reach::Tree : Reach::Files, 0);
     if (!emptied) return false;
-    const std::optional<Place> place = place_of(path);
+    const Location place = locate_in_folder(path);
     if (!place) {
         debug("Could not rmdir({}): {}", path, get_sys_err_string());
         return false;
     }
-    return remove_name_of(place->folder, place->name, descriptor, path);
+    return remove_name_of(place.folder, place.name, descriptor, path);
 }
 
 bool killdir(const OwnName& directory) {
     const std::string& path = directory.path();
     if (path.empty()) return true;
     if (const std::optional<bool> removed = remove_held_folder(path, false)) return *removed;
-    const std::optional<Place> place = place_of(path);
+    const Location place = locate_in_folder(path);
     if (!place) {
         if (errno == ENOENT) return true;
         debug("Could not rmdir({}): {}", path, get_sys_err_string());
         return false;
     }
-    if (unlinkat(place->folder, place->name.c_str(), 0) == 0) return true;  // A link or a file in the folder's place.
-    if (errno == EISDIR) return remove_folder(place->folder, place->name, path, Reach::Files, 0);
+    if (unlinkat(place.folder, place.name.c_str(), 0) == 0) return true;  // A link or a file in the folder's place.
+    if (errno == EISDIR) return remove_folder(place.folder, place.name, path, Reach::Files, 0);
     if (errno == ENOENT) return true;
     debug("Could not rmdir({}): {}", path, get_sys_err_string());
     return false;
@@ -175,15 +150,15 @@ bool remove_tree(const OwnName& folder) {
     const std::string& path = folder.path();
     if (path.empty()) return true;
     if (const std::optional<bool> removed = remove_held_folder(path, true)) return *removed;
-    const std::optional<Place> place = place_of(path);
+    const Location place = locate_in_folder(path);
     if (!place) return errno == ENOENT;
-    return remove_entry(place->folder, place->name, path, 0);
+    return remove_entry(place.folder, place.name, path, 0);
 }
 
 void remove_files(std::string_view folder, const NameTest& doomed) {
     const std::string path(folder);
     const Opened opened = open_folder(folder);
-    if (opened.folder < 0) return;
+    if (opened.folder < 0 || !may_sweep(opened.folder, path)) return;
     for (const std::string& name : entries_of(opened.folder)) {
         if (doomed(name)) unlink_unless_folder(opened.folder, name, join_path(path, name));
     }
@@ -191,15 +166,12 @@ void remove_files(std::string_view folder, const NameTest& doomed) {
 
 std::vector<std::string> remove_abandoned_files(std::string_view folder, const NameTest& doomed) {
     const std::string path(folder);
-    const int held = held_folders::find(folder);
     // A game's folder played in place may be a link of the user's; what goes in it is only ever a locked file.
-    const Descriptor opened(
-        held >= 0 ? -1 : open(existing_spelling(rtrim(path, "/")).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const int descriptor = held >= 0 ? held : opened.get();
+    const Location opened = locate_folder(existing_spelling(rtrim(path, "/")));
     std::vector<std::string> removed;
-    if (descriptor < 0) return removed;
-    for (const std::string& name : entries_of(descriptor)) {
-        if (doomed(name) && remove_if_unlocked(descriptor, name, join_path(path, name))) removed.push_back(name);
+    if (!opened || !may_sweep(opened.folder, path)) return removed;
+    for (const std::string& name : entries_of(opened.folder)) {
+        if (doomed(name) && remove_if_unlocked(opened.folder, name, join_path(path, name))) removed.push_back(name);
     }
     return removed;
 }

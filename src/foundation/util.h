@@ -82,6 +82,13 @@ bool equal_ignoring_case(std::string_view first, std::string_view second);
 constexpr bool is_digit(char character) {
     return character >= '0' && character <= '9';
 }
+// Whether the text is one or more of the digits 0 to 9, and nothing else.
+constexpr bool all_digits(std::string_view text) {
+    for (const char character : text) {
+        if (!is_digit(character)) return false;
+    }
+    return !text.empty();
+}
 
 // Without the leading, the trailing, or both runs of `characters`.
 std::string ltrim(std::string_view text, std::string_view characters = " ");

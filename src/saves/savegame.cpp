@@ -57,10 +57,12 @@ bool game_is_in_old_file(int slot) {
 
 // A player that died while it saved left its unfinished file beside the slot, under the slot's name with ".tmp" added,
 // or under a unique temporary name where the file system makes no unnamed files; one that is saving holds it locked.
+// The slots' files, "0.rsav" to "32.rsav", are all that the player writes here.
 void remove_abandoned_saves() {
-    const auto unfinished = [](std::string_view name) {
-        return name.ends_with(".rsav.tmp") || (is_own_temporary_name(name) && name.find(".rsav.") != name.npos);
+    const auto is_slot_file = [](std::string_view name) {
+        return name.ends_with(".rsav") && all_digits(name.substr(0, name.size() - std::string_view(".rsav").size()));
     };
+    const auto unfinished = [&](std::string_view name) { return is_own_temporary_name(name, is_slot_file); };
     for (const std::string& name : remove_abandoned_files(savedir, unfinished)) {
         debuginfo("Removed {}, an unfinished save", name);
     }

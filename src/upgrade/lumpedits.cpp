@@ -5,6 +5,7 @@
 #include "foundation/errors.h"
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
+#include "foundation/heldfolders.h"
 #include "foundation/paths.h"
 #include "gamedata/shops.h"
 #include "gamedata/wordbuffer.h"
@@ -32,7 +33,7 @@ bool copy_padded(File& from, File& to, int size, int padded_size) {
 }  // namespace
 
 void rewrite_lump(const std::string& lumpf, const std::function<bool(File& old_lump, File& new_lump)>& convert) {
-    const OwnName replacement(lumpf + ".resize.tmp");
+    const OwnName replacement(resize_spelling(lumpf));
     File old_lump = open_file(lumpf);
     File new_lump = open_own_file(replacement, OpenMode::Write);
     // A lump may be a link to a private file, whose bytes its new version must show nobody else.

@@ -107,19 +107,38 @@ bool is_temporary(const std::string& name) {
     return name.ends_with(".tmp");
 }
 
-// In a game's folder only what the player itself leaves there goes: the replacement of a lump, a lump's name with
-// ".tmp" or ".resize.tmp" added, and the unique temporary names that it gives probes and files not yet named. A user's
-// notes.tmp is not the player's.
+// The lumps of fixed name that the upgrade, the editor link and the slice editor write in a game's folder. Every other
+// lump that the player writes there begins with the archinym, as "lantern.gen" does, or is a map's from map 100 on.
+constexpr std::string_view FixedLumps[] = {
+    "archinym.lmp", "attack.bin",  "binsize.bin", "browse.txt",      "fixbits.bin",  "menuitem.bin", "menus.bin",
+    "palettes.bin", "plotscr.lst", "sfxdata.bin", "slicelookup.txt", "songdata.bin", "uicolors.bin"};
+
+// Whether the name, in any case, is one of the game's lumps that the player may write: the archinym and one extension
+// ("lantern.t07", not "lantern.gen.bak"), a map's "100.t", a slice collection, or a lump of fixed name.
+bool is_written_lump(std::string_view name, std::string_view archinym) {
+    const std::string lower = to_lower(name);
+    const std::size_t dot = lower.find('.');
+    if (dot == std::string::npos || dot + 1 == lower.size() || lower.find('.', dot + 1) != std::string::npos) {
+        return false;
+    }
+    const std::string_view stem = std::string_view(lower).substr(0, dot);
+    const std::string_view extension = std::string_view(lower).substr(dot + 1);
+    return stem == archinym || (all_digits(stem) && extension.size() == 1) ||
+           (stem.starts_with("slicetree_") && extension == "reld") || std::ranges::count(FixedLumps, lower) > 0;
+}
+
+// In a game's folder only what the player itself leaves there goes: the replacement of one of the game's lumps, its
+// name with ".tmp" or ".resize.tmp" added, and the unique temporary names that it gives probes and files not yet named.
+// A user's notes.tmp, readme.txt.tmp or report.2024-06.tmp is not the player's.
 NameTest is_players_leftover_in(const std::string& folder) {
     std::vector<std::string> lumps = folder_entries(folder);
+    const std::string archinym = readarchinym(folder, folder);
+    std::erase_if(lumps, [&](const std::string& name) { return !is_written_lump(name, archinym); });
     std::ranges::sort(lumps);
     return [lumps = std::move(lumps)](std::string_view name) {
-        const auto replaces_lump = [&](std::string_view suffix) {
-            return name.ends_with(suffix) && name.size() > suffix.size() &&
-                   std::ranges::binary_search(lumps, name.substr(0, name.size() - suffix.size()));
-        };
-        return !name.starts_with('.') &&
-               (replaces_lump(".resize.tmp") || replaces_lump(".tmp") || is_own_temporary_name(name));
+        return !name.starts_with('.') && is_own_temporary_name(name, [&](std::string_view file) {
+            return std::ranges::binary_search(lumps, file);
+        });
     };
 }
 

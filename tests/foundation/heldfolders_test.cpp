@@ -1,3 +1,5 @@
+#include "foundation/heldfolders.h"
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fmt/core.h>
@@ -10,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "foundation/file.h"
@@ -274,7 +277,11 @@ TEST(OwnNames, AnotherUsersFileOrFolderIsNeverThePlayersOwn) {
     take_log();
     EXPECT_FALSE(open_own_file(OwnName("shared/g_debug.txt"), OpenMode::Append));
     EXPECT_THAT(take_log(), HasSubstr("it belongs to another user"));
-    EXPECT_FALSE(open_temporary(OwnName("shared/save.tmp")));
+    // Their file stays, and what is written goes beside it, under a name of its own.
+    File beside = open_temporary(OwnName("shared/save.tmp"));
+    EXPECT_TRUE(beside);
+    EXPECT_NE(beside.name(), "shared/save.tmp");
+    discard_replacement(beside);
     EXPECT_FALSE(is_own_folder(OwnName("shared/playing.tmp")));
     EXPECT_FALSE(OwnFolder::open_existing(OwnName("shared/playing.tmp")));
     // Nor is it a leftover of the player's, to be removed where a folder of its own is made.
@@ -361,6 +368,97 @@ TEST(FullFolders, AnUnlumpingThatFindsNoRoomSaysSo) {
     full_folder.clear();
     EXPECT_THAT(take_log(), HasSubstr("no space left in out"));
     EXPECT_THAT(folder_entries("out"), IsEmpty());
+}
+
+// The player's unique temporary names are spelt as no person names a file, so that a sweep that takes them takes
+// nothing else; the other temporary names count only beside a file that the player writes there.
+TEST(TemporaryNames, OnlyThePlayersOwnSpellingsAreItsLeftovers) {
+    const auto writes_lump = [](std::string_view file) { return file == "lantern.gen"; };
+    EXPECT_TRUE(is_unique_temporary_name(unique_temporary_spelling("photo.jpg")));
+    EXPECT_NE(unique_temporary_spelling("a"), unique_temporary_spelling("a"));
+    struct Case {
+        std::string_view name;
+        bool players;
+    };
+    const Case cases[] = {
+        {"lantern.gen.tmp", true},
+        {"lantern.gen.resize.tmp", true},
+        {"lantern.gen.4711-2.tmp", true},  // As earlier versions spelt a unique name.
+        {"lantern.gen.~zyrkante-0000abcd-00000001.tmp", true},
+        {"notes.~zyrkante-00001267-0000002a.tmp", true},
+        {"report.2024-06.tmp", false},
+        {"backup.1-2.tmp", false},
+        {"draft.20240101-1.tmp", false},
+        {"x.0-0.tmp", false},
+        {"readme.txt.tmp", false},
+        {"notes.tmp", false},
+        {"lantern.gen.bak.tmp", false},
+        {"photo.jpg.tmp", false},
+        {"LANTERN.GEN.TMP", false},
+        {".tmp", false},
+        {"lantern.gen.~zyrkante-0000ABCD-00000001.tmp", false},
+        {"lantern.gen.~zyrkante-abcd-1.tmp", false},
+        {"lantern.gen.~zyrkante-0000abcd-00000001.tmp.bak", false},
+    };
+    for (const Case& each : cases)
+        EXPECT_EQ(is_players_temporary_name(each.name, writes_lump), each.players) << each.name;
+}
+
+// Puts a file where somebody else would, by its path and past the player's own rules.
+void plant(const fs::path& path, std::string_view bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << bytes;
+}
+
+// A backslash is a byte of a name like any other, and no folder separator.
+TEST(HeldFolderSpellings, ABackslashLeadsIntoNoHeldFolder) {
+    plant("game/upgrading.tmp\\notes.txt", "the user's notes");
+    const OwnFolder copy = OwnFolder::make(OwnName("game/upgrading.tmp"));
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(is_in_held_folder("game/upgrading.tmp\\notes.txt"));
+    EXPECT_EQ(read_file("game/upgrading.tmp\\notes.txt"), "the user's notes");
+    EXPECT_THAT(findfiles("game"), ElementsAre("upgrading.tmp\\notes.txt"));
+}
+
+// However a path into a held folder is spelt, it leads to the folder that was made, not to what stands under its name.
+TEST(HeldFolderSpellings, AHeldFolderIsFoundWhateverThePathThroughItsParent) {
+    fs::create_directories("real/sub");
+    fs::create_directory_symlink("real", "link");
+    OwnFolder held = OwnFolder::make(OwnName("real/held"));
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(write_file("real/held/mine", "made here"));
+    fs::rename("real/held", "real/aside");
+    plant("real/held/mine", "somebody else's");
+
+    const std::vector<std::string> spellings = {"real//held/mine",       "real/./held/mine",
+                                                "real/sub/../held/mine", "link/held/mine",
+                                                "./link/./held//mine",   absolute_path("link/held/mine")};
+    for (const std::string& spelling : spellings) {
+        EXPECT_TRUE(is_in_held_folder(spelling)) << spelling;
+        EXPECT_EQ(read_file(spelling), "made here") << spelling;
+    }
+    EXPECT_EQ(read_file("real/held/mine"), "made here");
+    EXPECT_EQ(contents_of("real/aside/mine"), "made here");
+}
+
+// A held folder and a folder inside one are listed through the held descriptor, so what took the name is never listed.
+TEST(HeldFolderSpellings, AHeldFolderIsListedThroughItsDescriptor) {
+    fs::create_directory("game");
+    const OwnFolder held = OwnFolder::make(OwnName("game/playing.tmp"));
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(write_file("game/playing.tmp/Mine.gen", "made here"));
+    ASSERT_TRUE(held.make_folder("inner"));
+    ASSERT_TRUE(write_file("game/playing.tmp/inner/Deep.gen", "made here"));
+    fs::rename("game/playing.tmp", "game/aside");
+    plant("game/playing.tmp/other.gen", "somebody else's");
+    plant("game/playing.tmp/inner/elsewhere.gen", "somebody else's");
+
+    EXPECT_THAT(folder_entries("game/playing.tmp"), testing::UnorderedElementsAre("Mine.gen", "inner"));
+    EXPECT_THAT(findfiles("game/playing.tmp"), ElementsAre("Mine.gen"));
+    EXPECT_THAT(findfiles("game/playing.tmp/", "", FileType::Folder), ElementsAre("inner"));
+    EXPECT_THAT(findfiles("game/playing.tmp/inner"), ElementsAre("Deep.gen"));
+    EXPECT_EQ(existing_spelling("game/playing.tmp/mine.gen"), "game/playing.tmp/Mine.gen");
+    EXPECT_EQ(existing_spelling("game/playing.tmp/inner/deep.gen"), "game/playing.tmp/inner/Deep.gen");
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdarg>
 #include <filesystem>
 
 #include "foundation/file.h"
+#include "foundation/heldfolders.h"
 #include "foundation/paths.h"
 #include "support/testfiles.h"
 
@@ -154,6 +157,51 @@ TEST(Removal, ALinkSwappedInForAFolderIsRemovedNotFollowed) {
         }
         EXPECT_EQ(files_below("outside"), Witness);
     }
+}
+
+bool ends_in_tmp(std::string_view name) {
+    return name.ends_with(".tmp");
+}
+
+// What another process may be writing, or what is not the player's to take, is left by the sweep of a folder in which
+// others may write: only a regular file of this user's, with one name, that nobody holds locked, goes.
+TEST(Sweeps, TakeOnlyTheUsersOwnUnlockedFilesWithOneName) {
+    make_witness();
+    make_file("d/left.tmp", "a dead player's");
+    make_file("d/locked.tmp", "being written");
+    make_file("d/folder.tmp/inside");
+    make_file("d/kept");
+    fs::create_hard_link("d/kept", "d/linked.tmp");
+    fs::create_symlink(absolute_path("outside/kept"), "d/link.tmp");
+    ASSERT_EQ(mkfifo("d/pipe.tmp", 0600), 0);
+    if (geteuid() == 0) {
+        make_file("d/foreign.tmp", "another user's");
+        ASSERT_EQ(chown("d/foreign.tmp", 65534, 65534), 0);
+    }
+    const Descriptor writer(open("d/locked.tmp", O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(flock(writer.get(), LOCK_EX), 0);
+
+    EXPECT_THAT(remove_abandoned_files("d", ends_in_tmp), ElementsAre("left.tmp"));
+    for (const char* stays : {"d/locked.tmp", "d/folder.tmp/inside", "d/linked.tmp", "d/link.tmp", "d/pipe.tmp"}) {
+        EXPECT_TRUE(exists(stays)) << stays;
+    }
+    EXPECT_TRUE(geteuid() != 0 || exists("d/foreign.tmp"));
+    EXPECT_EQ(files_below("outside"), Witness);
+}
+
+// Where another user may rename the user's files to a name that is swept, nothing is swept at all.
+TEST(Sweeps, NothingGoesInAFolderThatOthersMayWriteWithoutTheStickyBit) {
+    make_file("shared/notes.txt.tmp", "renamed by another user");
+    make_file("shared/1.rsav.tmp", "renamed by another user");
+    fs::permissions("shared", fs::perms::all);
+    EXPECT_THAT(remove_abandoned_files("shared", ends_in_tmp), testing::IsEmpty());
+    remove_files("shared", ends_in_tmp);
+    EXPECT_TRUE(exists("shared/notes.txt.tmp"));
+    EXPECT_TRUE(exists("shared/1.rsav.tmp"));
+
+    fs::permissions("shared", fs::perms::all | fs::perms::sticky_bit);  // Then only the owner may take a name away.
+    EXPECT_THAT(remove_abandoned_files("shared", ends_in_tmp),
+                testing::UnorderedElementsAre("notes.txt.tmp", "1.rsav.tmp"));
 }
 
 }  // namespace

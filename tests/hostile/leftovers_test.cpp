@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <filesystem>
 
 #include "foundation/fileutil.h"
 #include "gamekit/gamebuilder.h"
@@ -14,6 +15,7 @@
 namespace zyr {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::IsEmpty;
 
 constexpr int LongerThanAnyTest = 100000;  // Ticks of 55 ms.
@@ -60,28 +62,62 @@ TEST(HostileLeftovers, AStartRemovesAKilledPlayersFolderAndLeavesARunningOnesAlo
     EXPECT_EQ(temporary_leftovers(), its_folder);
 }
 
+// Of the saves folder's names, only those that the player gives an unfinished save go.
 TEST(HostileLeftovers, AnUnfinishedSaveIsRemovedAtTheNextStart) {
     const std::string game = GameBuilder().write_archive("quest.rpg");
-    make_file("quest.saves/0.rsav.tmp", "half a save");
-    make_file("quest.saves/1.rsav.4711-3.tmp", "half a save not yet named");  // Where there are no unnamed files.
+    const std::vector<std::string> players = {"0.rsav.tmp", "1.rsav.4711-3.tmp",
+                                              "2.rsav.tmp.~zyrkante-00001267-00000001.tmp"};
+    const std::vector<std::string> users = {"notes.tmp", "backup.1-2.tmp", "x.rsav.1-2.tmp", "1.rsav.bak.tmp",
+                                            "old.rsav.tmp"};
+    for (const std::string& name : players) make_file("quest.saves/" + name, "half a save");
+    for (const std::string& name : users) make_file("quest.saves/" + name, "a user's own");
     KeyRecording().idle(3).quit().write("quick");
     EXPECT_EQ(run_program({"-replayinput", "quick", game}).exit_code, 0);
-    EXPECT_THAT(folder_entries("quest.saves"), IsEmpty());
+    EXPECT_THAT(folder_entries("quest.saves"), testing::UnorderedElementsAreArray(users));
 }
 
-// The player's own leftovers in a game that is played in place go when it ends, and nothing else that is called so.
+// The player's own leftovers in a game that is played in place go when it ends, and nothing else, whatever it is
+// called: an author keeps all sorts of files beside the lumps.
 TEST(HostileLeftovers, AGamePlayedInPlaceLosesOnlyThePlayersOwnTemporaryFiles) {
-    const std::string game = GameBuilder().write_folder("quest.rpgdir");
-    const std::vector<std::string> players = {"archinym.lmp.tmp", "archinym.lmp.resize.tmp", "__testwrite.4711-1.tmp",
+    const std::string game = GameBuilder().archinym("lantern").write_folder("quest.rpgdir");
+    make_file(game + "/readme.txt", "a user's own");
+    const std::vector<std::string> players = {"archinym.lmp.tmp",
+                                              "archinym.lmp.resize.tmp",
+                                              "lantern.gen.tmp",
+                                              "LANTERN.GEN.tmp",
+                                              "lantern.gen.resize.tmp",
+                                              "lantern.gen.~zyrkante-00001267-00000002.tmp",
+                                              "__testwrite.~zyrkante-00001267-00000001.tmp",
+                                              "__testwrite.4711-1.tmp",
                                               "archinym.lmp.4711-2.tmp"};
-    const std::vector<std::string> users = {"notes.tmp",         "NOTES.TMP",      "archinym.tmp",       "lmp.tmp",
-                                            "__testwrite_x.tmp", "notes.4711.tmp", "archinym.lmp.resize"};
+    const std::vector<std::string> users = {"report.2024-06.tmp",
+                                            "backup.1-2.tmp",
+                                            "draft.20240101-1.tmp",
+                                            "x.0-0.tmp",
+                                            "readme.txt.tmp",
+                                            "notes.tmp",
+                                            "lantern.gen.bak.tmp",
+                                            "photo.jpg.tmp",
+                                            "NOTES.TMP",
+                                            "archinym.tmp",
+                                            "lmp.tmp",
+                                            "__testwrite_x.tmp",
+                                            "notes.4711.tmp",
+                                            "archinym.lmp.resize",
+                                            "readme.txt.1-1.tmp",
+                                            "IMG_0001.JPG.tmp",
+                                            "budget.2023-2024.tmp",
+                                            "lantern.tmp",
+                                            "~$notes.docx.tmp",
+                                            "lantern.gen.2.tmp"};
     for (const std::string& name : players) make_file(game + "/" + name, "left by a player that died");
     for (const std::string& name : users) make_file(game + "/" + name, "a user's own");
+    if (!fs::exists(game + "/LANTERN.GEN")) fs::copy_file(game + "/lantern.gen", game + "/LANTERN.GEN");
     KeyRecording().idle(3).quit().write("quick");
     EXPECT_EQ(run_program({"-replayinput", "quick", game}).exit_code, 0);
-    for (const std::string& name : players) EXPECT_FALSE(isfile(game + "/" + name)) << name;
+    for (const std::string& name : players) EXPECT_FALSE(fs::exists(game + "/" + name)) << name;
     for (const std::string& name : users) EXPECT_EQ(contents_of(game + "/" + name), "a user's own") << name;
+    EXPECT_EQ(contents_of(game + "/readme.txt"), "a user's own");
 }
 
 }  // namespace

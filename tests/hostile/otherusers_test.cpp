@@ -351,5 +351,50 @@ TEST(HostileOtherUsers, TheirLockOnAGameFolderKeepsNoGameFromPlaying) {
     }
 }
 
+// Renames as another user would, and waits until that is done.
+void rename_as_other_user(const std::vector<std::pair<fs::path, fs::path>>& renames) {
+    const pid_t renamer = fork();
+    if (renamer == 0) {
+        if (setgid(Other) != 0 || setuid(Other) != 0) _exit(EXIT_FAILURE);
+        for (const auto& [from, to] : renames) {
+            if (rename(from.c_str(), to.c_str()) != 0) _exit(EXIT_FAILURE);
+        }
+        _exit(EXIT_SUCCESS);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(renamer, &status, 0), renamer);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS);
+}
+
+// In a game folder and a saves folder that anybody may write without the sticky bit, another user renames the player's
+// own files to the names of its leftovers. Nothing there is swept, so nothing of the player's is lost.
+TEST(HostileOtherUsers, InASharedFolderTheirRenamesToLeftoverNamesLoseNothing) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may play one user among another's files";
+    open_test_folder_to_users();
+    const fs::path here = fs::absolute("shared game");
+    fs::create_directory(here);
+    const fs::path game = GameBuilder().archinym("lantern").write_folder((here / "quest.rpgdir").native());
+    const fs::path saves = here / "quest.saves";
+    make_file((game / "notes.txt").native(), "the player's notes");
+    make_file((game / "archinym.bak").native(), "the player's backup");
+    make_file((saves / "1.rsav").native(), "the player's earlier save");
+    for (const auto& entry : fs::recursive_directory_iterator(here)) belongs_to(entry.path(), Player);
+    belongs_to(here, Player);
+    for (const fs::path& folder : {here, game, saves})
+        fs::permissions(folder, fs::perms::all);  // Without the sticky bit.
+    const std::vector<std::pair<fs::path, fs::path>> renames = {
+        {game / "notes.txt", game / "lantern.gen.tmp"},
+        {game / "archinym.bak", game / "archinym.lmp.resize.tmp"},
+        {saves / "1.rsav", saves / "1.rsav.tmp"}};
+    rename_as_other_user(renames);
+
+    const ProgramRun run =
+        autotest(KeyRecording().idle(3).quit(), {game.native()}, as_player(players_temporary_folder(here / "tmp")));
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(contents_of((game / "lantern.gen.tmp").native()), "the player's notes");
+    EXPECT_EQ(contents_of((game / "archinym.lmp.resize.tmp").native()), "the player's backup");
+    EXPECT_EQ(contents_of((saves / "1.rsav.tmp").native()), "the player's earlier save");
+}
+
 }  // namespace
 }  // namespace zyr

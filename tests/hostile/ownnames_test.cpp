@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "foundation/paths.h"
 #include "foundation/util.h"
@@ -142,9 +143,8 @@ TEST(HostileOwnNames, NoneIsFoundUnderAnotherSpellingNorFollowedThroughALink) {
             EXPECT_EQ(run.exit_code, 0) << story << "\n" << run.output;
             EXPECT_TRUE(is_plain_file(here / (exact ? "quest0001.bmp" : "quest0000.bmp"))) << story;
             EXPECT_TRUE(is_plain_file(here / (exact ? "checkpoint00001.bmp" : "checkpoint00000.bmp"))) << story;
-            // A folder under the very name of the save's replacement leaves no room for it.
-            const bool save_has_room = !exact || form.what != "a folder";
-            EXPECT_TRUE(!save_has_room || is_plain_file(here / "quest.saves/0.rsav")) << story;
+            // A folder under the very name of the save's replacement stays, and the save is written beside it.
+            EXPECT_TRUE(is_plain_file(here / "quest.saves/0.rsav")) << story;
         }
     }
 }
@@ -160,6 +160,25 @@ TEST(HostileOwnNames, TheUpgradesCopyIsNeverALinkCalledLikeIt) {
     const ProgramRun run = run_program({"-replayinput", "keys", game});
     EXPECT_EQ(run.exit_code, 0) << run.output;
     EXPECT_TRUE(files_below(witness.native()) == witness_before);
+}
+
+// A backslash is a byte of a user's name like any other, so a file called like a path into the upgrade's copy is no
+// file of the copy's, and the game is upgraded as it would be without it.
+TEST(HostileOwnNames, ABackslashInAUsersFileNameLeadsIntoNoFolderOfThePlayers) {
+    const std::string old_game = GameBuilder().map({"@."}).oldest_format().write_folder("old.rpgdir");
+    fs::copy(old_game, "plain.rpgdir");
+    fs::copy(old_game, "quest.rpgdir");
+    std::ofstream("quest.rpgdir/upgrading.tmp\\notes.txt") << UsersBytes;
+    KeyRecording().idle(2).quit().write("keys");
+    for (const char* game : {"plain.rpgdir", "quest.rpgdir"}) {
+        const ProgramRun run = run_program({"-autotest", "-replayinput", "keys", game});
+        EXPECT_EQ(run.exit_code, 0) << game << "\n" << run.output;
+    }
+    std::map<std::string, std::string> upgraded = files_below("quest.rpgdir");
+    EXPECT_EQ(upgraded["upgrading.tmp\\notes.txt"], UsersBytes);
+    upgraded.erase("upgrading.tmp\\notes.txt");
+    EXPECT_FALSE(upgraded == files_below(old_game)) << "it was not upgraded";
+    EXPECT_TRUE(upgraded == files_below("plain.rpgdir")) << "it was upgraded otherwise";
 }
 
 }  // namespace

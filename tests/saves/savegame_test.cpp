@@ -1,7 +1,9 @@
 #include "saves/savegame.h"
 
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "app/gamereset.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
+#include "foundation/heldfolders.h"
 #include "foundation/locations.h"
 #include "foundation/reloadext.h"
 #include "foundation/reloadfile.h"
@@ -199,15 +202,31 @@ TEST(SavedGames, ASlotThatCannotBeLoadedCostsNothing) {
     EXPECT_EQ(contents_of("quest.saves/32.rsav"), half);
 }
 
+// Another player holds the replacement, as it does while it writes it.
 TEST(SavedGames, AFailedWriteKeepsTheOldSaveAndTellsThePlayer) {
     auto game = quest().start();
     savegame(QuickSaveSlot);
     const std::string old_save = contents_of("quest.saves/32.rsav");
-    makedir("quest.saves/32.rsav.tmp");
+    make_file("quest.saves/32.rsav.tmp", "being written");
+    const Descriptor writer(open("quest.saves/32.rsav.tmp", O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(flock(writer.get(), LOCK_EX), 0);
     state::gold = 9;
     game.screen.press(Key::F2).idle(3).then([&] { EXPECT_TRUE(game.screen.shows("could not be saved")); });
     game.press(Key::Q);
     EXPECT_EQ(contents_of("quest.saves/32.rsav"), old_save);
+}
+
+// What stands under the name of the replacement and must stay, such as a folder, leaves it to be written beside it.
+TEST(SavedGames, AFolderInTheReplacementsPlaceStillLetsTheGameSave) {
+    auto game = quest().start();
+    makedir("quest.saves/32.rsav.tmp");
+    make_file("quest.saves/32.rsav.tmp/inside", "the user's");
+    state::gold = 9;
+    game.screen.press(Key::F2).idle(3).then([&] { EXPECT_FALSE(game.screen.shows("could not be saved")); });
+    game.press(Key::Q);
+    EXPECT_THAT(contents_of("quest.saves/32.rsav"), testing::StartsWith("RELD"));
+    EXPECT_EQ(contents_of("quest.saves/32.rsav.tmp/inside"), "the user's");
+    EXPECT_THAT(folder_entries("quest.saves"), testing::UnorderedElementsAre("32.rsav", "32.rsav.tmp"));
 }
 
 TEST(SlotChooser, RemembersItsSlotAsksBeforeReplacingAndReachesExit) {

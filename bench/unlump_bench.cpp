@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fileutil.h"
 #include "foundation/locations.h"
 #include "foundation/lumpfile.h"
+#include "foundation/ownfolder.h"
 #include "foundation/removal.h"
 #include "ratios.h"
 

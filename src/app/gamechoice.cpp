@@ -11,6 +11,7 @@
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/locations.h"
+#include "foundation/ownfolder.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
 #include "state/gamestate.h"

@@ -7,6 +7,7 @@
 
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
+#include "foundation/ownfolder.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
 

@@ -9,9 +9,10 @@
 #include <utility>
 
 #include "foundation/debuglog.h"
-#include "foundation/fileutil.h"
 #include "foundation/heldfolders.h"
+#include "foundation/ownfolder.h"
 #include "foundation/paths.h"
+#include "foundation/replacement.h"
 #include "foundation/util.h"
 
 namespace zyr {

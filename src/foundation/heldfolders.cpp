@@ -2,12 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <fmt/core.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -15,6 +13,7 @@
 #include <optional>
 
 #include "foundation/debuglog.h"
+#include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
@@ -179,94 +178,6 @@ bool unlink_unless_folder(int folder, const std::string& name, std::string_view 
     return false;
 }
 
-namespace {
-
-constexpr std::string_view TemporaryEnding = ".tmp";
-constexpr std::string_view ResizeEnding = ".resize.tmp";
-
-// NAME.~zyrkante-PPPPPPPP-CCCCCCCC.tmp: the process and a count of this process's names, in lower-case hexadecimal.
-struct UniqueSpelling {
-    static constexpr std::string_view Mark = ".~zyrkante-";
-    static constexpr std::size_t Digits = 8;
-    static constexpr std::size_t Length = Mark.size() + Digits + 1 + Digits + TemporaryEnding.size();
-
-    static std::string spell(std::string_view name, unsigned process, unsigned count) {
-        return fmt::format("{}{}{:08x}-{:08x}{}", name, Mark, process, count, TemporaryEnding);
-    }
-    // The NAME of a unique name, or nothing for any other name.
-    static std::optional<std::string_view> stem(std::string_view name) {
-        const auto hexadecimal = [](std::string_view text) {
-            return std::ranges::all_of(text, [](char c) { return is_digit(c) || (c >= 'a' && c <= 'f'); });
-        };
-        if (name.size() <= Length || !name.ends_with(TemporaryEnding)) return std::nullopt;
-        const std::string_view tail = name.substr(name.size() - Length);
-        const std::string_view numbers = tail.substr(Mark.size(), Digits + 1 + Digits);
-        if (!tail.starts_with(Mark) || numbers[Digits] != '-' || !hexadecimal(numbers.substr(0, Digits)) ||
-            !hexadecimal(numbers.substr(Digits + 1))) {
-            return std::nullopt;
-        }
-        return name.substr(0, name.size() - Length);
-    }
-};
-
-// NAME.<process>-<count>.tmp in decimal, as earlier versions spelt a unique name; or nothing.
-std::optional<std::string_view> earlier_unique_stem(std::string_view name) {
-    if (!name.ends_with(TemporaryEnding)) return std::nullopt;
-    name.remove_suffix(TemporaryEnding.size());
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
-    const std::string_view numbers = name.substr(dot + 1);
-    const std::size_t dash = numbers.find('-');
-    if (dash == std::string_view::npos || !all_digits(numbers.substr(0, dash)) ||
-        !all_digits(numbers.substr(dash + 1))) {
-        return std::nullopt;
-    }
-    return name.substr(0, dot);
-}
-
-std::optional<std::string_view> stem_before(std::string_view name, std::string_view ending) {
-    if (name.size() <= ending.size() || !name.ends_with(ending)) return std::nullopt;
-    return name.substr(0, name.size() - ending.size());
-}
-
-}  // namespace
-
-std::string temporary_spelling(std::string_view name) {
-    return fmt::format("{}{}", name, TemporaryEnding);
-}
-
-std::string resize_spelling(std::string_view name) {
-    return fmt::format("{}{}", name, ResizeEnding);
-}
-
-std::string unique_temporary_spelling(std::string_view name) {
-    static std::atomic<unsigned> count = 0;
-    return UniqueSpelling::spell(name, static_cast<unsigned>(getpid()), ++count);
-}
-
-bool is_unique_temporary_name(std::string_view name) {
-    return UniqueSpelling::stem(name).has_value();
-}
-
-bool is_players_temporary_name(std::string_view name, const std::function<bool(std::string_view file)>& writes) {
-    if (is_unique_temporary_name(name)) return true;
-    for (const std::optional<std::string_view> stem :
-         {stem_before(name, TemporaryEnding), stem_before(name, ResizeEnding), earlier_unique_stem(name)}) {
-        if (stem && writes(*stem)) return true;
-    }
-    return false;
-}
-
-bool make_under_new_name(const std::function<std::string()>& next_name,
-                         const std::function<bool(const std::string& name)>& make, int attempts) {
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        if (make(next_name())) return true;
-        if (errno != EEXIST) return false;
-    }
-    errno = EEXIST;
-    return false;
-}
-
 Location locate(std::string_view path, Spelling spelling) {
     const auto outside = [&] {
         return Location{.folder = AT_FDCWD,
@@ -342,6 +253,77 @@ Location locate_folder(std::string_view path) {
 
 bool is_in_held_folder(std::string_view path) {
     return anything_held() && held_holder(held_folders::key(path)).has_value();
+}
+
+Location given_location(std::string_view name) {
+    return locate(name, Spelling::AnyCase);
+}
+
+std::optional<Location> own_location(std::string_view name) {
+    Location location = locate(rtrim(name, "/"));
+    if (location) return location;
+    errno = location.error;
+    return std::nullopt;
+}
+
+std::optional<Location> own_location_in_folder(std::string_view name) {
+    Location location = locate_in_folder(rtrim(name, "/"));
+    if (location) return location;
+    errno = location.error;
+    return std::nullopt;
+}
+
+bool link_regular_file(std::string_view source, int folder, const std::string& name) {
+    const Location from = given_location(source);
+    struct stat status {};
+    return from && fstatat(from.folder, from.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(status.st_mode) && linkat(from.folder, from.name.c_str(), folder, name.c_str(), 0) == 0;
+}
+
+bool rename_without_replacing(const Location& from, const Location& to) {
+    const char* const old_name = from.name.c_str();
+    const char* const new_name = to.name.c_str();
+    if (renameat2(from.folder, old_name, to.folder, new_name, RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    struct stat status {};
+    if (fstatat(from.folder, old_name, &status, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (!S_ISDIR(status.st_mode)) {
+        return linkat(from.folder, old_name, to.folder, new_name, 0) == 0 && unlinkat(from.folder, old_name, 0) == 0;
+    }
+    // A folder cannot have a second name; nothing but the player itself makes one of its own names meanwhile.
+    if (fstatat(to.folder, new_name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return renameat(from.folder, old_name, to.folder, new_name) == 0;
+}
+
+bool copy_whole(File& from, File& to) {
+    constexpr std::int64_t BlockSize = 64 * 1024;
+    for (std::int64_t left = from.size(); left > 0;) {
+        const std::string block = from.read_string(std::min(left, BlockSize));
+        if (block.empty() || !to.write(block)) return false;
+        left -= std::ssize(block);
+    }
+    return to.close();
+}
+
+bool keep_as_private(const File& copy, const struct stat& source) {
+    struct stat status {};
+    constexpr mode_t Owner = S_IRUSR | S_IWUSR;
+    if (fstat(copy.descriptor(), &status) != 0) return false;
+    const mode_t narrowed = status.st_mode & (source.st_mode | Owner) & 0777;
+    return narrowed == (status.st_mode & 0777) || fchmod(copy.descriptor(), narrowed) == 0;
+}
+
+bool rename_over(const OwnName& from, const Location& to) {
+    const std::optional<Location> old_place = own_location(from.path());
+    if (!old_place) return false;
+    if (!to) {
+        errno = to.error;
+        return false;
+    }
+    return renameat(old_place->folder, old_place->name.c_str(), to.folder, to.name.c_str()) == 0;
 }
 
 namespace held_folders {

@@ -1,5 +1,6 @@
 // What the file routines share beneath their names: descriptors that close themselves, the comparison of two files,
-// the listing of an open folder, and the folders of the player's own that this process holds open (docs/files.md).
+// the listing of an open folder, the folders of the player's own that this process holds open (docs/files.md), the
+// places that names are found at through them, and the renaming and copying that the file routines all do there.
 #pragma once
 
 #include <sys/stat.h>
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace zyr {
+
+class File;
+class OwnName;
 
 constexpr mode_t NewFilePermissions = 0666;  // Less the user's umask.
 
@@ -57,25 +61,6 @@ void remove_tree_at(int folder, const std::string& name, const std::string& show
 // a missing name is logged under `shown`. False where something other than a folder is still there.
 bool unlink_unless_folder(int folder, const std::string& name, std::string_view shown);
 
-// The one spelling of each of the player's temporary names: "NAME.tmp" beside NAME, "NAME.resize.tmp" beside a lump
-// that is rewritten, and a unique one in the same folder, "NAME.~zyrkante-<process>-<count>.tmp" in fixed-width
-// hexadecimal, which no person gives a file, for a file that gets its name only once it is locked.
-std::string temporary_spelling(std::string_view name);
-std::string resize_spelling(std::string_view name);
-std::string unique_temporary_spelling(std::string_view name);
-// Whether a name, without its folder, is one that unique_temporary_spelling() gives.
-bool is_unique_temporary_name(std::string_view name);
-// Whether the name is one that the player gives a temporary file of its own beside a file that it writes in that
-// folder, as `writes` says of NAME: "NAME.tmp", "NAME.resize.tmp", or "NAME.<process>-<count>.tmp" as earlier versions
-// spelt a unique one. A unique name of today's spelling is the player's whatever NAME is.
-bool is_players_temporary_name(std::string_view name, const std::function<bool(std::string_view file)>& writes);
-
-// Makes something under one new name after another, until `make` has made it under one, or fails, with errno set, for
-// another reason than that the name is taken (EEXIST). Only what others put there meanwhile takes a new name, so a few
-// tries are plenty.
-bool make_under_new_name(const std::function<std::string()>& next_name,
-                         const std::function<bool(const std::string& name)>& make, int attempts = 100);
-
 // Where a name of the player's own, or a name given inside one of its held folders, is looked up: the descriptor of
 // the folder that holds its last component, and that component. Inside a held folder each folder on the way is opened
 // without following a link; elsewhere `folder` is AT_FDCWD and `name` the path as it was given.
@@ -99,25 +84,28 @@ Location locate_folder(std::string_view path);
 // Whether the path lies inside a folder that this process holds.
 bool is_in_held_folder(std::string_view path);
 
+// A given name, in any case: through the descriptor of a held folder where it lies inside one.
+Location given_location(std::string_view name);
+// An own name, exactly as spelt, or errno set.
+std::optional<Location> own_location(std::string_view name);
+// The same, with the folder that holds it open, for work that must stay in that one folder.
+std::optional<Location> own_location_in_folder(std::string_view name);
+// A second name for a regular file that is itself no link.
+bool link_regular_file(std::string_view source, int folder, const std::string& name);
+// Where the file system cannot rename without replacing, a file is given its new name as a second one.
+bool rename_without_replacing(const Location& from, const Location& to);
+// A file that grows while it is copied is copied to the length that it had.
+bool copy_whole(File& from, File& to);
+// Those whom the source does not let read it may not read its copy either, whatever a link led to. The owner keeps
+// the right to read and write it.
+bool keep_as_private(const File& copy, const struct stat& source);
+// Renames over what stands at the place, found as the caller's rule says.
+bool rename_over(const OwnName& from, const Location& to);
+
 // Removes what the held folder holds (all of it, or its files only) through its descriptor, and then its name through
 // the folder that holds it, if the name still leads to it; else the name is left and logged. False where anything
 // stayed (foundation/removal.cpp).
 bool remove_through(int descriptor, const std::string& path, bool whole_tree);
-// Replaces the file whole as replace_file() does; the editor link hears of it only if told to.
-bool replace_whole(std::string_view name, std::string_view bytes, bool tell_editor);
-// Whether the open folder is one that stood where the player had just made a folder of its own, and so is somebody
-// else's, whatever its owner: it is never worked in, emptied or removed. The first time, the log says that it was left.
-bool is_refused_folder(int descriptor, std::string_view shown);
-// The empty file that the player puts in each working folder as it makes it. A leftover working folder is removed as a
-// whole only where it holds one.
-inline constexpr std::string_view WorkingFolderMark = ".made-by-zyrkante";
-
-class OwnFolder;
-// Holds the folder until it is removed by path with killdir() or remove_tree(), or the program ends.
-void hold_until_removed(OwnFolder folder);
-// Removes the held folder of this path as OwnFolder::remove_all() does, and lets go of it: whether its name is gone.
-// Nothing where no folder of this path is held, and nothing is done.
-std::optional<bool> remove_held_folder(std::string_view path, bool whole_tree);
 
 // The process-wide list of held folders, by absolute path without a trailing slash. Whoever holds a folder keeps its
 // descriptor open and tells the list when it is renamed or let go; a newer holding of a path replaces an older one.

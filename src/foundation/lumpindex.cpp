@@ -8,6 +8,7 @@
 #include "foundation/hash.h"
 #include "foundation/lumpreader.h"
 #include "foundation/paths.h"
+#include "foundation/replacement.h"
 #include "foundation/util.h"
 
 namespace zyr {

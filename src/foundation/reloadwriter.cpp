@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "foundation/debuglog.h"
-#include "foundation/fileutil.h"
-#include "foundation/heldfolders.h"
 #include "foundation/littleendian.h"
 #include "foundation/reloadfile.h"
 #include "foundation/reloadformat.h"
+#include "foundation/replacement.h"
+#include "foundation/temporarynames.h"
 #include "foundation/vli.h"
 
 namespace zyr::reload {

@@ -7,6 +7,7 @@
 #include "foundation/paths.h"
 #include "foundation/reloadfile.h"
 #include "foundation/removal.h"
+#include "foundation/temporarynames.h"
 #include "foundation/util.h"
 #include "gamedata/general.h"
 #include "graphics/input/keyboard.h"

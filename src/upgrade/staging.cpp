@@ -21,6 +21,7 @@
 #include "foundation/globals.h"
 #include "foundation/heldfolders.h"
 #include "foundation/ownership.h"
+#include "foundation/ownfolder.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
 #include "foundation/removal.h"

@@ -8,6 +8,7 @@
 #include "foundation/globals.h"
 #include "foundation/paths.h"
 #include "foundation/removal.h"
+#include "foundation/temporarynames.h"
 #include "foundation/util.h"
 #include "gamedata/npcs.h"
 #include "gamedata/tilemaps.h"

@@ -24,6 +24,7 @@
 #include "foundation/heldfolders.h"
 #include "foundation/helpscreen.h"
 #include "foundation/locations.h"
+#include "foundation/ownfolder.h"
 #include "foundation/paths.h"
 #include "foundation/random.h"
 #include "foundation/stacks.h"

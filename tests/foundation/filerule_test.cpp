@@ -24,6 +24,7 @@
 #include "foundation/records.h"
 #include "foundation/reload.h"
 #include "foundation/reloadfile.h"
+#include "foundation/replacement.h"
 #include "foundation/util.h"
 #include "support/testfiles.h"
 

@@ -6,10 +6,12 @@
 
 #include "foundation/fileutil.h"
 #include "foundation/locations.h"
+#include "foundation/ownfolder.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
 #include "foundation/process.h"
 #include "foundation/removal.h"
+#include "foundation/replacement.h"
 #include "support/testfiles.h"
 
 namespace zyr {

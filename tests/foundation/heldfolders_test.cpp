@@ -18,9 +18,12 @@
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/lumpfile.h"
+#include "foundation/ownfolder.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
 #include "foundation/removal.h"
+#include "foundation/replacement.h"
+#include "foundation/temporarynames.h"
 #include "support/linkrace.h"
 #include "support/testfiles.h"
 

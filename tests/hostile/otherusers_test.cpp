@@ -14,8 +14,8 @@
 #include <array>
 #include <filesystem>
 
-#include "foundation/heldfolders.h"
 #include "foundation/locations.h"
+#include "foundation/ownfolder.h"
 #include "foundation/paths.h"
 #include "gamekit/gamebuilder.h"
 #include "harness/program.h"

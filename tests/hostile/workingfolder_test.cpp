@@ -16,6 +16,7 @@
 #include "foundation/globals.h"
 #include "foundation/heldfolders.h"
 #include "foundation/locations.h"
+#include "foundation/ownfolder.h"
 #include "foundation/paths.h"
 #include "gamekit/gamebuilder.h"
 #include "support/testfiles.h"

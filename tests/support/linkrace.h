@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "foundation/fileutil.h"
+#include "foundation/ownfolder.h"
 
 namespace zyr {
 

@@ -44,13 +44,13 @@ class OwnFolder;
 // Only regular files are opened, and nothing is written through a symbolic link (docs/files.md). Gives a closed File,
 // with errno set, when the name cannot be opened: nothing is logged for a missing file or a folder, but a link in the
 // place of a file to be written, or a pipe, device or socket, is refused with a message that names it. A name inside
-// a folder that the player holds (foundation/fileutil.h) is found through the folder's descriptor.
+// a folder that the player holds (foundation/ownfolder.h) is found through the folder's descriptor.
 File open_file(std::string_view name, OpenMode mode = OpenMode::Read);
 // The same for a file of the player's own, which is refused also for reading where a link, a file with another name
 // or another user's file stands in its place. It is emptied only once it has been seen to be a file of its own.
 File open_own_file(const OwnName& name, OpenMode mode = OpenMode::Read);
 // The same for the file of that name in a folder of the player's own, opened through the folder's descriptor
-// (foundation/fileutil.h). A name that would lead out of the folder is refused.
+// (foundation/ownfolder.h). A name that would lead out of the folder is refused.
 File open_file(const OwnFolder& folder, std::string_view name, OpenMode mode = OpenMode::Read);
 
 // A file of raw bytes with a position, counted from 0. Small reads are buffered; each write is one system call, so
@@ -138,7 +138,7 @@ void reset_failed_file_count();
 
 // The whole file, or nothing if it cannot be opened.
 std::optional<std::string> read_file(std::string_view name);
-// Replaces the file whole, as replace_file() does (foundation/fileutil.h): a crash leaves the old bytes or the new.
+// Replaces the file whole, as replace_file() does (foundation/replacement.h): a crash leaves the old bytes or the new.
 bool write_file(std::string_view name, std::string_view bytes);
 
 // The lines of a text file without their ends, which may be LF or CR LF; nothing if it cannot be opened.

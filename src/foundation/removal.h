@@ -14,7 +14,7 @@ namespace zyr {
 
 // Deletes the folder and all that it holds but its subfolders; a folder that holds one stays, which is logged.
 // Anything else in the folder's place, a link too, is removed itself. Does nothing for "". A folder that the player
-// holds (foundation/fileutil.h) is emptied through its descriptor, and its name goes only while it still leads to it.
+// holds (foundation/ownfolder.h) is emptied through its descriptor, and its name goes only while it still leads to it.
 // Whether the name is gone; what stayed is logged once, where it stayed.
 bool killdir(const OwnName& directory);
 // Deletes the folder with all that it holds, or anything else that stands at that name, in the same way.

@@ -46,12 +46,10 @@ struct RefusedFolder {
     ino_t inode = 0;
     bool passed_over = false;  // Whether the log has said that it was left.
 };
-
 struct Refusals {
     std::mutex mutex;
     std::vector<RefusedFolder> folders;
 };
-
 Refusals& refusals() {
     static auto* const list = new Refusals;
     return *list;

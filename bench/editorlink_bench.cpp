@@ -8,7 +8,6 @@
 
 #include "editorlink/channel.h"
 #include "foundation/file.h"
-#include "foundation/fileutil.h"
 #include "foundation/locations.h"
 #include "harness/fakeeditor.h"
 #include "ratios.h"

@@ -6,7 +6,6 @@
 #include "foundation/debuglog.h"
 #include "foundation/errors.h"
 #include "foundation/file.h"
-#include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/records.h"
 #include "gamedata/binsize.h"

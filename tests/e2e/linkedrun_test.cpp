@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include "foundation/fileutil.h"
 #include "gamekit/gamebuilder.h"
 #include "harness/fakeeditor.h"
 #include "harness/program.h"

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "foundation/fileutil.h"
 #include "harness/program.h"
 #include "harness/testgame.h"
 #include "harness/virtualdisplay.h"

@@ -8,7 +8,6 @@
 
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
-#include "foundation/heldfolders.h"
 #include "foundation/locations.h"
 #include "foundation/paths.h"
 #include "support/testfiles.h"

@@ -6,7 +6,6 @@
 #include <csignal>
 #include <filesystem>
 
-#include "foundation/fileutil.h"
 #include "gamekit/gamebuilder.h"
 #include "harness/program.h"
 #include "harness/virtualdisplay.h"

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "foundation/fileutil.h"
 #include "foundation/paths.h"
 #include "harness/program.h"
 #include "hostile/furnishedgame.h"

@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "foundation/file.h"
-#include "foundation/fileutil.h"
 #include "foundation/paths.h"
 #include "gamedata/binsize.h"
 #include "harness/program.h"

@@ -4,6 +4,7 @@
 
 #include "editorlink/linkedgame.h"
 #include "editorlink/lumpreload.h"
+#include "foundation/fileutil.h"
 #include "gamedata/lumpnames.h"
 #include "harness/evaluate.h"
 #include "scripts/runscript.h"

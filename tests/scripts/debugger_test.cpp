@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "foundation/fileutil.h"
 #include "harness/testgame.h"
 #include "scripts/barescripts.h"
 #include "scripts/scriptchecks.h"

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "foundation/fileutil.h"
 #include "foundation/locations.h"
 #include "foundation/reloadfile.h"
 #include "gamedata/palettes.h"

@@ -22,6 +22,7 @@
 #include "foundation/heldfolders.h"
 #include "foundation/ownership.h"
 #include "foundation/paths.h"
+#include "foundation/platform.h"
 #include "foundation/random.h"
 #include "foundation/removal.h"
 #include "foundation/rounding.h"
@@ -45,10 +46,15 @@ std::string temporary_folder_name() {
 // abandoned, and marked as the player's, which tells them that what it holds is the player's to remove once it is.
 // A player of an earlier version may have found it unlocked and removed it between its making and its locking, so the
 // lock counts only if the folder is still there.
+// One that cannot be marked, as where its file system has no inode left, is removed again: no later player would.
 bool hold_locked(OwnFolder folder) {
     if (!folder || flock(folder.descriptor(), LOCK_EX | LOCK_NB) != 0 || !folder.still_named()) return false;
     if (!folder.open(WorkingFolderMark, OpenMode::New)) {
-        debug("Could not mark {} as the player's: {}", folder.path(), get_sys_err_string());
+        const int error = errno;
+        debug("Could not mark {} as the player's: {}", folder.path(),
+              is_out_of_space(error) ? no_space_message(trimfilename(rtrim(folder.path(), "/")), error)
+                                     : get_windows_error(error));
+        folder.remove_all();
         return false;
     }
     hold_until_removed(std::move(folder));

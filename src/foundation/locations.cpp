@@ -204,7 +204,12 @@ std::string acquiretempdir() {
     for (const std::string& candidate : {environment_variable("TMPDIR"), environment_variable("TEMP"),
                                          environment_variable("TMP"), std::string(P_tmpdir), program_folder()}) {
         std::optional<Base> base = open_base(candidate);
-        if (!base) continue;
+        if (!base) {
+            if (!candidate.empty()) {
+                debuginfo("Not making the working folder in {}: {}", candidate, get_sys_err_string());
+            }
+            continue;
+        }
         // Whoever may rename what stands in it could put the user's own things under the working folder's name.
         if (is_shared_folder(base->folder.get())) {
             debuginfo("Not making the working folder in {}: other users may rename what stands in it", candidate);

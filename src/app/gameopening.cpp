@@ -20,6 +20,7 @@
 #include "foundation/globals.h"
 #include "foundation/locations.h"
 #include "foundation/lumpfile.h"
+#include "foundation/ownership.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
 #include "foundation/records.h"
@@ -61,13 +62,15 @@ namespace {
 
 using FontData = std::array<int, FontWords>;
 
-// The log and the screenshots go to the current folder, so it must be one that can be written. Where another user's
-// file has the log's name there, only the log goes on, to the next folder that could hold it.
+// The log and the screenshots go to the current folder, so it must be one that can be written, and one where no other
+// user controls what stands, who could put the user's own files under their names. Where another user's file has the
+// log's name there, only the log goes on, to the next folder that could hold it.
 void move_to_writable_folder() {
     end_debug();
     const std::array<std::string, 3> folders = {trimfilename(sourcerpg), program_folder(), homedir};
     for (const std::string& folder : folders) {
-        if (!folder.empty() && (folder == homedir || diriswriteable(folder)) && change_folder(folder)) break;
+        if (folder.empty() || (folder != homedir && (is_shared_folder(folder) || !diriswriteable(folder)))) continue;
+        if (change_folder(folder)) break;
     }
     if (log_dir.empty() && !can_keep_log_in(".")) {
         for (const std::string& folder : std::span(folders).subspan(1)) {

@@ -7,6 +7,7 @@
 
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
+#include "foundation/ownership.h"
 #include "foundation/ownfolder.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
@@ -134,7 +135,8 @@ void end_debug() {
 }
 
 bool can_keep_log_in(std::string_view folder) {
-    return !belongs_to_another_user(OwnName(folder, LogFileName)) && diriswriteable(folder);
+    return !belongs_to_another_user(OwnName(folder, LogFileName)) && !is_shared_folder(folder) &&
+           diriswriteable(folder);
 }
 
 void forget_log() {

@@ -19,7 +19,8 @@ extern std::string lastlogfile;  // The absolute path of the last log that end_d
 void start_new_debug();
 // Deletes the log unless it holds an error or a warning.
 void end_debug();
-// Whether the folder can hold the log: it can be written, and no file of another user's stands under the log's name.
+// Whether the folder can hold the log: it can be written, no other user controls what stands in it, and no file of
+// another user's stands under the log's name.
 bool can_keep_log_in(std::string_view folder);
 // Closes the log and forgets all that this run knows of it, as a new process starts.
 void forget_log();

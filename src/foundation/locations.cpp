@@ -26,6 +26,7 @@
 #include "foundation/random.h"
 #include "foundation/removal.h"
 #include "foundation/rounding.h"
+#include "foundation/temporarynames.h"
 #include "foundation/util.h"
 
 namespace zyr {
@@ -45,15 +46,29 @@ std::string temporary_folder_name() {
 // The folder, held and locked by this process until it ends or removes it, which tells later players that it is not
 // abandoned, and marked as the player's, which tells them that what it holds is the player's to remove once it is.
 // A player of an earlier version may have found it unlocked and removed it between its making and its locking, so the
-// lock counts only if the folder is still there.
+// lock counts only if the folder is still there; else the name went to another, and fails as taken (EEXIST). One that
+// cannot be locked or marked otherwise, as where its file system has no inode left, is removed again, since no later
+// player would remove it, and fails with the reason.
 bool hold_locked(OwnFolder folder) {
-    if (!folder || flock(folder.descriptor(), LOCK_EX | LOCK_NB) != 0 || !folder.still_named()) return false;
-    if (!folder.open(WorkingFolderMark, OpenMode::New)) {
-        debug("Could not mark {} as the player's: {}", folder.path(), get_sys_err_string());
+    if (!folder) return false;
+    const bool locked = flock(folder.descriptor(), LOCK_EX | LOCK_NB) == 0;
+    if (!locked && errno != EWOULDBLOCK) {
+        debug("Could not lock {}: {}", folder.path(), get_sys_err_string());
+    } else if (!locked || !folder.still_named()) {
+        errno = EEXIST;
         return false;
+    } else if (!folder.open(WorkingFolderMark, OpenMode::New)) {
+        debug(
+            "Could not mark {} as the player's: {}", folder.path(),
+            is_out_of_space(errno) ? no_space_message(trimfilename(rtrim(folder.path(), "/"))) : get_sys_err_string());
+    } else {
+        hold_until_removed(std::move(folder));
+        return true;
     }
-    hold_until_removed(std::move(folder));
-    return true;
+    const int error = errno;
+    folder.remove_all();
+    errno = error;
+    return false;
 }
 
 // A folder in which working folders may be made, opened as it is named, a link of the user's too; everything in it is
@@ -103,18 +118,16 @@ std::optional<Base> open_private_base() {
 
 // The name is easy to guess, so a folder that is already there may be someone else's and is never used.
 std::optional<std::string> make_private_folder_in(const Base& base) {
-    constexpr int Attempts = 1000;
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
-        const std::string name = temporary_folder_name();
+    constexpr int Attempts = 1000;  // Names differ by the second and one of a thousand numbers.
+    std::string made;
+    const auto make = [&](const std::string& name) {
         std::string folder = absolute_path(join_path(base.path, name));
-        OwnFolder made = OwnFolder::make_new_in(base.folder.get(), rtrim(name, "/"), folder);
-        if (!made) {
-            if (errno != EEXIST) break;
-            continue;
-        }
-        if (hold_locked(std::move(made))) return folder;
-    }
-    return std::nullopt;
+        if (!hold_locked(OwnFolder::make_new_in(base.folder.get(), rtrim(name, "/"), folder))) return false;
+        made = std::move(folder);
+        return true;
+    };
+    if (!make_under_new_name(temporary_folder_name, make, Attempts)) return std::nullopt;
+    return made;
 }
 
 // Only a name that temporary_folder_name() could have given, so that nobody else's folder is taken for one.
@@ -193,7 +206,12 @@ std::string acquiretempdir() {
     for (const std::string& candidate : {environment_variable("TMPDIR"), environment_variable("TEMP"),
                                          environment_variable("TMP"), std::string(P_tmpdir), program_folder()}) {
         std::optional<Base> base = open_base(candidate);
-        if (!base) continue;
+        if (!base) {
+            if (!candidate.empty()) {
+                debuginfo("Not making the working folder in {}: {}", candidate, get_sys_err_string());
+            }
+            continue;
+        }
         // Whoever may rename what stands in it could put the user's own things under the working folder's name.
         if (is_shared_folder(base->folder.get())) {
             debuginfo("Not making the working folder in {}: other users may rename what stands in it", candidate);

@@ -400,16 +400,16 @@ void hold_until_removed(OwnFolder folder) {
 }
 
 std::optional<bool> remove_held_folder(std::string_view path, bool whole_tree) {
-    std::list<OwnFolder>& folders = held_by_process();
-    const std::string key = held_folders::key(path);
-    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
-        if (held_folders::key(folder->path()) != key) continue;
-        const bool removed = folder->remove_all(whole_tree ? OwnFolder::Reach::Tree : OwnFolder::Reach::Files);
-        folders.erase(std::next(folder).base());
-        return removed;
-    }
+    // Found as the held folders find any path, so that another spelling of it, through a link or "..", is found too.
     const int descriptor = held_folders::find(path);
     if (descriptor < 0) return std::nullopt;
+    std::list<OwnFolder>& folders = held_by_process();
+    for (auto folder = folders.begin(); folder != folders.end(); ++folder) {
+        if (folder->descriptor() != descriptor) continue;
+        const bool removed = folder->remove_all(whole_tree ? OwnFolder::Reach::Tree : OwnFolder::Reach::Files);
+        folders.erase(folder);
+        return removed;
+    }
     return remove_through(descriptor, std::string(path), whole_tree);
 }
 
@@ -421,9 +421,10 @@ void let_go_of_held_folders() {
 }
 
 const OwnFolder* held_folder(std::string_view path) {
-    const std::string key = held_folders::key(path);
-    for (auto folder = held_by_process().rbegin(); folder != held_by_process().rend(); ++folder) {
-        if (held_folders::key(folder->path()) == key) return &*folder;
+    const int descriptor = held_folders::find(path);
+    if (descriptor < 0) return nullptr;
+    for (const OwnFolder& folder : held_by_process()) {
+        if (folder.descriptor() == descriptor) return &folder;
     }
     return nullptr;
 }

@@ -464,5 +464,21 @@ TEST(HeldFolderSpellings, AHeldFolderIsListedThroughItsDescriptor) {
     EXPECT_EQ(existing_spelling("game/playing.tmp/inner/deep.gen"), "game/playing.tmp/inner/Deep.gen");
 }
 
+// A held folder is the process's under any spelling of its path, and letting go of it by one spelling lets go of it
+// under every other.
+TEST(HeldFolderSpellings, AHeldFolderIsRemovedAndLetGoOfWhateverItsSpelling) {
+    fs::create_directories("real/sub");
+    fs::create_directory_symlink("real", "link");
+    ASSERT_TRUE(make_own_folder(OwnName("real/held")));
+    for (const std::string spelling : {"link/held", "real/sub/../held", "real//held/", "./link/./held"}) {
+        EXPECT_NE(held_folder(spelling), nullptr) << spelling;
+    }
+    ASSERT_TRUE(write_file("real/held/mine", "made here"));
+    EXPECT_TRUE(killdir(OwnName("link/held")));
+    EXPECT_FALSE(fs::exists("real/held"));
+    EXPECT_EQ(held_folder("real/held"), nullptr);
+    EXPECT_FALSE(is_in_held_folder("real/held/mine"));
+}
+
 }  // namespace
 }  // namespace zyr

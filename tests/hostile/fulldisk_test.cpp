@@ -209,3 +209,36 @@ TEST(FullDisk, RunOutOfBlocksOrOfInodesEachStartSaysWhereAndWhy) {
 
 }  // namespace
 }  // namespace zyr
+
+namespace zyr {
+namespace {
+
+std::vector<std::string> working_folders_in(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().native().starts_with("zyrkante")) found.push_back(entry.path().native());
+    }
+    return found;
+}
+
+// A folder for temporary files whose inodes ran out, or that has room for one more folder but for no file in it, is
+// passed over: the log says which folder and why, and nothing of the player's is left in it.
+TEST(FullDisk, AFolderForTemporaryFilesWithoutInodesIsNamedAndLeftEmpty) {
+    const std::string archive = GameBuilder().map({"@."}).write_archive("quest.rpg");
+    for (const bool one_left : {false, true}) {
+        const std::string story = one_left ? "one inode left" : "no inode left";
+        const SmallTmpfs disk;
+        if (disk.unavailable()) GTEST_SKIP() << *disk.unavailable();
+        disk.run_out_of(SmallTmpfs::RunOutOf::Inodes);
+        if (one_left) std::filesystem::remove(disk.path() + "/empty0");
+
+        const ProgramRun run = autotest(KeyRecording().idle(3).quit(), {"-log", absolute_path("."), archive},
+                                        {.environment = {{"TMPDIR", disk.path()}}});
+        EXPECT_EQ(run.exit_code, 0) << story << "\n" << run.output;
+        EXPECT_THAT(log_text(), HasSubstr("no space left in " + disk.path())) << story << "\n" << log_text();
+        EXPECT_THAT(working_folders_in(disk.path()), testing::IsEmpty()) << story << "\n" << log_text();
+    }
+}
+
+}  // namespace
+}  // namespace zyr

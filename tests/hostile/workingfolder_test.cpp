@@ -120,5 +120,20 @@ TEST(WorkingFolder, ASharedFolderForTemporaryFilesIsPassedOverAndNotSwept) {
     EXPECT_TRUE(fs::exists(leftover / std::string(WorkingFolderMark)));
 }
 
+// A folder for temporary files that is missing or may not be written is passed over, and the log says why.
+TEST(WorkingFolder, AFolderForTemporaryFilesThatCannotBeUsedIsNamedWithItsReason) {
+    in_own_process([&] {
+        const std::string missing = absolute_path("missing");
+        const std::string usable = absolute_path("usable");
+        fs::create_directory(usable);
+        setenv("TMPDIR", missing.c_str(), 1);
+        setenv("TEMP", usable.c_str(), 1);
+        take_log();
+        tmpdir = acquiretempdir();
+        EXPECT_THAT(tmpdir, testing::StartsWith(usable));
+        EXPECT_THAT(take_log(), HasSubstr(fmt::format("Not making the working folder in {}: ", missing)));
+    });
+}
+
 }  // namespace
 }  // namespace zyr

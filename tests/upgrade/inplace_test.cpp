@@ -752,5 +752,28 @@ TEST(InterruptedUpgrade, ASecondPlayerWaitsForTheFirst) {
     waitpid(first_player, nullptr, 0);
 }
 
+// A folder of the user's at the copy's name that holds no record is not a copy that the player made, however private
+// and flat it is: it keeps every entry, a current game plays beside it, and an old one stops with a message naming it.
+TEST(InterruptedUpgrade, AUsersFolderWithoutTheRecordAtTheCopysNameKeepsEveryEntry) {
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "old game" : "current game");
+        GameBuilder builder;
+        if (old) builder.oldest_format();
+        const std::string game = builder.write_folder(fmt::format("unrecorded{}.rpgdir", old));
+        const std::string copy = game + "/upgrading.tmp";
+        make_file(copy + "/notes.txt", "the user's notes");
+        make_file(copy + "/upgrade.record.bak", "the user's backup");
+        fs::permissions(copy, fs::perms::owner_all);
+        const auto before = folder_state(copy);
+
+        take_log();
+        EXPECT_EQ(start_in_child(game).exit_code, old ? EXIT_FAILURE : EXIT_SUCCESS);
+        EXPECT_EQ(folder_state(copy), before);
+        if (old) {
+            EXPECT_THAT(log_text(), HasSubstr("Impossible to upgrade game: " + copy + " stands where"));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zyr

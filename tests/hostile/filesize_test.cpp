@@ -53,12 +53,15 @@ TEST(HostileFileSize, ACurrentFolderPlaysWhenNoFileMayGrow) {
 
 // An archive is unpacked into the working folder and an old folder upgraded on a copy beside its lumps; at each limit
 // the game either plays whole, or stops with a message that names the folder and why, and leaves no working folder.
+// The game starts on its largest map, so that one cut short would be missed at once.
 TEST(HostileFileSize, EachLimitPlaysTheWholeGameOrStopsWithAMessageThatNamesTheFolder) {
     constexpr rlim_t Limits[] = {0, 1024, 4096, 16 * 1024, 64 * 1024, 100 * 1024};
-    const GameBuilder builder = GameBuilder().map({"@."}).map(1, {".."});
+    constexpr XYPair LargeMap{150, 150};  // Its lumps are larger than some of the limits, and smaller than others.
+    const GameBuilder builder = GameBuilder().map({"@."}).map(1, {"@."}).map_size(LargeMap).word(Gen::StartMap, 1);
     const std::string archive = GameBuilder(builder).write_archive("quest.rpg");
     const std::string old = GameBuilder(builder).oldest_format().write_folder("old.rpgdir");
     KeyRecording().idle(3).quit().write("keys");
+    bool any_played = false;  // Else a map cut short could never be seen.
     for (const rlim_t limit : Limits) {
         for (const std::string& game : {archive, fmt::format("limit{}.rpgdir", limit)}) {
             if (game != archive) std::filesystem::copy(old, game);
@@ -66,6 +69,7 @@ TEST(HostileFileSize, EachLimitPlaysTheWholeGameOrStopsWithAMessageThatNamesTheF
             const ProgramRun run = run_with_file_size_limit(limit, {"-replayinput", "keys", absolute_path(game)});
             const std::string said = run.output + log_text();
             if (run.exit_code == 0) {
+                any_played = true;
                 EXPECT_THAT(said, Not(HasSubstr("missing"))) << story << "\n" << said;
             } else if (limit > 0) {  // Where the output itself may be written.
                 EXPECT_THAT(run.output,
@@ -77,6 +81,7 @@ TEST(HostileFileSize, EachLimitPlaysTheWholeGameOrStopsWithAMessageThatNamesTheF
             EXPECT_TRUE(std::filesystem::is_empty(environment_variable("TMPDIR"))) << story;
         }
     }
+    EXPECT_TRUE(any_played) << "no limit let the game play";
 }
 
 }  // namespace

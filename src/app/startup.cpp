@@ -49,11 +49,20 @@ void delete_temporary_folder() {
     killdir(OwnName(tmpdir));
 }
 
+// The log begins in the current folder, unless another user controls what stands there and could have put a file of
+// the user's under the log's names: then it begins in the user's home.
+void choose_first_log_folder() {
+    if (!log_dir.empty() || can_keep_log_in(".")) return;
+    const std::string home = environment_variable("HOME");
+    if (!home.empty() && can_keep_log_in(home)) log_dir = home.ends_with('/') ? home : home + '/';
+}
+
 }  // namespace
 
 void start_up(std::span<const char* const> arguments) {
     ignore_file_size_signal();
     fill_slots();
+    choose_first_log_folder();
     start_new_debug();
     debuginfo(build::long_version());
     debuginfo("{} {}", date_text(), time_text());

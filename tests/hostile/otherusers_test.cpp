@@ -397,29 +397,38 @@ TEST(HostileOtherUsers, InASharedFolderTheirRenamesToLeftoverNamesLoseNothing) {
 }
 
 // The log and its archive are the player's own names too. In a folder that anybody may write without the sticky
-// bit, beside the game, another user renames the player's files to them: the log goes elsewhere, and neither file is
-// read, cut or lost.
+// bit, beside the game or where the player is started, another user renames the player's files to them: the log goes
+// elsewhere, and neither file is read, cut or lost.
 TEST(HostileOtherUsers, BesideASharedGameTheirRenamesToTheLogsNamesLoseNothing) {
     if (geteuid() != 0) GTEST_SKIP() << "only root may play one user among another's files";
-    open_test_folder_to_users();
+    open_test_folder_to_users();  // The folder where the player starts is open to all.
     const fs::path here = fs::absolute("shared game");
     fs::create_directory(here);
     const fs::path game = GameBuilder().write_folder((here / "quest.rpgdir").native());
     const std::string notes = "the player's notes\n";
     const std::string report(300 * 1024, 'r');  // Longer than the log's archive keeps.
-    make_file((here / "notes.txt").native(), notes);
-    make_file((here / "report.txt").native(), report);
+    for (const fs::path& folder : {here, fs::current_path()}) {
+        make_file((folder / "notes.txt").native(), notes);
+        make_file((folder / "report.txt").native(), report);
+        belongs_to(folder / "notes.txt", Player);
+        belongs_to(folder / "report.txt", Player);
+    }
     for (const auto& entry : fs::recursive_directory_iterator(here)) belongs_to(entry.path(), Player);
     belongs_to(here, Player);
     fs::permissions(here, fs::perms::all);  // Without the sticky bit.
-    rename_as_other_user(
-        {{here / "notes.txt", here / "g_debug.txt"}, {here / "report.txt", here / "g_debug_archive.txt"}});
+    for (const fs::path& folder : {here, fs::current_path()}) {
+        rename_as_other_user(
+            {{folder / "notes.txt", folder / "g_debug.txt"}, {folder / "report.txt", folder / "g_debug_archive.txt"}});
+    }
 
     const ProgramRun run =
         autotest(KeyRecording().idle(3).quit(), {game.native()}, as_player(players_temporary_folder(here / "tmp")));
     EXPECT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_EQ(contents_of((here / "g_debug.txt").native()), notes);
-    EXPECT_TRUE(contents_of((here / "g_debug_archive.txt").native()) == report) << "the archive was rewritten";
+    for (const fs::path& folder : {here, fs::current_path()}) {
+        EXPECT_EQ(contents_of((folder / "g_debug.txt").native()), notes) << folder;
+        EXPECT_TRUE(contents_of((folder / "g_debug_archive.txt").native()) == report)
+            << "the archive in " << folder << " was rewritten";
+    }
 }
 
 }  // namespace

@@ -85,65 +85,15 @@ TEST(FullDisk, ACurrentGamePlaysInPlaceAndAnOldOneStopsUntouched) {
     EXPECT_EQ(files_below(old), old_before);
 }
 
-// A small folder for temporary files that has no room left, mounted at "full" for as long as this lives.
-class FullTemporaryFolder {
-public:
-    FullTemporaryFolder() {
-        std::filesystem::create_directory(Folder);
-        if (geteuid() != 0) {
-            unavailable_ = "only root may mount a file system";
-        } else if (run_program({"-t", "tmpfs", "-o", "size=256k", "tmpfs", Folder},
-                               {.executable = "mount", .output_file = "mount.txt"})
-                       .exit_code != 0) {
-            unavailable_ = "this machine may not mount a file system: " + contents_of("mount.txt");
-        } else {
-            File filler = open_file(std::string(Folder) + "/filler", OpenMode::Write);
-            while (filler.write(std::string(4096, 'f'))) {
-            }
-        }
-    }
-    FullTemporaryFolder(const FullTemporaryFolder&) = delete;
-    ~FullTemporaryFolder() {
-        if (!unavailable_) umount2(Folder, MNT_DETACH);
-    }
-
-    const std::optional<std::string>& unavailable() const { return unavailable_; }
-    std::string path() const { return absolute_path(Folder); }
-
-private:
-    static constexpr const char* Folder = "full";
-
-    std::optional<std::string> unavailable_;
-};
-
-// A game whose scripts, or an archive whose lumps, have no room to be unpacked says so, and leaves the game alone.
-TEST(FullDisk, AFullFolderForTemporaryFilesIsNamed) {
-    const FullTemporaryFolder temporary;
-    if (temporary.unavailable()) GTEST_SKIP() << *temporary.unavailable();
-    const GameBuilder scripted =
-        GameBuilder().map({"@."}).script(1, {zs::cmd(zs::Cmd::SaveInSlot, 1)}).word(Gen::NewGameScript, 1);
-    for (const std::string& game : {scripted.write_folder("current.rpgdir"), scripted.write_archive("quest.rpg")}) {
-        const auto contents = [&] {
-            return std::filesystem::is_directory(game) ? files_below(game)
-                                                       : std::map{std::pair(game, contents_of(game))};
-        };
-        const auto before = contents();
-        const ProgramRun run = autotest(KeyRecording().idle(3).quit(), {"-log", absolute_path("."), game},
-                                        {.environment = {{"TMPDIR", temporary.path()}}});
-        EXPECT_NE(run.exit_code, 0) << game;
-        EXPECT_THAT(run.output, HasSubstr("no space left in " + temporary.path())) << game;
-        EXPECT_EQ(contents(), before) << game;
-    }
-}
-
 // A small tmpfs mounted at "small" for as long as this lives, which runs out of blocks or of inodes when asked to.
 class SmallTmpfs {
 public:
-    SmallTmpfs() {
+    // Of 1 MB and 400 inodes, unless the options say otherwise.
+    explicit SmallTmpfs(std::string options = "size=1m,nr_inodes=400") {
         std::filesystem::create_directory(Folder);
         if (geteuid() != 0) {
             unavailable_ = "only root may mount a file system";
-        } else if (run_program({"-t", "tmpfs", "-o", "size=1m,nr_inodes=400", "tmpfs", Folder},
+        } else if (run_program({"-t", "tmpfs", "-o", options, "tmpfs", Folder},
                                {.executable = "mount", .output_file = "mount.txt"})
                        .exit_code != 0) {
             unavailable_ = "this machine may not mount a file system: " + contents_of("mount.txt");
@@ -174,6 +124,27 @@ private:
 
     std::optional<std::string> unavailable_;
 };
+
+// A game whose scripts, or an archive whose lumps, have no room to be unpacked says so, and leaves the game alone.
+TEST(FullDisk, AFullFolderForTemporaryFilesIsNamed) {
+    const SmallTmpfs temporary("size=256k");
+    if (temporary.unavailable()) GTEST_SKIP() << *temporary.unavailable();
+    temporary.run_out_of(SmallTmpfs::RunOutOf::Blocks);
+    const GameBuilder scripted =
+        GameBuilder().map({"@."}).script(1, {zs::cmd(zs::Cmd::SaveInSlot, 1)}).word(Gen::NewGameScript, 1);
+    for (const std::string& game : {scripted.write_folder("current.rpgdir"), scripted.write_archive("quest.rpg")}) {
+        const auto contents = [&] {
+            return std::filesystem::is_directory(game) ? files_below(game)
+                                                       : std::map{std::pair(game, contents_of(game))};
+        };
+        const auto before = contents();
+        const ProgramRun run = autotest(KeyRecording().idle(3).quit(), {"-log", absolute_path("."), game},
+                                        {.environment = {{"TMPDIR", temporary.path()}}});
+        EXPECT_NE(run.exit_code, 0) << game;
+        EXPECT_THAT(run.output, HasSubstr("no space left in " + temporary.path())) << game;
+        EXPECT_EQ(contents(), before) << game;
+    }
+}
 
 // Whichever runs out, an old game on the disk stops before anything in its folder has changed, and an archive whose
 // folder for temporary files is there is unpacked whole elsewhere or not at all; each message names the folder and why.

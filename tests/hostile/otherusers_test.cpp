@@ -62,6 +62,14 @@ fs::path players_temporary_folder(const fs::path& folder) {
     return folder;
 }
 
+// The bytes of an archive whose new game saves itself in slot 1.
+std::string game_that_saves_itself() {
+    return contents_of(GameBuilder()
+                           .script(1, {zs::cmd(zs::Cmd::SaveInSlot, 1)})
+                           .word(Gen::NewGameScript, 1)
+                           .write_archive("original.rpg"));
+}
+
 struct SavesLink {
     std::string_view what;
     uid_t link_owner;
@@ -79,10 +87,7 @@ constexpr SavesLink SavesLinks[] = {
 TEST(HostileOtherUsers, InAStickyFolderTheirPlantsAreNeitherWrittenNorFollowed) {
     if (geteuid() != 0) GTEST_SKIP() << "only root may play one user among another's files";
     open_test_folder_to_users();
-    const std::string game_bytes = contents_of(GameBuilder()
-                                                   .script(1, {zs::cmd(zs::Cmd::SaveInSlot, 1)})
-                                                   .word(Gen::NewGameScript, 1)
-                                                   .write_archive("original.rpg"));
+    const std::string game_bytes = game_that_saves_itself();
     const KeyRecording keys = KeyRecording().idle(3).press(Key::F12).idle(3).quit();
     for (const SavesLink& saves : SavesLinks) {
         const fs::path here = fs::absolute(std::string(saves.what));
@@ -149,10 +154,7 @@ constexpr OthersSavesFolder OthersSavesFolders[] = {
 TEST(HostileOtherUsersSaves, AnotherUsersSavesFolderBesideTheGameIsLeftAlone) {
     if (geteuid() != 0) GTEST_SKIP() << "only root may play one user among another's files";
     open_test_folder_to_users();
-    const std::string game_bytes = contents_of(GameBuilder()
-                                                   .script(1, {zs::cmd(zs::Cmd::SaveInSlot, 1)})
-                                                   .word(Gen::NewGameScript, 1)
-                                                   .write_archive("original.rpg"));
+    const std::string game_bytes = game_that_saves_itself();
     const fs::path users_own = fs::path(environment_variable("HOME")) / ".local/share/ZYRKANTE/quest/saves";
     for (const OthersSavesFolder& saves : OthersSavesFolders) {
         const fs::path here = fs::absolute(std::string(saves.what));

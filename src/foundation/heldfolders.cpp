@@ -43,14 +43,9 @@ bool is_parent_of(std::string_view path, const HeldFolder& folder) {
     return folder.parent.st_ino != 0 && stat(parent.c_str(), &status) == 0 && same_inode(status, folder.parent);
 }
 
-// Never destroyed, so that a folder held until the program ends may still let go of it as statics are destroyed.
-struct Registry {
-    std::mutex mutex;
-    std::vector<HeldFolder> folders;
-};
-Registry& registry() {
-    static auto* const list = new Registry;
-    return *list;
+// The folders that this process holds.
+SharedList<HeldFolder>& registry() {
+    return shared_list<HeldFolder>();
 }
 
 // The entry of the open folder that matches the name in any case; of several, the same one on every machine.
@@ -85,17 +80,17 @@ const HeldFolder* held_at(const std::vector<HeldFolder>& folders, std::string_vi
 // The held folder that holds the path, the innermost one, and what lies below it. Only the parts that are named as a
 // held folder are looked up in the system, so a path outside them all costs no more than its spelling.
 std::optional<std::pair<int, std::string>> held_holder(const std::string& key) {
-    Registry& list = registry();
+    SharedList<HeldFolder>& list = registry();
     const std::lock_guard lock(list.mutex);
     const HeldFolder* best = nullptr;
-    for (const HeldFolder& folder : list.folders) {
+    for (const HeldFolder& folder : list.entries) {
         const bool inside =
             key.size() > folder.path.size() + 1 && key.starts_with(folder.path) && key[folder.path.size()] == '/';
         if (inside && (!best || folder.path.size() >= best->path.size())) best = &folder;  // The latest of one path.
     }
     if (best) return std::pair(best->descriptor, key.substr(best->path.size() + 1));
     for (std::size_t end = key.rfind('/'); end != std::string::npos && end > 0; end = key.rfind('/', end - 1)) {
-        if (const HeldFolder* folder = held_at(list.folders, std::string_view(key).substr(0, end))) {
+        if (const HeldFolder* folder = held_at(list.entries, std::string_view(key).substr(0, end))) {
             return std::pair(folder->descriptor, key.substr(end + 1));
         }
     }
@@ -103,9 +98,9 @@ std::optional<std::pair<int, std::string>> held_holder(const std::string& key) {
 }
 
 bool anything_held() {
-    Registry& list = registry();
+    SharedList<HeldFolder>& list = registry();
     const std::lock_guard lock(list.mutex);
-    return !list.folders.empty();
+    return !list.entries.empty();
 }
 
 }  // namespace
@@ -342,30 +337,30 @@ std::string key(std::string_view path) {
 }
 
 void add(std::string_view path, int descriptor) {
-    Registry& list = registry();
+    SharedList<HeldFolder>& list = registry();
     const std::lock_guard lock(list.mutex);
-    list.folders.push_back(held_folder_of(key(path), descriptor));
+    list.entries.push_back(held_folder_of(key(path), descriptor));
 }
 
 void rename(int descriptor, std::string_view path) {
-    Registry& list = registry();
+    SharedList<HeldFolder>& list = registry();
     const std::lock_guard lock(list.mutex);
     const std::string name = key(path);
-    for (HeldFolder& folder : list.folders) {
+    for (HeldFolder& folder : list.entries) {
         if (folder.descriptor == descriptor) folder = held_folder_of(name, descriptor);
     }
 }
 
 void remove(int descriptor) {
-    Registry& list = registry();
+    SharedList<HeldFolder>& list = registry();
     const std::lock_guard lock(list.mutex);
-    std::erase_if(list.folders, [&](const HeldFolder& folder) { return folder.descriptor == descriptor; });
+    std::erase_if(list.entries, [&](const HeldFolder& folder) { return folder.descriptor == descriptor; });
 }
 
 int find(std::string_view path) {
-    Registry& list = registry();
+    SharedList<HeldFolder>& list = registry();
     const std::lock_guard lock(list.mutex);
-    const HeldFolder* found = held_at(list.folders, key(path));
+    const HeldFolder* found = held_at(list.entries, key(path));
     return found ? found->descriptor : -1;
 }
 

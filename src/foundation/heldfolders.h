@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,19 @@ class File;
 class OwnName;
 
 constexpr mode_t NewFilePermissions = 0666;  // Less the user's umask.
+
+// A list that any thread reads and changes under its lock, one for each kind of entry. It is made at its first use and
+// never destroyed, so that what is held until the program ends may still be let go of as statics are destroyed.
+template <typename Entry>
+struct SharedList {
+    std::mutex mutex;
+    std::vector<Entry> entries;
+};
+template <typename Entry>
+SharedList<Entry>& shared_list() {
+    static auto* const list = new SharedList<Entry>;
+    return *list;
+}
 
 // An open descriptor, closed at the end of its scope.
 class Descriptor {

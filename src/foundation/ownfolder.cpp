@@ -40,25 +40,20 @@ std::list<OwnFolder>& held_by_process() {
 }
 
 // The folders that stood where the player had just made one of its own, by device and inode: somebody else's, left
-// alone for the rest of the run. Never destroyed, as the held folders are not.
+// alone for the rest of the run.
 struct RefusedFolder {
     dev_t device = 0;
     ino_t inode = 0;
     bool passed_over = false;  // Whether the log has said that it was left.
 };
-struct Refusals {
-    std::mutex mutex;
-    std::vector<RefusedFolder> folders;
-};
-Refusals& refusals() {
-    static auto* const list = new Refusals;
-    return *list;
+SharedList<RefusedFolder>& refusals() {
+    return shared_list<RefusedFolder>();
 }
 
 void refuse(const struct stat& folder) {
-    Refusals& list = refusals();
+    SharedList<RefusedFolder>& list = refusals();
     const std::lock_guard lock(list.mutex);
-    list.folders.push_back({.device = folder.st_dev, .inode = folder.st_ino});
+    list.entries.push_back({.device = folder.st_dev, .inode = folder.st_ino});
 }
 
 // The rights that mkdir() gives a folder that asks for `asked`: less the umask, and with the bit that hands on the
@@ -160,9 +155,9 @@ OwnFolder::OwnFolder(int descriptor, std::string path) : descriptor_(descriptor)
 bool is_refused_folder(int descriptor, std::string_view shown) {
     struct stat status {};
     if (fstat(descriptor, &status) != 0) return false;
-    Refusals& list = refusals();
+    SharedList<RefusedFolder>& list = refusals();
     const std::lock_guard lock(list.mutex);
-    for (RefusedFolder& refused : list.folders) {
+    for (RefusedFolder& refused : list.entries) {
         if (refused.device != status.st_dev || refused.inode != status.st_ino) continue;
         if (!std::exchange(refused.passed_over, true)) {
             debug("Left {} as it is: the player did not make it, though it stands under a name of the player's", shown);
@@ -415,9 +410,9 @@ std::optional<bool> remove_held_folder(std::string_view path, bool whole_tree) {
 
 void let_go_of_held_folders() {
     held_by_process().clear();
-    Refusals& list = refusals();
+    SharedList<RefusedFolder>& list = refusals();
     const std::lock_guard lock(list.mutex);
-    list.folders.clear();
+    list.entries.clear();
 }
 
 const OwnFolder* held_folder(std::string_view path) {

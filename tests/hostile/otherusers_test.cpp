@@ -62,6 +62,12 @@ fs::path players_temporary_folder(const fs::path& folder) {
     return folder;
 }
 
+// "keys", a recording that ends the game soon, which the player may read.
+void write_keys_that_quit_soon() {
+    KeyRecording().idle(3).quit().write("keys");
+    fs::permissions("keys", fs::perms::all);
+}
+
 // The bytes of an archive whose new game saves itself in slot 1.
 std::string game_that_saves_itself() {
     return contents_of(GameBuilder()
@@ -201,8 +207,7 @@ TEST(HostileOtherUsers, AWorkingFolderTakenAwayLeavesWhatTheLinkInItsPlaceLeadsT
     if (geteuid() != 0) GTEST_SKIP() << "only root may play one user among another's files";
     open_test_folder_to_users();
     const std::string game = GameBuilder().map({"@."}).write_archive(fs::absolute("quest.rpg"));
-    KeyRecording().idle(3).quit().write("keys");
-    fs::permissions("keys", fs::perms::all);
+    write_keys_that_quit_soon();
     for (int attempt = 0; attempt < Tries; ++attempt) {
         const fs::path here = fs::absolute(fmt::format("try {}", attempt));
         const fs::path temporary = here / "tmp";
@@ -256,8 +261,7 @@ TEST(HostileOtherUsers, ASharedFolderForTemporaryFilesHoldsNoWorkingFolderAndLos
     if (geteuid() != 0) GTEST_SKIP() << "only root may play one user among another's files";
     open_test_folder_to_users();
     const std::string game = GameBuilder().map({"@."}).write_archive(fs::absolute("quest.rpg"));
-    KeyRecording().idle(3).quit().write("keys");
-    fs::permissions("keys", fs::perms::all);
+    write_keys_that_quit_soon();
     constexpr int TriesEach = 3;
     for (const Taker& taker : Takers) {
         for (int attempt = 0; attempt < TriesEach; ++attempt) {
@@ -334,8 +338,7 @@ private:
 TEST(HostileOtherUsers, TheirLockOnAGameFolderKeepsNoGameFromPlaying) {
     if (geteuid() != 0) GTEST_SKIP() << "only root may play one user among another's files";
     open_test_folder_to_users();
-    KeyRecording().idle(3).quit().write("keys");
-    fs::permissions("keys", fs::perms::all);
+    write_keys_that_quit_soon();
     for (const bool old : {false, true}) {
         GameBuilder builder;
         builder.map({"@."});

@@ -219,6 +219,18 @@ std::string fresh_copy(const std::string& game, const std::string& copy) {
     return absolute_path(copy);
 }
 
+// An old game, and a copy of it that one start has upgraded: what an upgrade that runs through leaves.
+struct OldAndUpgraded {
+    std::string old;
+    std::string upgraded;
+};
+OldAndUpgraded old_game_and_its_upgrade() {
+    const std::string game = GameBuilder().map({"@."}).oldest_format().write_folder("old.rpgdir");
+    const std::string clean = fresh_copy(game, "clean.rpgdir");
+    EXPECT_EQ(start_in_child(clean).exit_code, EXIT_SUCCESS) << "the upgrade that runs through";
+    return {game, clean};
+}
+
 // The names of the files that are not the same in both, or not in both.
 std::vector<std::string> differences(const Files& left, const Files& right) {
     std::vector<std::string> names;
@@ -339,9 +351,8 @@ TEST(FullDisk, ACurrentGamePlaysWithoutACopyAndAnOldOneStopsUntouched) {
 
 // Games come from file systems that ignore case. Each lump is upgraded under its own name, and none gains a twin.
 TEST(InPlaceUpgrade, LumpsNamedInCapitalsAreUpgradedUnderTheirOwnNames) {
-    const std::string game = GameBuilder().map({"@."}).oldest_format().write_folder("old.rpgdir");
-    const std::string clean = fresh_copy(game, "clean.rpgdir");
-    ASSERT_EQ(start_in_child(clean).exit_code, EXIT_SUCCESS);
+    const auto [game, clean] = old_game_and_its_upgrade();
+    ASSERT_FALSE(HasFailure());
     const std::string upper = fresh_copy(game, "upper.rpgdir");
     for (const auto& entry : fs::directory_iterator(upper)) {
         std::string name = entry.path().filename();
@@ -363,9 +374,8 @@ TEST(InPlaceUpgrade, LumpsNamedInCapitalsAreUpgradedUnderTheirOwnNames) {
 // The moves of the last stage are renames, which the children above cannot be stopped between: a player killed right
 // after its copy took the finished name is finished by the next start, and one killed right before is thrown away.
 TEST(InterruptedUpgrade, AFinishedCopyIsMovedInAndAnUnfinishedOneThrownAway) {
-    const std::string game = GameBuilder().map({"@."}).oldest_format().write_folder("old.rpgdir");
-    const std::string clean = fresh_copy(game, "clean.rpgdir");
-    ASSERT_EQ(start_in_child(clean).exit_code, EXIT_SUCCESS);
+    const auto [game, clean] = old_game_and_its_upgrade();
+    ASSERT_FALSE(HasFailure());
     const struct {
         slots::FolderStep step;
         std::string left;
@@ -604,9 +614,8 @@ private:
 // folder is never touched, the game is left old or upgraded, and the next start ends as an upgrade without the race.
 TEST(InPlaceUpgrade, ACopysNameSwappedWithALinkReachesNothing) {
     constexpr int Tries = 20;
-    const std::string game = GameBuilder().map({"@."}).oldest_format().write_folder("old.rpgdir");
-    const std::string clean = fresh_copy(game, "clean.rpgdir");
-    ASSERT_EQ(start_in_child(clean).exit_code, EXIT_SUCCESS);
+    const auto [game, clean] = old_game_and_its_upgrade();
+    ASSERT_FALSE(HasFailure());
     const Files upgraded = files_below(clean);
     for (const auto& [name, bytes] : files_below(game)) make_file("witness/" + name, "the user's " + name);
     make_file("witness/mine.txt", "mine");
@@ -663,9 +672,8 @@ Files lumps_of(const std::string& game) {
 // takes its finished name, or puts one at that name before a start. That folder keeps every entry, and the game ends
 // old or upgraded after one more start.
 TEST(InPlaceUpgrade, AFolderOfTheUsersInTheCopysPlaceKeepsEveryEntry) {
-    const std::string game = GameBuilder().map({"@."}).oldest_format().write_folder("old.rpgdir");
-    const std::string clean = fresh_copy(game, "clean.rpgdir");
-    ASSERT_EQ(start_in_child(clean).exit_code, EXIT_SUCCESS);
+    const auto [game, clean] = old_game_and_its_upgrade();
+    ASSERT_FALSE(HasFailure());
     const struct {
         std::string_view what;
         std::optional<slots::FolderStep> exchanged_at;

@@ -8,7 +8,7 @@
 
 #include "editorlink/channel.h"
 #include "foundation/file.h"
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 #include "harness/fakeeditor.h"
 #include "ratios.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "foundation/globals.h"
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 
 namespace zyr {
 

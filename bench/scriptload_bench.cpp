@@ -4,8 +4,8 @@
 
 #include "foundation/file.h"
 #include "foundation/globals.h"
-#include "foundation/locations.h"
-#include "foundation/removal.h"
+#include "foundation/ownfiles/locations.h"
+#include "foundation/ownfiles/removal.h"
 #include "gamekit/script.h"
 #include "ratios.h"
 #include "scripts/scriptfile.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/locations.h"
 #include "foundation/lumpfile.h"
-#include "foundation/ownfolder.h"
-#include "foundation/removal.h"
+#include "foundation/ownfiles/locations.h"
+#include "foundation/ownfiles/ownfolder.h"
+#include "foundation/ownfiles/removal.h"
 #include "ratios.h"
 
 namespace zyr {

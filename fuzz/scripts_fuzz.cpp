@@ -21,7 +21,7 @@
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 #include "foundation/random.h"
 #include "gamedata/tagstore.h"
 #include "graphics/clock.h"

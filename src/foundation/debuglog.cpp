@@ -7,8 +7,8 @@
 
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
-#include "foundation/ownership.h"
-#include "foundation/ownfolder.h"
+#include "foundation/ownfiles/ownership.h"
+#include "foundation/ownfiles/ownfolder.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
 

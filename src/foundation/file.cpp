@@ -9,10 +9,11 @@
 #include <utility>
 
 #include "foundation/debuglog.h"
-#include "foundation/heldfolders.h"
-#include "foundation/ownfolder.h"
+#include "foundation/ownfiles/descriptors.h"
+#include "foundation/ownfiles/heldfolders.h"
+#include "foundation/ownfiles/ownfolder.h"
+#include "foundation/ownfiles/replacement.h"
 #include "foundation/paths.h"
-#include "foundation/replacement.h"
 #include "foundation/util.h"
 
 namespace zyr {

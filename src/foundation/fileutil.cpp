@@ -12,11 +12,14 @@
 #include <utility>
 
 #include "foundation/debuglog.h"
-#include "foundation/heldfolders.h"
+#include "foundation/ownfiles/descriptors.h"
+#include "foundation/ownfiles/entries.h"
+#include "foundation/ownfiles/heldfolders.h"
+#include "foundation/ownfiles/removal.h"
+#include "foundation/ownfiles/replacement.h"
+#include "foundation/ownfiles/temporarynames.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
-#include "foundation/replacement.h"
-#include "foundation/temporarynames.h"
 #include "foundation/util.h"
 
 namespace zyr {

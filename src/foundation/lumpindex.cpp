@@ -7,8 +7,8 @@
 #include "foundation/fileutil.h"
 #include "foundation/hash.h"
 #include "foundation/lumpreader.h"
+#include "foundation/ownfiles/replacement.h"
 #include "foundation/paths.h"
-#include "foundation/replacement.h"
 #include "foundation/util.h"
 
 namespace zyr {

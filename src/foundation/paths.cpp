@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 #include "foundation/util.h"
 
 namespace zyr {

@@ -18,8 +18,8 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/fileutil.h"
-#include "foundation/locations.h"
-#include "foundation/ownership.h"
+#include "foundation/ownfiles/locations.h"
+#include "foundation/ownfiles/ownership.h"
 #include "foundation/paths.h"
 
 namespace zyr {

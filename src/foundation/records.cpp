@@ -7,7 +7,7 @@
 #include "foundation/errors.h"
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
-#include "foundation/replacement.h"
+#include "foundation/ownfiles/replacement.h"
 #include "foundation/rounding.h"
 #include "foundation/util.h"
 

@@ -6,10 +6,10 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/littleendian.h"
+#include "foundation/ownfiles/replacement.h"
+#include "foundation/ownfiles/temporarynames.h"
 #include "foundation/reloadfile.h"
 #include "foundation/reloadformat.h"
-#include "foundation/replacement.h"
-#include "foundation/temporarynames.h"
 #include "foundation/vli.h"
 
 namespace zyr::reload {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "foundation/buildinfo.h"
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 #include "foundation/platform.h"
 #include "foundation/util.h"
 #include "graphics/allmodex.h"

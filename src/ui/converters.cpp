@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "foundation/fileutil.h"
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 #include "foundation/paths.h"
 #include "foundation/process.h"
 #include "graphics/input/keyboard.h"

@@ -3,7 +3,7 @@
 #include <fmt/core.h>
 
 #include "foundation/fileutil.h"
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
 #include "ui/errorscreen.h"

@@ -2,7 +2,7 @@
 
 #include <fmt/core.h>
 
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 #include "graphics/input/keyboard.h"
 #include "ui/helpfiles.h"
 #include "ui/listcursor.h"

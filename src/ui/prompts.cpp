@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/fileutil.h"
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 #include "foundation/paths.h"
 #include "foundation/textformat.h"
 #include "foundation/util.h"

@@ -6,7 +6,7 @@
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/helpscreen.h"
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 
 namespace zyr {
 namespace {

@@ -18,13 +18,13 @@
 
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
+#include "foundation/ownfiles/replacement.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
 #include "foundation/records.h"
 #include "foundation/reload.h"
 #include "foundation/reloadfile.h"
-#include "foundation/replacement.h"
 #include "foundation/util.h"
 #include "support/testfiles.h"
 

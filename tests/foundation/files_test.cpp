@@ -5,13 +5,13 @@
 #include <set>
 
 #include "foundation/fileutil.h"
-#include "foundation/locations.h"
-#include "foundation/ownfolder.h"
+#include "foundation/ownfiles/locations.h"
+#include "foundation/ownfiles/ownfolder.h"
+#include "foundation/ownfiles/removal.h"
+#include "foundation/ownfiles/replacement.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
 #include "foundation/process.h"
-#include "foundation/removal.h"
-#include "foundation/replacement.h"
 #include "support/testfiles.h"
 
 namespace zyr {

@@ -4,7 +4,7 @@
 
 #include "foundation/fileutil.h"
 #include "foundation/lumpindex.h"
-#include "foundation/removal.h"
+#include "foundation/ownfiles/removal.h"
 #include "support/testfiles.h"
 
 namespace zyr {

@@ -8,7 +8,7 @@
 
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 #include "foundation/paths.h"
 #include "support/testfiles.h"
 

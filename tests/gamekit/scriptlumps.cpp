@@ -3,8 +3,8 @@
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/lumpfile.h"
+#include "foundation/ownfiles/removal.h"
 #include "foundation/paths.h"
-#include "foundation/removal.h"
 #include "gamedata/wordbuffer.h"
 #include "scripts/runscript.h"
 

@@ -2,7 +2,7 @@
 
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 #include "scripts/commands/library.h"
 #include "scripts/interpreter.h"
 #include "scripts/runscript.h"

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "foundation/fileutil.h"
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
 #include "graphics/bmp.h"

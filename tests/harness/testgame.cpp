@@ -12,7 +12,7 @@
 #include "foundation/errors.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 #include "foundation/random.h"
 #include "scripts/runscript.h"
 #include "state/caterpillar.h"

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "foundation/file.h"
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 #include "foundation/parsenumber.h"
 #include "foundation/util.h"
 #include "graphics/backends/surface.h"

@@ -14,8 +14,8 @@
 #include <array>
 #include <filesystem>
 
-#include "foundation/locations.h"
-#include "foundation/ownfolder.h"
+#include "foundation/ownfiles/locations.h"
+#include "foundation/ownfiles/ownfolder.h"
 #include "foundation/paths.h"
 #include "gamekit/gamebuilder.h"
 #include "harness/program.h"

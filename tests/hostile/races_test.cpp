@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "app/startup.h"
-#include "foundation/ownfolder.h"
+#include "foundation/ownfiles/ownfolder.h"
 #include "gamekit/gamebuilder.h"
 #include "harness/program.h"
 #include "harness/testgame.h"

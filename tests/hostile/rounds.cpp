@@ -14,7 +14,7 @@
 
 #include "foundation/file.h"
 #include "foundation/globals.h"
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 #include "foundation/util.h"
 #include "harness/program.h"
 

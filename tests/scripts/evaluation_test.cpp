@@ -1,6 +1,6 @@
 #include <limits>
 
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 #include "foundation/random.h"
 #include "graphics/clock.h"
 #include "scripts/barescripts.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 #include "support/testfiles.h"
 #include "support/testscreen.h"
 

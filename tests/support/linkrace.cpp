@@ -5,7 +5,7 @@
 #include <stdio.h>
 #include <sys/stat.h>
 
-#include "foundation/ownfolder.h"
+#include "foundation/ownfiles/ownfolder.h"
 #include "support/testfiles.h"
 
 namespace zyr {

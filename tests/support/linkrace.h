@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "foundation/ownfolder.h"
+#include "foundation/ownfiles/ownfolder.h"
 
 namespace zyr {
 

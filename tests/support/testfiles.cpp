@@ -15,7 +15,7 @@
 #include "foundation/debuglog.h"
 #include "foundation/errors.h"
 #include "foundation/fileutil.h"
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
 

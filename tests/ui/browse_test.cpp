@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "foundation/fileutil.h"
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 #include "foundation/reloadfile.h"
 #include "gamedata/palettes.h"
 #include "gamedata/uicolors.h"

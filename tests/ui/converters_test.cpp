@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "foundation/fileutil.h"
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 #include "gamedata/uicolors.h"
 #include "support/testfiles.h"
 #include "support/testscreen.h"

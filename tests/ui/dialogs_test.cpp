@@ -5,7 +5,7 @@
 #include "foundation/buildinfo.h"
 #include "foundation/errors.h"
 #include "foundation/fileutil.h"
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 #include "gamekit/gamebuilder.h"
 #include "graphics/allmodex.h"
 #include "graphics/palette.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "foundation/file.h"
-#include "foundation/ownfolder.h"
+#include "foundation/ownfiles/ownfolder.h"
 #include "foundation/paths.h"
 #include "support/testfiles.h"
 #include "upgrade/staging.h"

@@ -6,7 +6,7 @@
 #include "foundation/debuglog.h"
 #include "foundation/globals.h"
 #include "foundation/helpscreen.h"
-#include "foundation/removal.h"
+#include "foundation/ownfiles/removal.h"
 #include "graphics/backends/gfx_rtwin.h"
 #include "graphics/backends/gfx_sdl.h"
 #include "graphics/backends/library.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "foundation/debuglog.h"
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 #include "graphics/backends/procptrs.h"
 #include "graphics/input/polling.h"
 

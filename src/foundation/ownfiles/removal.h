@@ -12,6 +12,19 @@
 
 namespace zyr {
 
+// A file of the player's own kind that nobody holds locked goes, while this process holds its lock and the name still
+// leads to it. Anything else is left, and never opened.
+bool remove_if_unlocked(int folder, const std::string& name, std::string_view shown);
+// Removes whatever stands at the name, a folder with all that it holds, never following a link.
+void remove_tree_at(int folder, const std::string& name, const std::string& shown);
+// Unlinks what stands at the name, unless it is a folder: a link goes itself, wherever it leads. A failure other than
+// a missing name is logged under `shown`. False where something other than a folder is still there.
+bool unlink_unless_folder(int folder, const std::string& name, std::string_view shown);
+// Removes what the held folder holds (all of it, or its files only) through its descriptor, and then its name through
+// the folder that holds it, if the name still leads to it; else the name is left and logged. False where anything
+// stayed.
+bool remove_through(int descriptor, const std::string& path, bool whole_tree);
+
 // Deletes the folder and all that it holds but its subfolders; a folder that holds one stays, which is logged.
 // Anything else in the folder's place, a link too, is removed itself. Does nothing for "". A folder that the player
 // holds (foundation/ownfolder.h) is emptied through its descriptor, and its name goes only while it still leads to it.

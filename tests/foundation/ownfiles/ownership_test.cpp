@@ -1,6 +1,6 @@
 // Which folders another user controls.
 
-#include "foundation/ownership.h"
+#include "foundation/ownfiles/ownership.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,20 +1,23 @@
-#include "foundation/removal.h"
+#include "foundation/ownfiles/removal.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <utility>
 
 #include "foundation/debuglog.h"
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
-#include "foundation/heldfolders.h"
-#include "foundation/ownership.h"
-#include "foundation/ownfolder.h"
+#include "foundation/ownfiles/descriptors.h"
+#include "foundation/ownfiles/heldfolders.h"
+#include "foundation/ownfiles/ownership.h"
+#include "foundation/ownfiles/ownfolder.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
 
@@ -114,6 +117,30 @@ bool may_sweep(int folder, std::string_view path) {
 }
 
 }  // namespace
+
+bool remove_if_unlocked(int folder, const std::string& name, std::string_view shown) {
+    struct stat named {};
+    if (fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !is_own_kind(named)) return false;
+    const Descriptor file(openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened {};
+    // Looked at again once it is locked, since its name may have been given to something else meanwhile.
+    if (!file || flock(file.get(), LOCK_EX | LOCK_NB) != 0 || fstat(file.get(), &opened) != 0 || !is_own_kind(opened) ||
+        !names_open_file(folder, name, file.get())) {
+        return false;
+    }
+    if (unlinkat(folder, name.c_str(), 0) == 0) return true;
+    debug("Could not remove({}): {}", shown, get_sys_err_string());
+    return false;
+}
+
+bool unlink_unless_folder(int folder, const std::string& name, std::string_view shown) {
+    if (unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT) return true;
+    if (errno == EISDIR) return false;
+    const int error = errno;
+    debug("Could not remove({}): {}", shown, std::strerror(error));
+    errno = error;
+    return false;
+}
 
 void remove_tree_at(int folder, const std::string& name, const std::string& shown) {
     remove_entry(folder, name, shown, 0);

@@ -1,4 +1,4 @@
-#include "foundation/heldfolders.h"
+#include "foundation/ownfiles/heldfolders.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,6 +15,7 @@
 #include "foundation/debuglog.h"
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
+#include "foundation/ownfiles/descriptors.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
 
@@ -104,74 +105,6 @@ bool anything_held() {
 }
 
 }  // namespace
-
-Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
-    if (this != &other) reset(other.release());
-    return *this;
-}
-
-void Descriptor::reset(int descriptor) {
-    if (descriptor_ >= 0) close(descriptor_);
-    descriptor_ = descriptor;
-}
-
-bool same_inode(const struct stat& one, const struct stat& other) {
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
-
-bool same_file_version(const struct stat& one, const struct stat& other) {
-    return same_inode(one, other) && one.st_size == other.st_size && one.st_mtim.tv_sec == other.st_mtim.tv_sec &&
-           one.st_mtim.tv_nsec == other.st_mtim.tv_nsec;
-}
-
-bool names_open_file(int folder, const std::string& name, int descriptor) {
-    struct stat opened {};
-    struct stat named {};
-    return fstat(descriptor, &opened) == 0 && fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           same_inode(opened, named);
-}
-
-std::vector<std::string> list_open_folder(int folder) {
-    Descriptor listed(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!listed) return {};
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(fdopendir(listed.get()), closedir);
-    if (!listing) return {};
-    listed.release();  // The listing closes it.
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(listing.get())) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
-    return names;
-}
-
-bool is_own_kind(const struct stat& status) {
-    return S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == geteuid();
-}
-
-bool remove_if_unlocked(int folder, const std::string& name, std::string_view shown) {
-    struct stat named {};
-    if (fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !is_own_kind(named)) return false;
-    const Descriptor file(openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat opened {};
-    // Looked at again once it is locked, since its name may have been given to something else meanwhile.
-    if (!file || flock(file.get(), LOCK_EX | LOCK_NB) != 0 || fstat(file.get(), &opened) != 0 || !is_own_kind(opened) ||
-        !names_open_file(folder, name, file.get())) {
-        return false;
-    }
-    if (unlinkat(folder, name.c_str(), 0) == 0) return true;
-    debug("Could not remove({}): {}", shown, get_sys_err_string());
-    return false;
-}
-
-bool unlink_unless_folder(int folder, const std::string& name, std::string_view shown) {
-    if (unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT) return true;
-    if (errno == EISDIR) return false;
-    const int error = errno;
-    debug("Could not remove({}): {}", shown, std::strerror(error));
-    errno = error;
-    return false;
-}
 
 Location locate(std::string_view path, Spelling spelling) {
     const auto outside = [&] {
@@ -266,59 +199,6 @@ std::optional<Location> own_location_in_folder(std::string_view name) {
     if (location) return location;
     errno = location.error;
     return std::nullopt;
-}
-
-bool link_regular_file(std::string_view source, int folder, const std::string& name) {
-    const Location from = given_location(source);
-    struct stat status {};
-    return from && fstatat(from.folder, from.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISREG(status.st_mode) && linkat(from.folder, from.name.c_str(), folder, name.c_str(), 0) == 0;
-}
-
-bool rename_without_replacing(const Location& from, const Location& to) {
-    const char* const old_name = from.name.c_str();
-    const char* const new_name = to.name.c_str();
-    if (renameat2(from.folder, old_name, to.folder, new_name, RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    struct stat status {};
-    if (fstatat(from.folder, old_name, &status, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    if (!S_ISDIR(status.st_mode)) {
-        return linkat(from.folder, old_name, to.folder, new_name, 0) == 0 && unlinkat(from.folder, old_name, 0) == 0;
-    }
-    // A folder cannot have a second name; nothing but the player itself makes one of its own names meanwhile.
-    if (fstatat(to.folder, new_name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return renameat(from.folder, old_name, to.folder, new_name) == 0;
-}
-
-bool copy_whole(File& from, File& to) {
-    constexpr std::int64_t BlockSize = 64 * 1024;
-    for (std::int64_t left = from.size(); left > 0;) {
-        const std::string block = from.read_string(std::min(left, BlockSize));
-        if (block.empty() || !to.write(block)) return false;
-        left -= std::ssize(block);
-    }
-    return to.close();
-}
-
-bool keep_as_private(const File& copy, const struct stat& source) {
-    struct stat status {};
-    constexpr mode_t Owner = S_IRUSR | S_IWUSR;
-    if (fstat(copy.descriptor(), &status) != 0) return false;
-    const mode_t narrowed = status.st_mode & (source.st_mode | Owner) & 0777;
-    return narrowed == (status.st_mode & 0777) || fchmod(copy.descriptor(), narrowed) == 0;
-}
-
-bool rename_over(const OwnName& from, const Location& to) {
-    const std::optional<Location> old_place = own_location(from.path());
-    if (!old_place) return false;
-    if (!to) {
-        errno = to.error;
-        return false;
-    }
-    return renameat(old_place->folder, old_place->name.c_str(), to.folder, to.name.c_str()) == 0;
 }
 
 namespace held_folders {

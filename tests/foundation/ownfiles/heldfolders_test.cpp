@@ -1,4 +1,4 @@
-#include "foundation/heldfolders.h"
+#include "foundation/ownfiles/heldfolders.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -18,12 +18,12 @@
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/lumpfile.h"
-#include "foundation/ownfolder.h"
+#include "foundation/ownfiles/ownfolder.h"
+#include "foundation/ownfiles/removal.h"
+#include "foundation/ownfiles/replacement.h"
+#include "foundation/ownfiles/temporarynames.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
-#include "foundation/removal.h"
-#include "foundation/replacement.h"
-#include "foundation/temporarynames.h"
 #include "support/linkrace.h"
 #include "support/testfiles.h"
 

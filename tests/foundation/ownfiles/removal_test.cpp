@@ -1,4 +1,4 @@
-#include "foundation/removal.h"
+#include "foundation/ownfiles/removal.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "foundation/file.h"
-#include "foundation/heldfolders.h"
+#include "foundation/ownfiles/descriptors.h"
 #include "foundation/paths.h"
 #include "support/testfiles.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/temporarynames.h"
+#include "foundation/ownfiles/temporarynames.h"
 
 #include <fmt/core.h>
 #include <unistd.h>

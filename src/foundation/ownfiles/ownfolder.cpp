@@ -1,4 +1,4 @@
-#include "foundation/ownfolder.h"
+#include "foundation/ownfiles/ownfolder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +18,10 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/fileutil.h"
-#include "foundation/heldfolders.h"
+#include "foundation/ownfiles/descriptors.h"
+#include "foundation/ownfiles/entries.h"
+#include "foundation/ownfiles/heldfolders.h"
+#include "foundation/ownfiles/removal.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
 #include "foundation/util.h"

@@ -1,4 +1,4 @@
-#include "foundation/ownership.h"
+#include "foundation/ownfiles/ownership.h"
 
 #include <grp.h>
 #include <pwd.h>

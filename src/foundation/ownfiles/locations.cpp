@@ -1,4 +1,4 @@
-#include "foundation/locations.h"
+#include "foundation/ownfiles/locations.h"
 
 #include <fcntl.h>
 #include <fmt/core.h>
@@ -19,14 +19,14 @@
 #include "foundation/debuglog.h"
 #include "foundation/errors.h"
 #include "foundation/fileutil.h"
-#include "foundation/heldfolders.h"
-#include "foundation/ownership.h"
-#include "foundation/ownfolder.h"
+#include "foundation/ownfiles/descriptors.h"
+#include "foundation/ownfiles/ownership.h"
+#include "foundation/ownfiles/ownfolder.h"
+#include "foundation/ownfiles/removal.h"
+#include "foundation/ownfiles/temporarynames.h"
 #include "foundation/paths.h"
 #include "foundation/random.h"
-#include "foundation/removal.h"
 #include "foundation/rounding.h"
-#include "foundation/temporarynames.h"
 #include "foundation/util.h"
 
 namespace zyr {

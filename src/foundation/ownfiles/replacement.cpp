@@ -1,4 +1,4 @@
-#include "foundation/replacement.h"
+#include "foundation/ownfiles/replacement.h"
 
 #include <fcntl.h>
 #include <fmt/core.h>
@@ -13,11 +13,14 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/fileutil.h"
-#include "foundation/heldfolders.h"
-#include "foundation/ownership.h"
+#include "foundation/ownfiles/descriptors.h"
+#include "foundation/ownfiles/entries.h"
+#include "foundation/ownfiles/heldfolders.h"
+#include "foundation/ownfiles/ownership.h"
+#include "foundation/ownfiles/removal.h"
+#include "foundation/ownfiles/temporarynames.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
-#include "foundation/temporarynames.h"
 
 namespace zyr {
 

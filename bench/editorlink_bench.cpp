@@ -9,6 +9,7 @@
 #include "editorlink/channel.h"
 #include "foundation/file.h"
 #include "foundation/ownfiles/locations.h"
+#include "foundation/ownfiles/workingfolder.h"
 #include "harness/fakeeditor.h"
 #include "ratios.h"
 

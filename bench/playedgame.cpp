@@ -4,6 +4,7 @@
 
 #include "foundation/globals.h"
 #include "foundation/ownfiles/locations.h"
+#include "foundation/ownfiles/workingfolder.h"
 
 namespace zyr {
 

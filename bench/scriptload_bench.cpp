@@ -6,6 +6,7 @@
 #include "foundation/globals.h"
 #include "foundation/ownfiles/locations.h"
 #include "foundation/ownfiles/removal.h"
+#include "foundation/ownfiles/workingfolder.h"
 #include "gamekit/script.h"
 #include "ratios.h"
 #include "scripts/scriptfile.h"

@@ -10,6 +10,7 @@
 #include "foundation/ownfiles/locations.h"
 #include "foundation/ownfiles/ownfolder.h"
 #include "foundation/ownfiles/removal.h"
+#include "foundation/ownfiles/workingfolder.h"
 #include "ratios.h"
 
 namespace zyr {

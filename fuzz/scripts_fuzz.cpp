@@ -22,6 +22,7 @@
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/ownfiles/locations.h"
+#include "foundation/ownfiles/workingfolder.h"
 #include "foundation/random.h"
 #include "gamedata/tagstore.h"
 #include "graphics/clock.h"

@@ -12,6 +12,7 @@
 #include "foundation/globals.h"
 #include "foundation/ownfiles/locations.h"
 #include "foundation/ownfiles/ownfolder.h"
+#include "foundation/ownfiles/workingfolder.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
 #include "state/gamestate.h"

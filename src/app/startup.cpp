@@ -16,6 +16,7 @@
 #include "foundation/globals.h"
 #include "foundation/ownfiles/locations.h"
 #include "foundation/ownfiles/removal.h"
+#include "foundation/ownfiles/workingfolder.h"
 #include "foundation/platform.h"
 #include "foundation/stacks.h"
 #include "gamedata/palettes.h"

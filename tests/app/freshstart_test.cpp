@@ -25,6 +25,7 @@
 #include "foundation/ownfiles/heldfolders.h"
 #include "foundation/ownfiles/locations.h"
 #include "foundation/ownfiles/ownfolder.h"
+#include "foundation/ownfiles/workingfolder.h"
 #include "foundation/paths.h"
 #include "foundation/random.h"
 #include "foundation/stacks.h"

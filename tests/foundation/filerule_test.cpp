@@ -20,6 +20,7 @@
 #include "foundation/fileutil.h"
 #include "foundation/ownfiles/locations.h"
 #include "foundation/ownfiles/replacement.h"
+#include "foundation/ownfiles/workingfolder.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
 #include "foundation/records.h"

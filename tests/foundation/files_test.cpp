@@ -9,6 +9,7 @@
 #include "foundation/ownfiles/ownfolder.h"
 #include "foundation/ownfiles/removal.h"
 #include "foundation/ownfiles/replacement.h"
+#include "foundation/ownfiles/workingfolder.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
 #include "foundation/process.h"

@@ -11,6 +11,7 @@
 #include "foundation/lumpfile.h"
 #include "foundation/ownfiles/locations.h"
 #include "foundation/ownfiles/removal.h"
+#include "foundation/ownfiles/workingfolder.h"
 #include "foundation/paths.h"
 #include "foundation/records.h"
 #include "gamedata/lumpnames.h"

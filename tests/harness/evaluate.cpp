@@ -3,6 +3,7 @@
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/ownfiles/locations.h"
+#include "foundation/ownfiles/workingfolder.h"
 #include "scripts/commands/library.h"
 #include "scripts/interpreter.h"
 #include "scripts/runscript.h"

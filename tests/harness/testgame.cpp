@@ -13,6 +13,7 @@
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/ownfiles/locations.h"
+#include "foundation/ownfiles/workingfolder.h"
 #include "foundation/random.h"
 #include "scripts/runscript.h"
 #include "state/caterpillar.h"

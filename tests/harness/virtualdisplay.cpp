@@ -8,6 +8,7 @@
 
 #include "foundation/file.h"
 #include "foundation/ownfiles/locations.h"
+#include "foundation/ownfiles/workingfolder.h"
 #include "foundation/parsenumber.h"
 #include "foundation/util.h"
 #include "graphics/backends/surface.h"

@@ -16,6 +16,7 @@
 
 #include "foundation/ownfiles/locations.h"
 #include "foundation/ownfiles/ownfolder.h"
+#include "foundation/ownfiles/workingfolder.h"
 #include "foundation/paths.h"
 #include "gamekit/gamebuilder.h"
 #include "harness/program.h"

@@ -1,6 +1,8 @@
 // The player's working folder: where it is made, what a start sweeps of those that others left, and how it is made
 // again when it has gone between two games.
 
+#include "foundation/ownfiles/workingfolder.h"
+
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include "foundation/ownfiles/ownfolder.h"
 #include "foundation/paths.h"
 #include "gamekit/gamebuilder.h"
+#include "support/linkrace.h"
 #include "support/testfiles.h"
 
 namespace zyr {
@@ -52,20 +55,48 @@ TEST(WorkingFolder, OneThatHasGoneIsMadeAgainPrivateAndLocked) {
     });
 }
 
+// A name that the player could give a working folder, the n-th of a start in the year 2000.
+fs::path working_folder_name(const fs::path& folder, int number) {
+    return folder / fmt::format("zyrkante20000101000000.{:020}.tmp", number);
+}
+
+// The record, in the working folder, of a folder that the player made in it, or of the working folder itself.
+void record(const fs::path& working, const fs::path& folder) {
+    struct stat status {};
+    ASSERT_EQ(lstat(folder.c_str(), &status), 0) << folder;
+    make_file((working / mark_name(status.st_ino)).native());
+}
+
+bool holds_a_mark(const fs::path& folder) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (entry.path().filename().native().starts_with(WorkingFolderMark)) return true;
+    }
+    return false;
+}
+
 // A folder under a name that the player gives its working folders, as a player that died leaves one, or not.
 struct Leftover {
     std::string_view what;
-    bool marked;
+    enum class Mark { None, Own, Copied } mark;
     fs::perms rights;
     bool locked;  // By a player that still runs.
+    bool empty;
     bool removed;
 };
 
+constexpr fs::perms Private = fs::perms::owner_all;
 constexpr Leftover Leftovers[] = {
-    {"a dead player's", true, fs::perms::owner_all, false, true},
-    {"a running player's", true, fs::perms::owner_all, true, false},
-    {"one without the mark", false, fs::perms::owner_all, false, false},
-    {"one open to read", true, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read, false, false},
+    {"a dead player's", Leftover::Mark::Own, Private, false, false, true},
+    {"a running player's", Leftover::Mark::Own, Private, true, false, false},
+    {"one without the mark", Leftover::Mark::None, Private, false, false, false},
+    {"one open to read", Leftover::Mark::Own, Private | fs::perms::group_read | fs::perms::others_read, false, false,
+     false},
+    {"a copy of a dead player's, with the mark of the folder it was copied from", Leftover::Mark::Copied, Private,
+     false, false, false},
+    {"an empty one, as a player killed before its mark leaves it", Leftover::Mark::None, Private, false, true, true},
+    {"an empty one that a running player has not marked yet", Leftover::Mark::None, Private, true, true, false},
+    {"an empty one open to read", Leftover::Mark::None, Private | fs::perms::others_read, false, true, false},
 };
 
 // The user's own things, renamed to a working folder's name, stay; so does all else that the player did not mark.
@@ -73,11 +104,13 @@ TEST(WorkingFolder, AStartRemovesOnlyTheMarkedPrivateOnesThatNobodyHolds) {
     const fs::path temporary = fs::absolute("tmp");
     std::vector<std::pair<const Leftover*, fs::path>> left;
     std::vector<Descriptor> locks;
-    int second = 10;
+    int number = 10;
     for (const Leftover& leftover : Leftovers) {
-        const fs::path folder = temporary / fmt::format("zyrkante200001010000{}.1.tmp", second++);
-        make_file((folder / "lump.gen").native(), "left");
-        if (leftover.marked) make_file((folder / std::string(WorkingFolderMark)).native());
+        const fs::path folder = working_folder_name(temporary, number++);
+        fs::create_directories(folder);
+        if (!leftover.empty) make_file((folder / "lump.gen").native(), "left");
+        if (leftover.mark == Leftover::Mark::Own) record(folder, folder);
+        if (leftover.mark == Leftover::Mark::Copied) record(folder, temporary);
         fs::permissions(folder, leftover.rights);
         if (leftover.locked) {
             locks.emplace_back(open(folder.c_str(), O_RDONLY | O_DIRECTORY));
@@ -85,13 +118,74 @@ TEST(WorkingFolder, AStartRemovesOnlyTheMarkedPrivateOnesThatNobodyHolds) {
         }
         left.emplace_back(&leftover, folder);
     }
+    // Marked as the player's, but under the name that earlier versions gave, which others could guess.
+    const fs::path earlier = temporary / "zyrkante20000101000000.1.tmp";
+    make_file((earlier / "lump.gen").native(), "left");
+    record(earlier, earlier);
+    fs::permissions(earlier, Private);
     in_own_process([&] {
         setenv("TMPDIR", temporary.c_str(), 1);
         tmpdir = acquiretempdir();
-        EXPECT_TRUE(fs::exists(fs::path(tmpdir) / std::string(WorkingFolderMark)));
+        EXPECT_TRUE(is_temporary_folder_name(fs::path(tmpdir).parent_path().filename().native())) << tmpdir;
+        EXPECT_TRUE(holds_a_mark(tmpdir));
     });
     for (const auto& [leftover, folder] : left) {
-        EXPECT_EQ(fs::exists(folder / "lump.gen"), !leftover->removed) << leftover->what;
+        EXPECT_EQ(fs::exists(folder), !leftover->removed) << leftover->what;
+        if (!leftover->removed && !leftover->empty) {
+            EXPECT_TRUE(fs::exists(folder / "lump.gen")) << leftover->what;
+        }
+    }
+    EXPECT_TRUE(fs::exists(earlier / "lump.gen"));
+}
+
+// A dead player's working folder is removed with the folders that it recorded as it made them, whatever they hold;
+// a folder that it did not record, even the user's own and private one, stays with all that it holds.
+TEST(WorkingFolder, ADeadPlayersFolderIsEnteredOnlyWhereItRecordedTheFolder) {
+    const fs::path temporary = fs::absolute("tmp");
+    const fs::path dead = working_folder_name(temporary, 1);
+    make_file((dead / "playing.tmp/upgrading.tmp/lump.gen").native(), "the player's");
+    make_file((dead / "users/notes.txt").native(), "the user's");
+    for (const fs::path& folder : {dead, dead / "playing.tmp", dead / "playing.tmp/upgrading.tmp", dead / "users"}) {
+        fs::permissions(folder, Private);
+        if (folder != dead / "users") record(dead, folder);
+    }
+    in_own_process([&] {
+        setenv("TMPDIR", temporary.c_str(), 1);
+        take_log();
+        tmpdir = acquiretempdir();
+        EXPECT_THAT(take_log(), HasSubstr("Left " + (dead / "users").native() + " with all that it holds"));
+    });
+    EXPECT_FALSE(fs::exists(dead / "playing.tmp"));
+    EXPECT_EQ(contents_of((dead / "users/notes.txt").native()), "the user's");
+}
+
+// What another process puts under a recorded folder's name just before the removal enters it is somebody else's: it
+// keeps every entry, at each level of the tree.
+TEST(WorkingFolder, ARealFolderExchangedUnderADeadPlayersSubfolderKeepsEveryEntry) {
+    for (const std::string_view target : {"playing.tmp", "playing.tmp/upgrading.tmp"}) {
+        SCOPED_TRACE(target);
+        const fs::path here = fs::absolute(fmt::format("at {}", fs::path(target).filename().native()));
+        const fs::path temporary = here / "tmp";
+        const fs::path dead = working_folder_name(temporary, 1);
+        make_file((dead / "playing.tmp/upgrading.tmp/lump.gen").native(), "the player's");
+        for (const fs::path& folder : {dead, dead / "playing.tmp", dead / "playing.tmp/upgrading.tmp"}) {
+            fs::permissions(folder, Private);
+            record(dead, folder);
+        }
+        const fs::path witness = make_witness(here / "witness");
+        fs::permissions(witness, Private);  // As private as the player's own.
+        auto before = folder_state(witness);
+        before.erase(".");  // Its own times change as it is renamed.
+        in_own_process([&] {
+            setenv("TMPDIR", temporary.c_str(), 1);
+            const FolderExchange exchange(
+                slots::FolderStep::Entering, [&](const fs::path& path) { return path == dead / target; }, witness);
+            tmpdir = acquiretempdir();
+            EXPECT_EQ(exchange.exchanged_at(), dead / target);
+        });
+        auto after = folder_state(dead / target);
+        after.erase(".");
+        EXPECT_EQ(after, before);
     }
 }
 
@@ -99,8 +193,9 @@ TEST(WorkingFolder, AStartRemovesOnlyTheMarkedPrivateOnesThatNobodyHolds) {
 // under a working folder's name; the player makes its own in a private folder of the user's instead.
 TEST(WorkingFolder, ASharedFolderForTemporaryFilesIsPassedOverAndNotSwept) {
     const fs::path shared = fs::absolute("shared");
-    const fs::path leftover = shared / "zyrkante20000101000000.1.tmp";
-    make_file((leftover / std::string(WorkingFolderMark)).native());
+    const fs::path leftover = working_folder_name(shared, 1);
+    fs::create_directories(leftover);
+    record(leftover, leftover);
     fs::permissions(leftover, fs::perms::owner_all);
     fs::permissions(shared, fs::perms::all);  // Without the sticky bit.
     in_own_process([&] {
@@ -117,7 +212,7 @@ TEST(WorkingFolder, ASharedFolderForTemporaryFilesIsPassedOverAndNotSwept) {
         EXPECT_THAT(take_log(), HasSubstr(fmt::format("Not making the working folder in {}: other users may rename",
                                                       shared.native())));
     });
-    EXPECT_TRUE(fs::exists(leftover / std::string(WorkingFolderMark)));
+    EXPECT_TRUE(holds_a_mark(leftover));
 }
 
 // A folder for temporary files that is missing or may not be written is passed over, and the log says why.

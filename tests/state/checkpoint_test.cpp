@@ -8,6 +8,7 @@
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/ownfiles/locations.h"
+#include "foundation/ownfiles/workingfolder.h"
 #include "support/testfiles.h"
 #include "support/testscreen.h"
 

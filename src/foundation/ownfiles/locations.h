@@ -21,13 +21,6 @@ std::string program_folder();
 
 // Sets `homedir` to "Documents" in the user's home folder, or to the home folder if it has none.
 void set_homedir();
-// Creates a new folder that only this user can enter, and returns its absolute name with a trailing slash. It is a
-// fatal error if there is nowhere to put it. The folder is held and locked until the program ends or removes it with
-// killdir() (foundation/fileutil.h), so everything under its name is found through its descriptor.
-std::string acquiretempdir();
-// Makes the working folder again where it has vanished, private, held and locked as acquiretempdir() made it. False,
-// logged, where it cannot be made.
-bool remake_working_folder(const std::string& folder);
 // Looks for a support file as named, in `data_dir`, and beside the program. "" when it is in none of them.
 std::string finddatafile(std::string_view filename);
 

@@ -22,6 +22,7 @@
 #include "foundation/ownfiles/entries.h"
 #include "foundation/ownfiles/heldfolders.h"
 #include "foundation/ownfiles/removal.h"
+#include "foundation/ownfiles/workingfolder.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
 #include "foundation/util.h"
@@ -141,14 +142,6 @@ bool remove_leftover_at(const Location& place, const std::string& path) {
     return true;
 }
 
-// A working folder that holds a refused one loses its mark, so that no later start removes it as a whole.
-void unmark_holder(const Location& place, const std::string& path) {
-    const std::string bare = rtrim(path, "/");
-    const std::size_t slash = bare.rfind('/');
-    if (slash == std::string::npos || held_folders::find(bare.substr(0, slash)) != place.folder) return;
-    unlinkat(place.folder, std::string(WorkingFolderMark).c_str(), 0);
-}
-
 }  // namespace
 
 OwnFolder::OwnFolder(int descriptor, std::string path) : descriptor_(descriptor), path_(std::move(path)) {
@@ -194,11 +187,11 @@ OwnFolder OwnFolder::open_made(const Location& place, const std::string& path) {
     if (!is_as_made(opened.get(), place.folder) || !names_open_file(place.folder, place.name, opened.get())) {
         struct stat status {};
         if (fstat(opened.get(), &status) == 0) refuse(status);
-        unmark_holder(place, path);
         debug("Could not make {}: another folder took its place as it was made, and is left as it is", path);
         errno = EEXIST;
         return {};
     }
+    record_made_folder(opened.get(), path);
     return {opened.release(), path};
 }
 

@@ -87,8 +87,9 @@ private:
 
 namespace slots {
 // The moments at which another process could put something else under a folder's name: right after the player made the
-// folder, and right before and after it renames one. Tests hold the player there; by default nothing happens.
-enum class FolderStep { Made, Renaming, Renamed };
+// folder, right before and after it renames one, and right before it opens a folder inside a tree that it removes.
+// Tests hold the player there; by default nothing happens.
+enum class FolderStep { Made, Renaming, Renamed, Entering };
 extern void (*own_folder_step)(FolderStep step, std::string_view path);
 }  // namespace slots
 
@@ -101,7 +102,8 @@ bool make_own_folder(const OwnName& folder);
 bool remove_own_leftover(const OwnName& name);
 // Whether a folder stands under the name itself, not a link to one, and belongs to this user.
 bool is_own_folder(const OwnName& folder);
-// The folder of this path that make_own_folder() or acquiretempdir() made and the process holds; null if none.
+// The folder of this path that make_own_folder() or acquiretempdir() (foundation/ownfiles/workingfolder.h) made and the
+// process holds; null if none.
 const OwnFolder* held_folder(std::string_view path);
 // Lets go of every folder that the process holds, and leaves each where it is, and forgets those that make() refused,
 // as a process that has just started holds and knows none.
@@ -110,10 +112,6 @@ void let_go_of_held_folders();
 // Whether the open folder is one that stood where the player had just made a folder of its own, and so is somebody
 // else's, whatever its owner: it is never worked in, emptied or removed. The first time, the log says that it was left.
 bool is_refused_folder(int descriptor, std::string_view shown);
-// The empty file that the player puts in each working folder as it makes it. A leftover working folder is removed as a
-// whole only where it holds one.
-inline constexpr std::string_view WorkingFolderMark = ".made-by-zyrkante";
-
 // Holds the folder until it is removed by path with killdir() or remove_tree(), or the program ends.
 void hold_until_removed(OwnFolder folder);
 // Removes the held folder of this path as OwnFolder::remove_all() does, and lets go of it: whether its name is gone.

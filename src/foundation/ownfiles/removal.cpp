@@ -18,6 +18,7 @@
 #include "foundation/ownfiles/heldfolders.h"
 #include "foundation/ownfiles/ownership.h"
 #include "foundation/ownfiles/ownfolder.h"
+#include "foundation/ownfiles/workingfolder.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
 
@@ -38,15 +39,15 @@ std::vector<std::string> entries_of(int folder) {
 // How much of a folder goes: all that it holds, or all but its subfolders.
 enum class Reach { Tree, Files };
 
-bool remove_entry(int folder, const std::string& name, const std::string& path, int level);
+bool remove_entry(int folder, const std::string& name, const std::string& path, int level, const FolderTest& players);
 
 // Removes what the open folder holds. False where anything stayed.
-bool remove_contents(int folder, const std::string& path, Reach reach, int level) {
+bool remove_contents(int folder, const std::string& path, Reach reach, int level, const FolderTest& players) {
     bool all = true;
     for (const std::string& entry : entries_of(folder)) {
         const std::string shown = join_path(path, entry);
         if (reach == Reach::Tree) {
-            all = remove_entry(folder, entry, shown, level + 1) && all;
+            all = remove_entry(folder, entry, shown, level + 1, players) && all;
         } else {
             // A subfolder stays, and the folder's own removal then says so.
             all = (unlink_unless_folder(folder, entry, shown) || errno == EISDIR) && all;
@@ -67,13 +68,29 @@ bool remove_name_of(int parent, const std::string& name, int folder, const std::
     return false;
 }
 
+// A folder inside a tree that the player did not make goes only where nothing is lost with it: empty, and as the
+// player makes its own, since one that it made looks so until it is recorded. Else it stays with all that it holds.
+bool remove_if_left_empty(int parent, const std::string& name, int folder, const std::string& path) {
+    struct stat status {};
+    if (fstat(folder, &status) == 0 && status.st_uid == geteuid() && (status.st_mode & 07777) == S_IRWXU &&
+        list_open_folder(folder).empty()) {
+        return remove_name_of(parent, name, folder, path);
+    }
+    debug("Left {} with all that it holds: the player did not make it", path);
+    return false;
+}
+
 // Removes the folder at the name and what it holds. If something else has taken the folder's place since it was seen,
-// before it was opened, that is removed as itself; after, it is left.
-bool remove_folder(int parent, const std::string& name, const std::string& path, Reach reach, int level) {
+// before it was opened, that is removed as itself; after, it is left. Inside a tree only a folder that passes the test
+// is entered.
+bool remove_folder(int parent, const std::string& name, const std::string& path, Reach reach, int level,
+                   const FolderTest& players) {
     if (level > DeepestLevel) {
         debug("Could not remove {}: it lies more than {} folders deep", path, DeepestLevel);
         return false;
     }
+    const bool inside = level > 0;
+    if (inside) slots::own_folder_step(slots::FolderStep::Entering, path);
     const Descriptor folder(openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder) {
         if (errno == ELOOP || errno == ENOTDIR) return unlink_unless_folder(parent, name, path);
@@ -83,14 +100,16 @@ bool remove_folder(int parent, const std::string& name, const std::string& path,
     }
     // A folder that the player refused is somebody else's, wherever it stands.
     if (is_refused_folder(folder.get(), path)) return false;
+    if (inside && !players(folder.get())) return remove_if_left_empty(parent, name, folder.get(), path);
     // What stayed inside was logged where it stayed; the folders around it say no more.
-    return remove_contents(folder.get(), path, reach, level) && remove_name_of(parent, name, folder.get(), path);
+    return remove_contents(folder.get(), path, reach, level, players) &&
+           remove_name_of(parent, name, folder.get(), path);
 }
 
 // Anything but a folder goes at once: unlinking never follows a link, and refuses only a folder itself.
-bool remove_entry(int folder, const std::string& name, const std::string& path, int level) {
+bool remove_entry(int folder, const std::string& name, const std::string& path, int level, const FolderTest& players) {
     if (unlink_unless_folder(folder, name, path)) return true;
-    return errno == EISDIR && remove_folder(folder, name, path, Reach::Tree, level);
+    return errno == EISDIR && remove_folder(folder, name, path, Reach::Tree, level, players);
 }
 
 // The open folder of that path, the held one or else one opened without following a link, to work in.
@@ -142,12 +161,17 @@ bool unlink_unless_folder(int folder, const std::string& name, std::string_view 
     return false;
 }
 
-void remove_tree_at(int folder, const std::string& name, const std::string& shown) {
-    remove_entry(folder, name, shown, 0);
+bool made_by_this_process(int folder) {
+    return is_players_folder(folder, -1);
 }
 
-bool remove_through(int descriptor, const std::string& path, bool whole_tree) {
-    const bool emptied = remove_contents(descriptor, rtrim(path, "/"), whole_tree ? Reach::Tree : Reach::Files, 0);
+void remove_tree_at(int folder, const std::string& name, const std::string& shown) {
+    remove_entry(folder, name, shown, 0, made_by_this_process);
+}
+
+bool remove_through(int descriptor, const std::string& path, bool whole_tree, const FolderTest& players) {
+    const bool emptied =
+        remove_contents(descriptor, rtrim(path, "/"), whole_tree ? Reach::Tree : Reach::Files, 0, players);
     if (!emptied) return false;
     const Location place = locate_in_folder(path);
     if (!place) {
@@ -168,7 +192,7 @@ bool killdir(const OwnName& directory) {
         return false;
     }
     if (unlinkat(place.folder, place.name.c_str(), 0) == 0) return true;  // A link or a file in the folder's place.
-    if (errno == EISDIR) return remove_folder(place.folder, place.name, path, Reach::Files, 0);
+    if (errno == EISDIR) return remove_folder(place.folder, place.name, path, Reach::Files, 0, made_by_this_process);
     if (errno == ENOENT) return true;
     debug("Could not rmdir({}): {}", path, get_sys_err_string());
     return false;
@@ -180,7 +204,7 @@ bool remove_tree(const OwnName& folder) {
     if (const std::optional<bool> removed = remove_held_folder(path, true)) return *removed;
     const Location place = locate_in_folder(path);
     if (!place) return errno == ENOENT;
-    return remove_entry(place.folder, place.name, path, 0);
+    return remove_entry(place.folder, place.name, path, 0, made_by_this_process);
 }
 
 void remove_files(std::string_view folder, const NameTest& doomed) {

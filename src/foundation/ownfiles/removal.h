@@ -1,6 +1,7 @@
 // Removing the player's own files and folders, under their exact names. Each folder is worked in through a descriptor
 // that was opened without following a link, so a link met anywhere, or swapped in meanwhile, is removed as a link and
-// what it leads to is left alone.
+// what it leads to is left alone. A tree is entered only where the player made each folder in it: any other folder
+// found there, one put in meanwhile too, is left with all that it holds, and logged.
 #pragma once
 
 #include <functional>
@@ -15,7 +16,14 @@ namespace zyr {
 // A file of the player's own kind that nobody holds locked goes, while this process holds its lock and the name still
 // leads to it. Anything else is left, and never opened.
 bool remove_if_unlocked(int folder, const std::string& name, std::string_view shown);
-// Removes whatever stands at the name, a folder with all that it holds, never following a link.
+// Whether a folder met inside a tree that is being removed is the player's own, to be entered and emptied. Any other
+// goes only where it is this user's, private and empty, as the player's own is before it can be told apart; else it
+// stays, and the log names it.
+using FolderTest = std::function<bool(int folder)>;
+// Of this user's, private, and made by this process (foundation/ownfiles/workingfolder.h).
+bool made_by_this_process(int folder);
+
+// Removes whatever stands at the name, a folder with what it holds, never following a link.
 void remove_tree_at(int folder, const std::string& name, const std::string& shown);
 // Unlinks what stands at the name, unless it is a folder: a link goes itself, wherever it leads. A failure other than
 // a missing name is logged under `shown`. False where something other than a folder is still there.
@@ -23,14 +31,15 @@ bool unlink_unless_folder(int folder, const std::string& name, std::string_view 
 // Removes what the held folder holds (all of it, or its files only) through its descriptor, and then its name through
 // the folder that holds it, if the name still leads to it; else the name is left and logged. False where anything
 // stayed.
-bool remove_through(int descriptor, const std::string& path, bool whole_tree);
+bool remove_through(int descriptor, const std::string& path, bool whole_tree,
+                    const FolderTest& players = made_by_this_process);
 
 // Deletes the folder and all that it holds but its subfolders; a folder that holds one stays, which is logged.
 // Anything else in the folder's place, a link too, is removed itself. Does nothing for "". A folder that the player
 // holds (foundation/ownfolder.h) is emptied through its descriptor, and its name goes only while it still leads to it.
 // Whether the name is gone; what stayed is logged once, where it stayed.
 bool killdir(const OwnName& directory);
-// Deletes the folder with all that it holds, or anything else that stands at that name, in the same way.
+// Deletes the folder with what it holds, or anything else that stands at that name, in the same way.
 bool remove_tree(const OwnName& folder);
 
 // Whether the file of this name, without its folder, goes.

@@ -232,8 +232,12 @@ TEST(HeldFolders, AFolderExchangedForOneJustMadeIsNeverWorkedInNorRemoved) {
 // and one that the player never makes, which holds a subfolder or is not private, and so is left whole.
 TEST(HeldFolders, ALeftoverThatCannotBeRemovedIsLoggedOnce) {
     std::string deep = "game/upgraded.tmp";
-    for (int level = 0; level < 70; ++level) deep += "/d";
-    fs::create_directories(deep);
+    fs::create_directory("game");
+    ASSERT_TRUE(OwnFolder::make(OwnName(deep)));
+    for (int level = 0; level < 70; ++level) {
+        deep += "/d";
+        ASSERT_TRUE(OwnFolder::make(OwnName(deep)));  // The player's own, so that its removal goes deep.
+    }
     take_log();
     EXPECT_FALSE(remove_tree(OwnName("game/upgraded.tmp")));
     std::string log = take_log();

@@ -12,7 +12,9 @@
 
 #include "foundation/file.h"
 #include "foundation/ownfiles/descriptors.h"
+#include "foundation/ownfiles/ownfolder.h"
 #include "foundation/paths.h"
+#include "support/linkrace.h"
 #include "support/testfiles.h"
 
 namespace {
@@ -72,9 +74,15 @@ bool exists(const std::string& name) {
     return fs::exists(fs::symlink_status(name));
 }
 
+// Folders that the player makes, in this order, each as its own: the only ones that a removal of a tree enters.
+void make_players_folders(std::initializer_list<std::string> folders) {
+    for (const std::string& folder : folders) ASSERT_TRUE(OwnFolder::make(OwnName(folder))) << folder;
+}
+
 TEST(Removal, ALinkAnywhereInATreeIsRemovedAndNeverEntered) {
     make_witness();
     const std::string outside = absolute_path("outside");
+    make_players_folders({"tree", "tree/a", "tree/a/b"});
     make_file("tree/a/b/file");
     make_file("tree/.hidden");
     for (const std::string link : {"tree/folder", "tree/a/folder", "tree/a/b/folder"}) {
@@ -144,6 +152,7 @@ TEST(Removal, ALinkSwappedInForAFolderIsRemovedNotFollowed) {
         SCOPED_TRACE(what);
         for (const char* name : {"tree", "outside", "aside"}) fs::remove_all(name);
         make_witness();
+        make_players_folders({"tree", "tree/a", "tree/a/b", "tree/a/b/c"});
         make_file("tree/a/b/c/file");
         make_file("tree/file");
         swap_on_opening = {.name = folder, .target = absolute_path("outside"), .after_opening = after_opening};
@@ -156,6 +165,65 @@ TEST(Removal, ALinkSwappedInForAFolderIsRemovedNotFollowed) {
             EXPECT_THAT(take_log(), HasSubstr("it no longer leads to the folder that was emptied"));
         }
         EXPECT_EQ(files_below("outside"), Witness);
+    }
+}
+
+// A folder in a tree that the player did not make is somebody else's, whatever its owner, and keeps all that it holds;
+// but one that is private and empty, as the player's own is until it can be told apart, goes, since nothing goes
+// with it.
+TEST(Removal, ATreeIsEnteredOnlyWhereThePlayerMadeTheFolder) {
+    const struct {
+        std::string_view what;
+        fs::perms rights;
+        bool empty;
+        bool removed;
+    } cases[] = {
+        {"a private folder of the user's", fs::perms::owner_all, false, false},
+        {"an empty private one", fs::perms::owner_all, true, true},
+        {"an empty one that others may read", fs::perms::owner_all | fs::perms::others_read, true, false},
+    };
+    for (const auto& [what, rights, empty, removed] : cases) {
+        SCOPED_TRACE(what);
+        fs::remove_all("tree");
+        make_players_folders({"tree", "tree/mine"});
+        make_file("tree/mine/file");
+        fs::create_directories("tree/mine/users");
+        if (!empty) make_file("tree/mine/users/notes.txt", "the user's");
+        fs::permissions("tree/mine/users", rights);
+        take_log();
+        EXPECT_EQ(remove_tree(OwnName("tree")), removed);
+        EXPECT_EQ(exists("tree/mine/users"), !removed);
+        EXPECT_FALSE(exists("tree/mine/file"));
+        if (!empty) {
+            EXPECT_EQ(contents_of("tree/mine/users/notes.txt"), "the user's");
+        }
+        if (!removed) {
+            EXPECT_THAT(take_log(), HasSubstr("Left tree/mine/users with all that it holds"));
+        }
+    }
+}
+
+// Another process exchanges a real folder, private and the user's, with a folder of the tree just before the removal
+// opens it, at each level: the removal finds that it did not make what it opened, and leaves it whole.
+TEST(Removal, ARealFolderExchangedUnderAnySubfolderKeepsEveryEntry) {
+    for (const std::string target : {"tree/a", "tree/a/b"}) {
+        SCOPED_TRACE(target);
+        for (const char* name : {"tree", "witness"}) fs::remove_all(name);
+        make_players_folders({"tree", "tree/a", "tree/a/b"});
+        make_file("tree/a/b/file");
+        const fs::path witness = zyr::make_witness(absolute_path("witness"));
+        fs::permissions(witness, fs::perms::owner_all);  // As private as the player's own.
+        auto before = folder_state(witness);
+        before.erase(".");  // Its own times change as it is renamed.
+        {
+            const FolderExchange exchange(
+                slots::FolderStep::Entering, [&](const fs::path& path) { return path == fs::path(target); }, witness);
+            EXPECT_FALSE(remove_tree(OwnName("tree")));
+            ASSERT_EQ(exchange.exchanged_at(), fs::path(target));
+        }
+        auto after = folder_state(target);
+        after.erase(".");
+        EXPECT_EQ(after, before);
     }
 }
 

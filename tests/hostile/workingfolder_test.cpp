@@ -21,6 +21,7 @@
 #include "foundation/ownfiles/ownfolder.h"
 #include "foundation/paths.h"
 #include "gamekit/gamebuilder.h"
+#include "support/fullmount.h"
 #include "support/linkrace.h"
 #include "support/testfiles.h"
 
@@ -29,6 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
+using testing::Not;
 
 mode_t rights_of(const std::string& folder) {
     struct stat status {};
@@ -215,18 +217,106 @@ TEST(WorkingFolder, ASharedFolderForTemporaryFilesIsPassedOverAndNotSwept) {
     EXPECT_TRUE(holds_a_mark(leftover));
 }
 
-// A folder for temporary files that is missing or may not be written is passed over, and the log says why.
-TEST(WorkingFolder, AFolderForTemporaryFilesThatCannotBeUsedIsNamedWithItsReason) {
+// What stands at a place where the working folder might be made, or the place itself.
+enum class Place { Missing, File, SharedFolder, UsersLink, PrivateFolder };
+
+void make_place(const fs::path& path, Place place) {
+    if (place == Place::File) make_file(path.native(), "the user's");
+    if (place == Place::SharedFolder || place == Place::PrivateFolder) fs::create_directories(path);
+    if (place == Place::SharedFolder) fs::permissions(path, fs::perms::all);  // Without the sticky bit.
+    if (place == Place::PrivateFolder) fs::permissions(path, Private);
+    if (place == Place::UsersLink) {
+        fs::create_directories(path.parent_path() / "elsewhere");
+        fs::permissions(path.parent_path() / "elsewhere", Private);
+        fs::create_directory_symlink(path.parent_path() / "elsewhere", path);
+    }
+}
+
+// The places tried for the working folder, each as it stands, and where it must be made.
+struct Places {
+    std::string_view what;
+    Place temporary;  // TMPDIR.
+    Place runtime;    // XDG_RUNTIME_DIR.
+    Place cache;      // ~/.cache/zyrkante.
+    std::string_view made_in;
+    std::string_view passed_over;  // With the reason that the log gives.
+};
+
+constexpr Places PlacesThatGiveWay[] = {
+    {"a missing TMPDIR", Place::Missing, Place::Missing, Place::Missing, "next", "tmp: No such file or directory"},
+    {"a TMPDIR that is a file", Place::File, Place::Missing, Place::Missing, "next", "tmp: Not a directory"},
+    {"a shared TMPDIR", Place::SharedFolder, Place::PrivateFolder, Place::Missing, "runtime",
+     "tmp: other users may rename what stands in it"},
+    {"a shared runtime folder", Place::SharedFolder, Place::SharedFolder, Place::Missing, "home/.cache/zyrkante",
+     "runtime: other users may rename what stands in it"},
+    {"a cache folder that is the user's link", Place::SharedFolder, Place::Missing, Place::UsersLink, "next",
+     "home/.cache/zyrkante: it is a link, which the player does not follow there"},
+    {"a cache folder that is a file", Place::SharedFolder, Place::Missing, Place::File, "next",
+     "home/.cache/zyrkante: it is not a folder"},
+};
+
+// Every place that cannot take the working folder gives way to the next, the user's own private ones too, and the log
+// says why, truly.
+TEST(WorkingFolder, APlaceThatCannotTakeItGivesWayToTheNextWithItsReason) {
+    for (const Places& places : PlacesThatGiveWay) {
+        SCOPED_TRACE(places.what);
+        const fs::path here = fs::absolute(std::string(places.what));
+        fs::create_directories(here / "home/.cache");
+        make_place(here / "tmp", places.temporary);
+        make_place(here / "runtime", places.runtime);
+        make_place(here / "home/.cache/zyrkante", places.cache);
+        fs::create_directories(here / "next");
+        in_own_process([&] {
+            setenv("TMPDIR", (here / "tmp").c_str(), 1);
+            setenv("TEMP", (here / "next").c_str(), 1);
+            unsetenv("TMP");
+            setenv("XDG_RUNTIME_DIR", (here / "runtime").c_str(), 1);
+            setenv("HOME", (here / "home").c_str(), 1);
+            take_log();
+            tmpdir = acquiretempdir();
+            EXPECT_EQ(fs::path(tmpdir).parent_path().parent_path(), here / std::string(places.made_in));
+            const std::string log = take_log();
+            EXPECT_THAT(log, HasSubstr(fmt::format("Not making the working folder in {}/{}", here.native(),
+                                                   places.passed_over)));
+            EXPECT_THAT(log, Not(HasSubstr("not the user's own")));
+        });
+    }
+}
+
+// A runtime folder of another user's, or a place with no room left, gives way too.
+TEST(WorkingFolder, AFullPlaceOrAnotherUsersGivesWayToTheNextWithItsReason) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may mount a full file system or act for another user";
+    constexpr uid_t Other = 4321;
+    const fs::path runtime = fs::absolute("runtime");
+    const fs::path next = fs::absolute("next");
+    fs::create_directories(next);
+    {
+        const FolderWithoutInodes full(fs::absolute("full"), geteuid());
+        if (full.unavailable()) GTEST_SKIP() << *full.unavailable();
+        in_own_process([&] {
+            setenv("TMPDIR", fs::absolute("full").c_str(), 1);
+            setenv("TEMP", next.c_str(), 1);
+            take_log();
+            tmpdir = acquiretempdir();
+            EXPECT_EQ(fs::path(tmpdir).parent_path().parent_path(), next);
+            EXPECT_THAT(take_log(), HasSubstr(fmt::format("Not making the working folder in {}: no space left",
+                                                          fs::absolute("full").native())));
+        });
+    }
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::all);
+    ASSERT_EQ(chown(runtime.c_str(), Other, Other), 0);
     in_own_process([&] {
-        const std::string missing = absolute_path("missing");
-        const std::string usable = absolute_path("usable");
-        fs::create_directory(usable);
-        setenv("TMPDIR", missing.c_str(), 1);
-        setenv("TEMP", usable.c_str(), 1);
+        setenv("TMPDIR", fs::absolute("shared").c_str(), 1);
+        make_place(fs::absolute("shared"), Place::SharedFolder);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        setenv("HOME", fs::absolute("home").c_str(), 1);
+        fs::create_directories("home");
         take_log();
         tmpdir = acquiretempdir();
-        EXPECT_THAT(tmpdir, testing::StartsWith(usable));
-        EXPECT_THAT(take_log(), HasSubstr(fmt::format("Not making the working folder in {}: ", missing)));
+        EXPECT_THAT(tmpdir, testing::StartsWith(fs::absolute("home/.cache/zyrkante").native()));
+        EXPECT_THAT(take_log(), HasSubstr(fmt::format("Not making the working folder in {}: it belongs to another user",
+                                                      runtime.native())));
     });
 }
 

@@ -19,6 +19,7 @@
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/ownfiles/locations.h"
+#include "foundation/ownfiles/ownfolder.h"
 #include "foundation/ownfiles/replacement.h"
 #include "foundation/ownfiles/workingfolder.h"
 #include "foundation/paths.h"
@@ -227,6 +228,7 @@ TEST(Leftovers, AStartRemovesTheFoldersOfDeadPlayersOnly) {
     const std::string temporary = environment_variable("TMPDIR");
     const int dead = run_in_child([] {
         const std::string folder = acquiretempdir();
+        ASSERT_TRUE(make_own_folder(OwnName(folder + "playing.tmp")));  // As the player makes it, recorded.
         make_file(folder + "playing.tmp/game.gen", "gen");
         make_file(folder + "commands.bin");
     });

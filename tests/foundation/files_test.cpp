@@ -307,7 +307,7 @@ TEST(Locations, EveryTemporaryFolderIsNewAndPrivate) {
     std::set<std::string> folders;
     for (int i = 0; i < 200; ++i) folders.insert(acquiretempdir());
     EXPECT_EQ(folders.size(), 200U);
-    EXPECT_THAT(*folders.begin(), MatchesRegex(".*/tmp/zyrkante[0-9]{14}\\.[0-9]{1,4}\\.tmp/"));
+    EXPECT_THAT(*folders.begin(), MatchesRegex(".*/tmp/zyrkante[0-9]{14}\\.[0-9]{20}\\.tmp/"));
     EXPECT_EQ(permissions_of(*folders.begin()), 0700);
 }
 

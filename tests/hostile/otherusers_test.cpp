@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
 
 #include "foundation/ownfiles/locations.h"
@@ -20,6 +22,7 @@
 #include "foundation/paths.h"
 #include "gamekit/gamebuilder.h"
 #include "harness/program.h"
+#include "support/fullmount.h"
 #include "support/linkrace.h"
 #include "support/testfiles.h"
 
@@ -189,12 +192,28 @@ TEST(HostileOtherUsersSaves, AnotherUsersSavesFolderBesideTheGameIsLeftAlone) {
     }
 }
 
-// Another user renames the player's working folder away as soon as it is made, and puts a link to the player's own
-// files in its place.
+// A name that the player could give its working folder.
+fs::path working_folder_name(const fs::path& folder, std::string_view time, std::uint64_t number) {
+    return folder / fmt::format("zyrkante{}.{:020}.tmp", time, number);
+}
+
+// Another user puts a link to the player's own files under a working folder's name, and then renames the player's
+// working folder away as soon as it is made, and puts such a link in its place. Returns once the first link is there,
+// so that the other user has surely acted before the player starts.
 pid_t start_taking_working_folders(const fs::path& temporary, const fs::path& witness) {
+    std::array<int, 2> pipe_ends{};
+    EXPECT_EQ(pipe(pipe_ends.data()), 0);
     const pid_t taker = fork();
-    if (taker != 0) return taker;
+    if (taker != 0) {
+        close(pipe_ends[1]);
+        char acted = 0;
+        EXPECT_EQ(read(pipe_ends[0], &acted, 1), 1) << "the other user never acted";
+        close(pipe_ends[0]);
+        return taker;
+    }
     if (setgid(Other) != 0 || setuid(Other) != 0) _exit(EXIT_FAILURE);
+    const fs::path planted = working_folder_name(temporary, "20200101000000", 1);
+    if (symlink(witness.c_str(), planted.c_str()) != 0 || write(pipe_ends[1], "a", 1) != 1) _exit(EXIT_FAILURE);
     for (int taken = 0;;) {
         const std::optional<fs::path> working = working_folder_in(temporary);
         struct stat status {};
@@ -218,8 +237,8 @@ TEST(HostileOtherUsers, AWorkingFolderTakenAwayLeavesWhatTheLinkInItsPlaceLeadsT
         const fs::path witness = make_players_witness(here / "witness");
         const auto before = folder_state(witness);
 
-        Program player({"-autotest", "-replayinput", fs::absolute("keys"), game}, as_player(temporary));
         const pid_t taker = start_taking_working_folders(temporary, witness);
+        Program player({"-autotest", "-replayinput", fs::absolute("keys"), game}, as_player(temporary));
         player.exit_code();
         kill(taker, SIGKILL);
         waitpid(taker, nullptr, 0);
@@ -228,8 +247,8 @@ TEST(HostileOtherUsers, AWorkingFolderTakenAwayLeavesWhatTheLinkInItsPlaceLeadsT
 }
 
 // What another user does in a folder for temporary files that all may write, without the sticky bit, to the user's own
-// folder "mydata" there: as the player runs, or before it starts.
-enum class Taking { RenameAway, ExchangeWithUsers, RenameUsersToLeftover };
+// folder "mydata" there: over and over as the player runs, or once before it starts.
+enum class Taking { RenameBackAndForth, ExchangeWithTheirs, RenameUsersToLeftover };
 
 struct Taker {
     std::string_view what;
@@ -237,24 +256,35 @@ struct Taker {
 };
 
 constexpr Taker Takers[] = {
-    {"renames the working folder away", Taking::RenameAway},
-    {"exchanges the working folder with the user's folder", Taking::ExchangeWithUsers},
+    {"renames the user's folder to a working folder's name and back", Taking::RenameBackAndForth},
+    {"exchanges the user's folder with a folder of theirs under a working folder's name", Taking::ExchangeWithTheirs},
     {"renames the user's folder to a working folder's name", Taking::RenameUsersToLeftover},
 };
 
+// Starts the other user's work, and returns once it has done it the first time, so that it has surely acted before the
+// player starts, and goes on as the player runs.
 pid_t start_taking(const Taker& taker, const fs::path& temporary, const fs::path& users) {
+    std::array<int, 2> pipe_ends{};
+    EXPECT_EQ(pipe(pipe_ends.data()), 0);
     const pid_t child = fork();
-    if (child != 0) return child;
-    if (setgid(Other) != 0 || setuid(Other) != 0) _exit(EXIT_FAILURE);
-    for (int taken = 0;;) {
-        const std::optional<fs::path> working = working_folder_in(temporary);
-        if (!working) continue;
-        if (taker.taking == Taking::RenameAway) {
-            rename(working->c_str(), (temporary / fmt::format("taken{}", taken++)).c_str());
-        } else {
-            renameat2(AT_FDCWD, users.c_str(), AT_FDCWD, working->c_str(), RENAME_EXCHANGE);
+    if (child == 0) {
+        if (setgid(Other) != 0 || setuid(Other) != 0) _exit(EXIT_FAILURE);
+        const fs::path leftover = working_folder_name(temporary, "20200101000000", 1);
+        if (taker.taking == Taking::ExchangeWithTheirs && mkdir(leftover.c_str(), S_IRWXU) != 0) _exit(EXIT_FAILURE);
+        for (bool told = false;; told = true) {
+            const bool acted =
+                taker.taking == Taking::RenameBackAndForth
+                    ? rename(users.c_str(), leftover.c_str()) == 0 && rename(leftover.c_str(), users.c_str()) == 0
+                    : renameat2(AT_FDCWD, users.c_str(), AT_FDCWD, leftover.c_str(), RENAME_EXCHANGE) == 0;
+            if (!acted) _exit(EXIT_FAILURE);
+            if (!told && write(pipe_ends[1], "a", 1) != 1) _exit(EXIT_FAILURE);
         }
     }
+    close(pipe_ends[1]);
+    char acted = 0;
+    EXPECT_EQ(read(pipe_ends[0], &acted, 1), 1) << "the other user never acted";
+    close(pipe_ends[0]);
+    return child;
 }
 
 // The working folder is not made where another user may take it: the game plays, and nothing of the user's goes.
@@ -273,21 +303,24 @@ TEST(HostileOtherUsers, ASharedFolderForTemporaryFilesHoldsNoWorkingFolderAndLos
             fs::permissions(here, fs::perms::all);
             fs::permissions(temporary, fs::perms::all);  // Without the sticky bit.
             fs::path users = make_players_witness(temporary / "mydata");
+            fs::permissions(users, fs::perms::owner_all);  // As private as the player's own.
             auto before = folder_state(users);
             before.erase(".");  // Its own time changes as it is renamed.
             if (taker.taking == Taking::RenameUsersToLeftover) {
-                const fs::path renamed = temporary / "zyrkante20200101000000.1.tmp";
+                const fs::path renamed = working_folder_name(temporary, "20200101000000", 1);
                 fs::rename(users, renamed);
                 users = renamed;
             }
 
-            Program player({"-autotest", "-replayinput", fs::absolute("keys"), game}, as_player(temporary));
             const bool while_running = taker.taking != Taking::RenameUsersToLeftover;
             const pid_t other = while_running ? start_taking(taker, temporary, users) : 0;
+            Program player({"-autotest", "-replayinput", fs::absolute("keys"), game}, as_player(temporary));
             const int exit_code = player.exit_code();
             if (while_running) {
                 kill(other, SIGKILL);
-                waitpid(other, nullptr, 0);
+                int status = 0;
+                waitpid(other, &status, 0);
+                EXPECT_TRUE(WIFSIGNALED(status)) << "the other user stopped acting before the player ended";
             }
             EXPECT_EQ(exit_code, 0) << player.output();
             // Wherever the other user left it.
@@ -299,9 +332,77 @@ TEST(HostileOtherUsers, ASharedFolderForTemporaryFilesHoldsNoWorkingFolderAndLos
             auto after = folder_state(*found);
             after.erase(".");
             EXPECT_EQ(after, before);
-            EXPECT_FALSE(fs::exists(*found / std::string(WorkingFolderMark)));
+            for (const auto& entry : fs::directory_iterator(*found)) {
+                EXPECT_FALSE(entry.path().filename().native().starts_with(WorkingFolderMark)) << entry.path();
+            }
         }
     }
+}
+
+// Another user makes ahead of the player every name that could be guessed for its working folder in the next seconds,
+// in a sticky folder for temporary files that the player may use, and the user's runtime folder is full: the game
+// still plays, with its working folder in the folder that it was given.
+TEST(HostileOtherUsers, WorkingFolderNamesTakenAheadKeepNoGameFromPlaying) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may play one user among another's files";
+    open_test_folder_to_users();
+    const std::string game = GameBuilder().map({"@."}).write_archive(fs::absolute("quest.rpg"));
+    write_keys_that_quit_soon();
+    const fs::path temporary = fs::absolute("sticky");
+    fs::create_directory(temporary);
+    fs::permissions(temporary, fs::perms::all | fs::perms::sticky_bit);
+    const FolderWithoutInodes runtime(fs::absolute("runtime"), Player);
+    if (runtime.unavailable()) GTEST_SKIP() << *runtime.unavailable();
+
+    // The player's names as earlier versions gave them, and today's with the smallest numbers, for each second.
+    constexpr int Seconds = 20;
+    constexpr std::uint64_t NumbersEach = 1001;
+    const pid_t other = fork();
+    if (other == 0) {
+        if (setgid(Other) != 0 || setuid(Other) != 0) _exit(EXIT_FAILURE);
+        const std::time_t now = std::time(nullptr);
+        for (int second = 0; second < Seconds; ++second) {
+            const std::time_t then = now + second;
+            std::tm local{};
+            localtime_r(&then, &local);
+            const std::string time =
+                fmt::format("{:04}{:02}{:02}{:02}{:02}{:02}", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                            local.tm_hour, local.tm_min, local.tm_sec);
+            for (std::uint64_t number = 0; number < NumbersEach; ++number) {
+                const fs::path earlier = temporary / fmt::format("zyrkante{}.{}.tmp", time, number);
+                if (mkdir(earlier.c_str(), S_IRWXU) != 0 ||
+                    mkdir(working_folder_name(temporary, time, number).c_str(), S_IRWXU) != 0) {
+                    _exit(EXIT_FAILURE);
+                }
+            }
+        }
+        _exit(EXIT_SUCCESS);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS) << "the other user could not make the names";
+
+    const fs::path dead = working_folder_name(temporary, "20200101000000", 1);
+    fs::create_directory(dead);
+    struct stat made {};
+    ASSERT_EQ(lstat(dead.c_str(), &made), 0);
+    make_file((dead / mark_name(made.st_ino)).native());
+    belongs_to(dead / mark_name(made.st_ino), Player);
+    belongs_to(dead, Player);
+    fs::permissions(dead, fs::perms::owner_all);
+
+    ProgramSetting setting = as_player(temporary);
+    setting.environment["XDG_RUNTIME_DIR"] = fs::absolute("runtime").native();
+    const ProgramRun run = run_program({"-autotest", "-replayinput", fs::absolute("keys"), game}, setting);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    // A later start removes what a dead player left beside its own working folder, so it was made there.
+    EXPECT_FALSE(fs::exists(dead));
+    std::size_t left = 0;
+    for (const auto& entry : fs::directory_iterator(temporary)) {
+        struct stat status {};
+        EXPECT_TRUE(lstat(entry.path().c_str(), &status) == 0 && status.st_uid == Other) << entry.path();
+        ++left;
+    }
+    EXPECT_EQ(left, 2 * Seconds * NumbersEach);
 }
 
 // Another user who may only read the game's folder opens it and holds a lock on it, for as long as this lives.

@@ -20,7 +20,7 @@ bool remove_if_unlocked(int folder, const std::string& name, std::string_view sh
 // goes only where it is this user's, private and empty, as the player's own is before it can be told apart; else it
 // stays, and the log names it.
 using FolderTest = std::function<bool(int folder)>;
-// Of this user's, private, and made by this process (foundation/ownfiles/workingfolder.h).
+// Of this user's, private, and made by this process and held by it since (foundation/ownfiles/workingfolder.h).
 bool made_by_this_process(int folder);
 
 // Removes whatever stands at the name, a folder with what it holds, never following a link.

@@ -40,11 +40,13 @@ constexpr std::string_view TemporaryFolderSuffix = ".tmp";
 constexpr std::size_t TimeDigits = 14;
 constexpr std::size_t RandomDigits = 20;  // Any 64-bit number, with its leading zeros.
 
-// The folders that this process made, by device and inode, and the working folders among them by the path that the
-// player knows them by.
+// The folders that the player made, by device and inode, and the working folders of this process by the path that the
+// player knows them by. Of those that this process made, the descriptor too: one counts only while that still leads
+// to it, and so holds it, since another folder may be given the inode of one that is gone.
 struct MadeFolder {
     dev_t device = 0;
     ino_t inode = 0;
+    int descriptor = -1;
 };
 struct OwnWorkingFolder {
     std::string path;  // With its trailing slash.
@@ -308,7 +310,7 @@ void record_made_folder(int folder, const std::string& path) {
     SharedList<MadeFolder>& made = shared_list<MadeFolder>();
     {
         const std::lock_guard lock(made.mutex);
-        made.entries.push_back({.device = status.st_dev, .inode = status.st_ino});
+        made.entries.push_back({.device = status.st_dev, .inode = status.st_ino, .descriptor = folder});
     }
     SharedList<OwnWorkingFolder>& working = shared_list<OwnWorkingFolder>();
     const std::lock_guard lock(working.mutex);
@@ -327,6 +329,11 @@ bool is_players_folder(int folder, int records) {
     if (holds_record_of(records, status)) return true;
     SharedList<MadeFolder>& made = shared_list<MadeFolder>();
     const std::lock_guard lock(made.mutex);
+    // Those that are no longer held are forgotten.
+    std::erase_if(made.entries, [](const MadeFolder& entry) {
+        struct stat held {};
+        return fstat(entry.descriptor, &held) != 0 || held.st_dev != entry.device || held.st_ino != entry.inode;
+    });
     return is_among(made.entries, status);
 }
 

@@ -45,7 +45,7 @@ std::string mark_name(ino_t folder);
 // later start may remove it with the rest where this player does not finish. Nothing for a folder outside them.
 void record_made_folder(int folder, const std::string& path);
 // Whether the open folder is the player's own, to be entered and emptied as a tree is removed: this user's, private,
-// and made by this process or recorded in the open working folder `records` (-1 for none).
+// and made by this process and held by it since, or recorded in the open working folder `records` (-1 for none).
 bool is_players_folder(int folder, int records);
 
 }  // namespace zyr

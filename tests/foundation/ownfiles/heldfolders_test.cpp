@@ -233,10 +233,12 @@ TEST(HeldFolders, AFolderExchangedForOneJustMadeIsNeverWorkedInNorRemoved) {
 TEST(HeldFolders, ALeftoverThatCannotBeRemovedIsLoggedOnce) {
     std::string deep = "game/upgraded.tmp";
     fs::create_directory("game");
-    ASSERT_TRUE(OwnFolder::make(OwnName(deep)));
+    std::vector<OwnFolder> made;  // The player's own, held, so that their removal goes deep.
+    made.push_back(OwnFolder::make(OwnName(deep)));
     for (int level = 0; level < 70; ++level) {
         deep += "/d";
-        ASSERT_TRUE(OwnFolder::make(OwnName(deep)));  // The player's own, so that its removal goes deep.
+        made.push_back(OwnFolder::make(OwnName(deep)));
+        ASSERT_TRUE(made.back());
     }
     take_log();
     EXPECT_FALSE(remove_tree(OwnName("game/upgraded.tmp")));

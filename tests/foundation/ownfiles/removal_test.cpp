@@ -74,15 +74,22 @@ bool exists(const std::string& name) {
     return fs::exists(fs::symlink_status(name));
 }
 
-// Folders that the player makes, in this order, each as its own: the only ones that a removal of a tree enters.
-void make_players_folders(std::initializer_list<std::string> folders) {
-    for (const std::string& folder : folders) ASSERT_TRUE(OwnFolder::make(OwnName(folder))) << folder;
+// Folders that the player makes, in this order, each as its own, and holds for as long as what this gives lives: the
+// only ones that a removal of a tree enters.
+std::vector<OwnFolder> make_players_folders(std::initializer_list<std::string> folders) {
+    std::vector<OwnFolder> made;
+    for (const std::string& folder : folders) {
+        fs::create_directories(fs::path(folder).parent_path());
+        made.push_back(OwnFolder::make(OwnName(folder)));
+        EXPECT_TRUE(made.back()) << folder;
+    }
+    return made;
 }
 
 TEST(Removal, ALinkAnywhereInATreeIsRemovedAndNeverEntered) {
     make_witness();
     const std::string outside = absolute_path("outside");
-    make_players_folders({"tree", "tree/a", "tree/a/b"});
+    const std::vector<OwnFolder> players = make_players_folders({"tree/a", "tree/a/b"});
     make_file("tree/a/b/file");
     make_file("tree/.hidden");
     for (const std::string link : {"tree/folder", "tree/a/folder", "tree/a/b/folder"}) {
@@ -152,7 +159,7 @@ TEST(Removal, ALinkSwappedInForAFolderIsRemovedNotFollowed) {
         SCOPED_TRACE(what);
         for (const char* name : {"tree", "outside", "aside"}) fs::remove_all(name);
         make_witness();
-        make_players_folders({"tree", "tree/a", "tree/a/b", "tree/a/b/c"});
+        const std::vector<OwnFolder> players = make_players_folders({"tree/a", "tree/a/b", "tree/a/b/c"});
         make_file("tree/a/b/c/file");
         make_file("tree/file");
         swap_on_opening = {.name = folder, .target = absolute_path("outside"), .after_opening = after_opening};
@@ -185,7 +192,7 @@ TEST(Removal, ATreeIsEnteredOnlyWhereThePlayerMadeTheFolder) {
     for (const auto& [what, rights, empty, removed] : cases) {
         SCOPED_TRACE(what);
         fs::remove_all("tree");
-        make_players_folders({"tree", "tree/mine"});
+        const std::vector<OwnFolder> players = make_players_folders({"tree/mine"});
         make_file("tree/mine/file");
         fs::create_directories("tree/mine/users");
         if (!empty) make_file("tree/mine/users/notes.txt", "the user's");
@@ -209,18 +216,18 @@ TEST(Removal, ARealFolderExchangedUnderAnySubfolderKeepsEveryEntry) {
     for (const std::string target : {"tree/a", "tree/a/b"}) {
         SCOPED_TRACE(target);
         for (const char* name : {"tree", "witness"}) fs::remove_all(name);
-        make_players_folders({"tree", "tree/a", "tree/a/b"});
-        make_file("tree/a/b/file");
         const fs::path witness = zyr::make_witness(absolute_path("witness"));
         fs::permissions(witness, fs::perms::owner_all);  // As private as the player's own.
         auto before = folder_state(witness);
         before.erase(".");  // Its own times change as it is renamed.
         {
+            const std::vector<OwnFolder> players = make_players_folders({"tree/a", "tree/a/b"});
+            make_file("tree/a/b/file");
             const FolderExchange exchange(
                 slots::FolderStep::Entering, [&](const fs::path& path) { return path == fs::path(target); }, witness);
             EXPECT_FALSE(remove_tree(OwnName("tree")));
             ASSERT_EQ(exchange.exchanged_at(), fs::path(target));
-        }
+        }  // Then the names inside are no longer found through the player's folders.
         auto after = folder_state(target);
         after.erase(".");
         EXPECT_EQ(after, before);

@@ -545,6 +545,13 @@ void put_changes_in_place(const std::string& folder) {
     const OwnName finished(folder, FinishedCopy);
     const std::string unfinished = held.folder.path();
     if (!held.folder.rename_to_new(finished)) {
+        if (errno == EEXIST) {
+            fatalerror(
+                fmt::format("Impossible to upgrade game: {} stands where the upgrade puts its finished copy, and is "
+                            "left as it is; the game is left as it was. Move it out of the game's folder, and start "
+                            "the game again.",
+                            finished.path()));
+        }
         if (errno != ENOENT) stop_on_copy(fmt::format("Could not rename {} to {}", unfinished, finished.path()));
         fatalerror(
             fmt::format("Impossible to upgrade game: another process took the name of its copy, {}, while the "

@@ -118,6 +118,20 @@ void unmark_holder(const Location& place, const std::string& path) {
     unlinkat(place.folder, std::string(WorkingFolderMark).c_str(), 0);
 }
 
+// What stands where a folder of the player's was to be made is somebody else's, or a leftover that only its maker can
+// prove to be its own: it is left as it is, and a folder there is never worked in, emptied or removed for the rest of
+// the run, as one that took a made folder's place. Keeps errno.
+void leave_what_stands(const Location& place, const std::string& path) {
+    const int error = errno;
+    struct stat status {};
+    if (fstatat(place.folder, place.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode)) {
+        refuse(status);
+        unmark_holder(place, path);
+    }
+    debug("Could not mkdir({}): something stands under that name, and is left as it is", path);
+    errno = error;
+}
+
 }  // namespace
 
 OwnFolder::OwnFolder(int descriptor, std::string path) : descriptor_(descriptor), path_(std::move(path)) {
@@ -173,8 +187,7 @@ OwnFolder OwnFolder::make(const OwnName& folder) {
     const std::optional<Location> place = own_location_in_folder(path);
     if (!place || place->name == ".") return {};
     if (!make_new_folder_at(*place, path)) {
-        if (errno == EEXIST) debug("Could not mkdir({}): something stands under that name, and is left as it is", path);
-        errno = EEXIST;
+        if (errno == EEXIST) leave_what_stands(*place, path);
         return {};
     }
     return open_made(*place, path);

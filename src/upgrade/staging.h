@@ -20,8 +20,8 @@ std::unique_ptr<FolderLock> hold_folder_for_upgrade(const std::string& folder);
 // a copy whose record proves that an upgrade made it in this very folder is thrown away, and only one whose every
 // listed file checks out, in the copy or already in the game, is finished, so that a copy of the game finishes as the
 // original would. Anything else under their names, a file, a link or a folder, is left and logged; a finished copy
-// whose record is whole but does not check out is a fatal error that names it and moves nothing. Nothing is done in a
-// folder that another user controls.
+// whose record is whole but does not check out, where the game may hold some of its files already, is a fatal error
+// that names it and moves nothing. Nothing is done in a folder that another user controls.
 void finish_interrupted_upgrade(const std::string& folder);
 
 // Runs `upgrade` on the working folder itself until it would open a file, but the log, for writing. A game that needs

@@ -52,6 +52,10 @@ int refuse(int error) {
     return -1;
 }
 
+// Every rename, removal, second name and new folder is a change too, so that a child can be stopped before any of
+// them: set by the test below.
+void (*count_state_change)() = [] {};
+
 }  // namespace
 
 // These stand in front of the system's own.
@@ -64,13 +68,9 @@ extern "C" int mkdir(const char* name, mode_t mode) {
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int mkdirat(int folder, const char* name, mode_t mode) {
     static const auto real = reinterpret_cast<int (*)(int, const char*, mode_t)>(dlsym(RTLD_NEXT, "mkdirat"));
+    count_state_change();
     return no_room_for_folders ? refuse(ENOSPC) : real(folder, name, mode);
 }
-
-namespace {
-// Every rename and removal is a change too, so that a child can be stopped before any of them: set by the test below.
-void (*count_state_change)() = [] {};
-}  // namespace
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int renameat(int from_folder, const char* from, int to_folder, const char* to) {
@@ -99,6 +99,7 @@ extern "C" int unlinkat(int folder, const char* name, int flags) {
 extern "C" int linkat(int from_folder, const char* from, int to_folder, const char* to, int flags) {
     static const auto real =
         reinterpret_cast<int (*)(int, const char*, int, const char*, int)>(dlsym(RTLD_NEXT, "linkat"));
+    count_state_change();
     return no_second_names ? refuse(EPERM) : real(from_folder, from, to_folder, to, flags);
 }
 
@@ -195,7 +196,7 @@ struct Start {
     // Replaced in the game's folder, as the editor would, when the upgrade first writes its copy.
     std::string lump_replaced_meanwhile;
     std::optional<slots::FolderStep> stop_at_step;
-    bool renames_are_changes = false;  // And removals.
+    bool renames_are_changes = false;  // And removals, second names and new folders.
     // The copy's name is exchanged with this folder's once, at that step.
     std::optional<slots::FolderStep> exchange_at_step;
     std::string exchange_with;

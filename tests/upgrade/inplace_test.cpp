@@ -45,6 +45,8 @@ namespace {
 bool no_room_for_folders = false;
 bool no_second_names = false;
 int refused_calls = 0;
+// A file whose rename fails once, as on a disk that goes bad.
+std::string rename_that_fails;
 
 int refuse(int error) {
     ++refused_calls;
@@ -77,6 +79,10 @@ extern "C" int renameat(int from_folder, const char* from, int to_folder, const 
     static const auto real =
         reinterpret_cast<int (*)(int, const char*, int, const char*)>(dlsym(RTLD_NEXT, "renameat"));
     count_state_change();
+    if (!rename_that_fails.empty() && std::string_view(from) == rename_that_fails) {
+        rename_that_fails.clear();
+        return refuse(EIO);
+    }
     return real(from_folder, from, to_folder, to);
 }
 
@@ -197,6 +203,7 @@ struct Start {
     std::string lump_replaced_meanwhile;
     std::optional<slots::FolderStep> stop_at_step;
     bool renames_are_changes = false;  // And removals, second names and new folders.
+    std::string rename_that_fails;     // Of a file of this name, once.
     // The copy's name is exchanged with this folder's once, at that step.
     std::optional<slots::FolderStep> exchange_at_step;
     std::string exchange_with;
@@ -224,6 +231,7 @@ Outcome start_in_child(const std::string& folder, const Start& start = {}) {
         changes_before_finish = 0;
         stop_at_change = start.stop_at_change;
         if (start.renames_are_changes) count_state_change = count_change;
+        rename_that_fails = start.rename_that_fails;
         no_room_for_folders = start.no_room_for_folders;
         no_second_names = start.no_second_names;
         replaced_meanwhile =
@@ -472,6 +480,20 @@ TEST(InterruptedUpgrade, AFinishedCopyIsMovedInAndAnUnfinishedOneThrownAway) {
         finish_interrupted_upgrade(killed);
         EXPECT_THAT(differences(files_below(killed), files_below(ends_as)), IsEmpty());
     }
+}
+
+// A lump that cannot be moved into the game stops the start part way through the moves. The finished copy stays as it
+// is, and the next start finishes it.
+TEST(InterruptedUpgrade, AMoveThatFailsLeavesTheFinishedCopyForTheNextStart) {
+    const auto [game, clean] = old_game_and_its_upgrade();
+    ASSERT_FALSE(HasFailure());
+    const std::string stopped = fresh_copy(game, "stopped.rpgdir");
+    take_log();
+    EXPECT_EQ(start_in_child(stopped, {.rename_that_fails = "quest.say"}).exit_code, EXIT_FAILURE);
+    EXPECT_THAT(log_text(), HasSubstr("Could not rename " + stopped + "/upgraded.tmp/quest.say"));
+    EXPECT_TRUE(fs::exists(stopped + "/upgraded.tmp/quest.say"));
+    EXPECT_EQ(start_in_child(stopped).exit_code, EXIT_SUCCESS);
+    EXPECT_THAT(differences(files_below(stopped), files_below(clean)), IsEmpty());
 }
 
 // A kill leaves the finished copy, which is then spoilt where it stands, in the folder that its record names. The next

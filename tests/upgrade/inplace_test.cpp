@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "foundation/cmdline.h"
@@ -341,6 +342,13 @@ protected:
     ScopedValue<bool> full;
 };
 
+// The names in the folder, of its empty folders too.
+std::set<std::string> entries_of(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
 // An old game of several maps, whose upgrade rewrites or adds some thirty lumps.
 std::string game_of_many_lumps(const std::string& folder) {
     constexpr int Maps = 4;
@@ -372,6 +380,7 @@ TEST_P(KilledUpgrade, ResumesToTheBytesOfAnUpgradeThatRanThrough) {
         ASSERT_EQ(start_in_child(cut, {.stop_at_change = stop, .renames_are_changes = true}).exit_code, Killed);
         ASSERT_EQ(start_in_child(cut).exit_code, EXIT_SUCCESS) << "stopped before change " << stop;
         ASSERT_THAT(differences(files_below(cut), clean), IsEmpty()) << "stopped before change " << stop;
+        ASSERT_EQ(entries_of(cut), entries_of("clean.rpgdir")) << "stopped before change " << stop;
     }
 }
 

@@ -191,22 +191,6 @@ bool writeablecopyfile(std::string_view source, const OwnName& destination) {
     return false;
 }
 
-bool link_file(std::string_view source, const OwnName& destination) {
-    const std::optional<Location> place = own_location(destination.path());
-    return place && link_regular_file(source, place->folder, place->name);
-}
-
-bool same_file(std::string_view first, std::string_view second) {
-    const Location one_place = given_location(first);
-    const Location other_place = given_location(second);
-    struct stat one {};
-    struct stat other {};
-    return one_place && other_place &&
-           fstatat(one_place.folder, one_place.name.c_str(), &one, AT_SYMLINK_NOFOLLOW) == 0 &&
-           fstatat(other_place.folder, other_place.name.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 &&
-           same_inode(one, other);
-}
-
 bool unshare_file(std::string_view name) {
     const std::string path = existing_spelling(name);
     const Location place = given_location(path);
@@ -233,11 +217,6 @@ bool copyfiles(std::string_view source, std::string_view destination, bool copyh
 
 bool isdir(std::string_view path) {
     return has_type(folder_spelling(path), FileType::Folder);
-}
-
-bool isrealdir(std::string_view path) {
-    struct stat status {};
-    return lstat(folder_spelling(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 int makedir(std::string_view directory) {

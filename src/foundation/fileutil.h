@@ -54,19 +54,12 @@ bool copyfile(std::string_view source, std::string_view destination);
 // The same into a file of the player's own, which nobody may read whom the source does not let read it. A failure is
 // logged.
 bool writeablecopyfile(std::string_view source, const OwnName& destination);
-// Gives a regular file a second name in the same file system, which costs no copy. False for anything else, or where
-// the file system has no such names.
-bool link_file(std::string_view source, const OwnName& destination);
-// Whether the two names stand for one file.
-bool same_file(std::string_view first, std::string_view second);
 // Gives a file that has other names a copy of its own, so that what is written to it leaves them alone.
 bool unshare_file(std::string_view name);
 // Copies the plain files of one folder into another that exists. False if any of them failed.
 bool copyfiles(std::string_view source, std::string_view destination, bool copyhidden = false);
 
 bool isdir(std::string_view path);
-// A folder, and not a link to one.
-bool isrealdir(std::string_view path);
 // Returns 0 if the folder now exists and 1 if not, like an exit code. A folder of the player's own is made with
 // make_own_folder() instead.
 int makedir(std::string_view directory);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -24,6 +25,8 @@
 #include "foundation/ownfiles/ownership.h"
 #include "foundation/ownfiles/ownfolder.h"
 #include "foundation/ownfiles/removal.h"
+#include "foundation/ownfiles/replacement.h"
+#include "foundation/ownfiles/temporarynames.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
 #include "foundation/util.h"
@@ -36,11 +39,17 @@ namespace {
 // Inside the game's folder, so that each move is a rename within one file system.
 constexpr std::string_view UnfinishedCopy = "upgrading.tmp";
 constexpr std::string_view FinishedCopy = "upgraded.tmp";
-// Made in the copy first, as the mark of one of the player's own, and written last with each file that the copy keeps
-// and its size. A folder under either name that lacks it is somebody else's, and is left alone.
+// The copy's record, written in it before the copy takes its name, and again last with each file that the copy keeps.
+// It names the game's folder and the copy itself by device and inode, so that a copy that a kill left is known for the
+// one that an upgrade made in this very folder: a file of that name in a folder that anyone else put there proves
+// nothing. It lists each file with its size and checksum and the checksum of the game's file that it replaces, so that
+// a finish tells a file already moved into the game from one that is missing, and finishes a copy of the game (cp -a,
+// tar, a sync tool), whose folders have other inodes, exactly as the original would be finished.
 constexpr std::string_view Record = "upgrade.record";
-constexpr std::string_view RecordHeading = "files of an upgrade";
+constexpr std::string_view RecordHeading = "files of an upgrade of";
 constexpr std::string_view RecordEnd = "end";
+constexpr std::string_view NewLump =
+    "-";  // Where a replaced file's checksum would stand, for a lump that the upgrade adds.
 
 bool is_log(std::string_view name) {
     return name == log_dir + std::string(LogFileName);
@@ -61,6 +70,7 @@ std::optional<struct stat> lump_status(const std::string& path) {
 
 // The copy that the upgrade makes, held here until it is finished or thrown away.
 struct HeldCopy {
+    std::string game_folder;
     // What the upgrade writes through the folder's path, which leads to the held folder through its descriptor
     // whatever stands under its name meanwhile, and which messages show as it is.
     OwnFolder folder;
@@ -74,15 +84,31 @@ struct HeldCopy {
 HeldCopy held;
 
 void forget_copy() {
+    held.game_folder.clear();
     held.folder = {};
     held.originals.clear();
     held.as_made.clear();
     held.written.clear();
 }
 
-// Empties the held folder through its descriptor, and removes its name only while that still leads to it.
+// Empties a copy of the player's own through its descriptor, the record last, and removes its name only while that
+// still leads to it. The copy first takes a unique name, so that a kill part way leaves no folder under a fixed name
+// that could not prove itself; the next start removes one under that name that is empty or proves itself. Where it
+// cannot take one, it keeps its record, by which a later start knows it.
+void remove_copy(OwnFolder& copy, const std::string& folder) {
+    const bool renamed = copy.rename_to_new(OwnName(folder, unique_temporary_spelling(UnfinishedCopy)));
+    for (const std::string& name : list_open_folder(copy.descriptor())) {
+        if (name != Record) copy.remove(name);
+    }
+    if (!renamed) {
+        debug("Left {} with its record, which tells a later start that it may remove it", copy.path());
+    } else if (!copy.remove_all(OwnFolder::Reach::Files)) {
+        debug("Left what could not be removed of the upgrade's copy");
+    }
+}
+
 void remove_held_copy() {
-    if (!held.folder.remove_all(OwnFolder::Reach::Files)) debug("Left what could not be removed of the upgrade's copy");
+    remove_copy(held.folder, held.game_folder);
     forget_copy();
 }
 
@@ -198,13 +224,75 @@ bool link_or_copy_files(const std::string& folder, const OwnFolder& copy) {
     return true;
 }
 
-// Gives the copy, a new folder, a second name or a copy of each of the folder's files. Leaves nothing held, with errno
-// set, where it cannot be made, as on a full disk.
+// FNV-1a over 64 bits: it tells a file that was changed or cut from the one that was listed. Nothing for a file that
+// cannot be read whole.
+std::optional<std::uint64_t> checksum(File file) {
+    constexpr std::uint64_t Offset = 0xcbf29ce484222325;
+    constexpr std::uint64_t Prime = 0x100000001b3;
+    constexpr std::int64_t BlockSize = 64 * 1024;
+    if (!file) return std::nullopt;
+    std::uint64_t sum = Offset;
+    for (std::int64_t left = file.size(); left > 0;) {
+        const std::string block = file.read_string(std::min(left, BlockSize));
+        if (block.empty()) return std::nullopt;
+        for (const unsigned char byte : block) sum = (sum ^ byte) * Prime;
+        left -= std::ssize(block);
+    }
+    return sum;
+}
+
+// What the record begins with: the game's folder and the copy, each by device and inode.
+std::string record_heading(const std::string& folder, const OwnFolder& copy) {
+    struct stat game_folder {};
+    struct stat copy_folder {};
+    if (stat(existing_spelling(folder).c_str(), &game_folder) != 0 || fstat(copy.descriptor(), &copy_folder) != 0) {
+        return {};
+    }
+    return fmt::format("{} {} {} in {} {}", RecordHeading, game_folder.st_dev, game_folder.st_ino, copy_folder.st_dev,
+                       copy_folder.st_ino);
+}
+
+// The record as the copy is made, before the copy has its name: it lists no file yet.
+std::string first_record(const std::string& folder, const OwnFolder& copy) {
+    const std::string heading = record_heading(folder, copy);
+    return heading.empty() ? "" : fmt::format("{}\n{}\n", heading, RecordEnd);
+}
+
+bool write_first_record(const OwnFolder& copy, const std::string& folder) {
+    const std::string text = first_record(folder, copy);
+    if (text.empty()) return false;
+    File record = copy.open(Record, OpenMode::New);
+    return record && record.write(text) && record.close();
+}
+
+// Whether the copy holds nothing but its first record, whole or begun, as a kill while it is made leaves it.
+bool holds_first_record_at_most(const OwnFolder& copy, const std::string& folder) {
+    const std::vector<std::string> names = list_open_folder(copy.descriptor());
+    if (names.empty()) return true;
+    const std::string expected = first_record(folder, copy);
+    if (names.size() != 1 || names.front() != Record || copy.files().size() != 1 || expected.empty()) return false;
+    File record = copy.open(Record);
+    return record && expected.starts_with(record.read_string(std::ssize(expected) + 1));
+}
+
+// Gives the copy a new folder and its record under a unique name, then its fixed name, and a second name or a copy of
+// each of the folder's files. Leaves nothing held, with errno set, where it cannot be made, as on a full disk; EEXIST
+// where something stands under the fixed name.
 bool make_copy(const std::string& folder, const OwnName& name) {
-    held.folder = OwnFolder::make(name);
-    if (!held.folder) return false;
-    File mark = held.folder.open(Record, OpenMode::New);
-    if (mark && mark.close() && link_or_copy_files(folder, held.folder)) return true;
+    held.game_folder = folder;
+    const bool made = make_under_new_name([] { return unique_temporary_spelling(UnfinishedCopy); },
+                                          [&](const std::string& unique) {
+                                              held.folder = OwnFolder::make(OwnName(folder, unique));
+                                              return static_cast<bool>(held.folder);
+                                          });
+    if (!made) {
+        forget_copy();
+        return false;
+    }
+    if (write_first_record(held.folder, folder) && held.folder.rename_to_new(name) &&
+        link_or_copy_files(folder, held.folder)) {
+        return true;
+    }
     const int error = errno;
     remove_held_copy();
     errno = error;
@@ -267,75 +355,178 @@ bool keep_changes(const OwnFolder& copy, const std::string& folder) {
     return true;
 }
 
-// What the record begins with: it names the game's folder by device and inode, so that a copy is finished only into
-// the game whose upgrade made it.
-std::string record_heading(const std::string& folder) {
-    struct stat status {};
-    if (stat(existing_spelling(folder).c_str(), &status) != 0) return {};
-    return fmt::format("{} {} {}", RecordHeading, status.st_dev, status.st_ino);
+// The checksum of the game's file that a file of the copy replaces, or the mark of a lump that is new; nothing where
+// the game's file cannot be read.
+std::optional<std::string> replaced_checksum(const std::string& folder, const std::string& name) {
+    const std::string original = join_path(folder, name);
+    if (!lump_status(original)) return std::string(NewLump);
+    const std::optional<std::uint64_t> sum = checksum(open_file(original));
+    if (!sum) return std::nullopt;
+    return fmt::format("{:016x}", *sum);
 }
 
 // Written last, once every file that it lists is on the disk, and before the copy takes its finished name.
 bool write_record(const OwnFolder& copy, const std::string& folder) {
-    std::string text = record_heading(folder) + '\n';
+    std::string text = record_heading(folder, copy) + '\n';
     for (const std::string& name : copy.files()) {
         if (name == Record) continue;
         const std::optional<struct stat> status = status_at(copy.descriptor(), name);
-        if (!status || name.find('\n') != std::string::npos) return false;
-        text += fmt::format("{} {}\n", status->st_size, name);
+        const std::optional<std::uint64_t> sum = checksum(copy.open(name));
+        const std::optional<std::string> replaced = replaced_checksum(folder, name);
+        if (!status || !sum || !replaced || name.find('\n') != std::string::npos) return false;
+        text += fmt::format("{} {:016x} {} {}\n", status->st_size, *sum, *replaced, name);
     }
     text += fmt::format("{}\n", RecordEnd);
-    File record = copy.open(Record, OpenMode::Write);
-    return record && record.write(text) && record.sync() && record.close();
+    // Replaced whole, so that a kill leaves the first record or this one, and the copy proves itself either way.
+    const OwnName record(copy.path(), Record);
+    File replacement = open_replacement(record.path());
+    if (!replacement) return false;
+    if (!replacement.write(text)) {
+        discard_replacement(replacement);
+        return false;
+    }
+    return finish_own_replacement(replacement, record);
 }
 
-// The sizes that a whole record lists, by name; nothing for a record that is missing, cut off or not of this game.
-std::optional<std::map<std::string, std::int64_t>> read_record(const OwnFolder& copy, const std::string& folder) {
+struct ListedFile {
+    std::int64_t size = 0;
+    std::uint64_t sum = 0;
+    std::optional<std::uint64_t> replaces;  // The checksum of the game's file that it replaces; none for a new lump.
+};
+
+struct UpgradeRecord {
+    std::string heading;
+    std::map<std::string, ListedFile> files;
+};
+
+std::optional<std::uint64_t> read_checksum(std::string_view text) {
+    constexpr std::size_t Digits = 16;
+    std::uint64_t sum = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), sum, 16);
+    if (text.size() != Digits || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return sum;
+}
+
+// "SIZE CHECKSUM REPLACED NAME", or nothing.
+std::optional<std::pair<std::string, ListedFile>> read_listed_file(std::string_view line) {
+    std::array<std::string_view, 3> fields;
+    for (std::string_view& field : fields) {
+        const std::size_t space = line.find(' ');
+        if (space == std::string_view::npos) return std::nullopt;
+        field = line.substr(0, space);
+        line.remove_prefix(space + 1);
+    }
+    ListedFile file;
+    const auto [end, error] = std::from_chars(fields[0].data(), fields[0].data() + fields[0].size(), file.size);
+    const std::optional<std::uint64_t> sum = read_checksum(fields[1]);
+    const std::optional<std::uint64_t> replaces = read_checksum(fields[2]);
+    if (error != std::errc() || end != fields[0].data() + fields[0].size() || fields[0].empty() || !sum ||
+        (!replaces && fields[2] != NewLump) || line.empty()) {
+        return std::nullopt;
+    }
+    file.sum = *sum;
+    file.replaces = replaces;
+    return std::pair{std::string(line), file};
+}
+
+// A whole record, or nothing for one that is missing, cut off or not a record.
+std::optional<UpgradeRecord> read_record(const OwnFolder& copy) {
     constexpr std::int64_t LongestRecord = 1024 * 1024;
     File file = copy.open(Record);
     if (!file) return std::nullopt;
     const std::vector<std::string> lines = split(file.read_string(LongestRecord));
     // The text ends in a line break, which leaves an empty last line.
-    if (lines.size() < 3 || lines.front() != record_heading(folder) || lines[lines.size() - 2] != RecordEnd ||
+    if (lines.size() < 3 || !lines.front().starts_with(RecordHeading) || lines[lines.size() - 2] != RecordEnd ||
         !lines.back().empty()) {
         return std::nullopt;
     }
-    std::map<std::string, std::int64_t> sizes;
+    UpgradeRecord record{.heading = lines.front()};
     for (std::size_t index = 1; index + 2 < lines.size(); ++index) {
-        const std::string& line = lines[index];
-        std::int64_t size = 0;
-        const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), size);
-        if (error != std::errc() || end == line.data() || end == line.data() + line.size() || *end != ' ') {
-            return std::nullopt;
-        }
-        sizes[std::string(end + 1, line.data() + line.size())] = size;
+        std::optional<std::pair<std::string, ListedFile>> listed = read_listed_file(lines[index]);
+        if (!listed) return std::nullopt;
+        record.files.insert(std::move(*listed));
     }
-    return sizes;
+    return record;
 }
 
-// Exactly what an upgrade of this game left: a whole record, and beside it only files of the player's own that it
-// lists, each of the size listed. Those that are gone were moved into the game before a kill.
-bool is_finished_copy(const OwnFolder& copy, const std::string& folder) {
-    const std::optional<std::map<std::string, std::int64_t>> sizes = read_record(copy, folder);
-    if (!sizes) return false;
-    const std::vector<std::string> files = copy.files();
-    const std::vector<std::string> names = list_open_folder(copy.descriptor());
-    return std::ranges::all_of(names, [&](const std::string& name) {
-        if (name == Record) return true;
-        const auto listed = sizes->find(name);
+// Whether the folder is the copy that an upgrade made in this very folder: its record says so.
+bool proves_itself(const OwnFolder& copy, const std::string& folder) {
+    const std::optional<UpgradeRecord> record = read_record(copy);
+    return record && record->heading == record_heading(folder, copy);
+}
+
+// What keeps a finished copy from being put in place exactly as its upgrade would have put it: nothing where it holds
+// only files of the player's own that its record lists, each as the upgrade wrote it and beside the game's file that it
+// replaces, and each listed file that it no longer holds is in the game's folder as the upgrade wrote it. `moved` tells
+// whether the game may hold a file from it already: one that the game holds as upgraded, or one in neither place.
+std::optional<std::string> fault_in_finished_copy(const OwnFolder& copy, const std::string& folder,
+                                                  const UpgradeRecord& record, bool& moved) {
+    std::optional<std::string> fault;
+    const auto found = [&](std::string text) {
+        if (!fault) fault = std::move(text);
+    };
+    const std::vector<std::string> own = copy.files();
+    for (const std::string& name : list_open_folder(copy.descriptor())) {
+        if (name == Record) continue;
+        if (!record.files.contains(name)) {
+            found(fmt::format("it holds {}, which its record does not list", name));
+        } else if (!std::ranges::binary_search(own, name)) {
+            found(fmt::format("{} in it is not a file of this user's with one name", name));
+        }
+    }
+    for (const auto& [name, listed] : record.files) {
+        if (!is_entry_name(name) || name == Record) {
+            found(fmt::format("its record lists {}, which it cannot hold", name));
+            continue;
+        }
+        const std::string path = join_path(folder, name);
+        const std::optional<struct stat> game_status = lump_status(path);
+        const std::optional<std::uint64_t> game_sum = game_status ? checksum(open_file(path)) : std::nullopt;
+        if (game_status && !game_sum) {
+            found(fmt::format("{} cannot be read", path));
+            continue;
+        }
+        const bool upgraded_in_game = game_sum && *game_sum == listed.sum && game_status->st_size == listed.size;
+        const bool as_before = listed.replaces ? game_sum && *game_sum == *listed.replaces : !game_status;
+        if (upgraded_in_game && !as_before) moved = true;
+        if (!std::ranges::binary_search(own, name)) {
+            if (upgraded_in_game) continue;
+            moved = true;
+            found(fmt::format("{}, which its record lists, is neither in it nor, as upgraded, in the game's folder",
+                              name));
+            continue;
+        }
         const std::optional<struct stat> status = status_at(copy.descriptor(), name);
-        return listed != sizes->end() && std::ranges::find(files, name) != files.end() && status &&
-               status->st_size == listed->second;
-    });
+        const std::optional<std::uint64_t> sum = checksum(copy.open(name));
+        if (!status || status->st_size != listed.size || !sum || *sum != listed.sum) {
+            found(fmt::format("{} in it is not the file that the upgrade wrote", name));
+        } else if (!upgraded_in_game && !as_before) {
+            found(fmt::format("{} is not the file that the upgrade replaces with its own", path));
+        }
+    }
+    return fault;
+}
+
+// Whether the game may hold files from the folder at the finished copy's name already, as fault_in_finished_copy()
+// tells; also where it holds a record that is not whole, which tells nothing.
+bool may_have_moved_from(const OwnFolder& copy, const std::string& folder) {
+    struct stat status {};
+    if (!copy || fstatat(copy.descriptor(), std::string(Record).c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        return false;
+    }
+    const std::optional<UpgradeRecord> record = read_record(copy);
+    if (!record) return true;
+    bool moved = false;
+    fault_in_finished_copy(copy, folder, *record, moved);
+    return moved;
 }
 
 // Each rename replaces one old lump whole, so this can be done again after a kill part way. Only a file of the player's
 // own goes into the game, so a planted second name of someone's file stays out.
-void move_into(const OwnFolder& copy, const std::string& folder, bool checked) {
+void move_into(const OwnFolder& copy, const std::string& folder) {
     for (const std::string& name : copy.files()) {
         if (name == Record) continue;
         const std::string to = join_path(folder, name);
-        if (checked) stop_unless_unchanged_since_copy(name, to);
         if (!copy.move_out(name, to)) {
             fatalerror(fmt::format("Impossible to upgrade game: Could not rename {} to {} Reason: {}",
                                    join_path(copy.path(), name), to, get_sys_err_string()));
@@ -343,66 +534,123 @@ void move_into(const OwnFolder& copy, const std::string& folder, bool checked) {
     }
 }
 
-// Once the finished copy has its name, a start after a kill finishes the moves. The name is given without replacing
-// anything, and must lead to the held folder before and after: a copy whose name another process took meanwhile is
-// never finished.
+// Once the finished copy has its name, a start after a kill finishes the moves, so from then on no fatal error throws
+// it away. Every lump that it replaces is checked before the first move. The name is given without replacing anything,
+// and must lead to the held folder before and after: a copy whose name another process took meanwhile is never
+// finished.
 void put_changes_in_place(const std::string& folder) {
+    for (const std::string& name : held.folder.files()) {
+        if (name != Record) stop_unless_unchanged_since_copy(name, join_path(folder, name));
+    }
     const OwnName finished(folder, FinishedCopy);
     const std::string unfinished = held.folder.path();
     if (!held.folder.rename_to_new(finished)) {
+        if (errno == EEXIST) {
+            fatalerror(
+                fmt::format("Impossible to upgrade game: {} stands where the upgrade puts its finished copy, and is "
+                            "left as it is; the game is left as it was. Move it out of the game's folder, and start "
+                            "the game again.",
+                            finished.path()));
+        }
         if (errno != ENOENT) stop_on_copy(fmt::format("Could not rename {} to {}", unfinished, finished.path()));
         fatalerror(
             fmt::format("Impossible to upgrade game: another process took the name of its copy, {}, while the "
                         "game was being upgraded; the game is left as it was",
                         unfinished));
     }
-    move_into(held.folder, folder, true);
-    remove_held_copy();
+    OwnFolder copy = std::move(held.folder);
+    forget_copy();
+    move_into(copy, folder);
+    remove_copy(copy, folder);
 }
 
-// A name that the player could not free at start is logged then, and named again only where it stops an upgrade.
+// What is left under a copy's name at start, and stops the upgrade that needs the name, is named with what to do; no
+// advice leaves the game part upgraded.
 void stop_for_leftovers(const std::string& folder) {
-    for (const std::string_view leftover : {UnfinishedCopy, FinishedCopy}) {
-        const OwnName name(folder, leftover);
-        if (is_taken(name)) {
-            fatalerror(
-                fmt::format("Impossible to upgrade game: {} stands where the upgrade puts its copy, and was not "
-                            "removed. Move it away, and start the game again.",
-                            name.path()));
+    const OwnName unfinished(folder, UnfinishedCopy);
+    if (is_taken(unfinished)) {
+        fatalerror(
+            fmt::format("Impossible to upgrade game: {} stands where the upgrade puts its copy, and is not a copy that "
+                        "an upgrade left in this folder, so it is left as it is. No file of the game comes from it: "
+                        "move it out of the game's folder, and start the game again.",
+                        unfinished.path()));
+    }
+    const OwnName finished(folder, FinishedCopy);
+    if (!is_taken(finished)) return;
+    fatalerror(fmt::format(
+        "Impossible to upgrade game: {} stands where the upgrade puts its finished copy, and is not what an upgrade "
+        "of this game left, so it is left as it is. {}",
+        finished.path(),
+        may_have_moved_from(OwnFolder(finished), folder)
+            ? "Some of the game's files may come from it already: put the game's folder back from a copy that has no " +
+                  std::string(FinishedCopy) + " in it, such as the one that it came as, and start it again."
+            : "Nothing in it has been moved into the game: move it out of the game's folder, and start the game "
+              "again."));
+}
+
+// A kill while a copy is made or removed may leave it under a unique name: empty, or with a record that proves it.
+// Anything else under such a name stays.
+void remove_unnamed_copies(const std::string& folder) {
+    const Location place = locate_folder(folder);
+    if (!place) return;
+    const std::string stem = std::string(UnfinishedCopy) + ".";
+    for (const std::string& name : list_open_folder(place.folder)) {
+        if (!name.starts_with(stem) || !is_unique_temporary_name(name)) continue;
+        OwnFolder copy{OwnName(folder, name)};
+        if (!copy) continue;
+        if (!holds_first_record_at_most(copy, folder) && !proves_itself(copy, folder)) {
+            debuginfo("{} is not a copy that an upgrade left in this folder; it is left as it is", copy.path());
+            continue;
         }
+        debuginfo("Removing {}, the copy of an upgrade that was made or removed only in part", copy.path());
+        if (!copy.remove_all(OwnFolder::Reach::Files)) debuginfo("Could not remove all of {}", name);
     }
 }
 
-bool is_folder(const OwnName& name) {
-    const Location place = locate(name.path());
-    struct stat status {};
-    return place && fstatat(place.folder, place.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISDIR(status.st_mode);
-}
-
-// A copy that the player made: it holds the record from its making, or is still empty, as a kill may leave it.
-bool is_own_copy(const OwnFolder& copy) {
-    const std::vector<std::string> files = copy.files();
-    return list_open_folder(copy.descriptor()).empty() || std::ranges::find(files, Record) != files.end();
-}
-
-// A folder goes, through what was opened, only where `take` finds it to be a copy of the player's own, and has done
-// with it; any other folder is somebody else's, and stays as it is. Anything else under the name goes itself, never
-// followed. What stays is logged once.
-void remove_leftover(const OwnName& name, std::string_view what,
-                     const std::function<bool(const OwnFolder& copy)>& take) {
+// A copy goes only where its record proves that an upgrade made it in this very folder; anything else under its name
+// stays as it is.
+void remove_unfinished_copy(const std::string& folder) {
+    const OwnName name(folder, UnfinishedCopy);
     if (!is_taken(name)) return;
-    if (OwnFolder copy(name); copy && take(copy)) {
-        debuginfo("Removing {}, {}", what, name.path());
-        copy.remove_all();
-    } else if (!copy && !is_folder(name)) {
-        debuginfo("Removing {}, which stands where {} would be", name.path(), what);
-        remove_own_file(name);
-    } else {
+    OwnFolder copy(name);
+    if (!copy || !proves_itself(copy, folder)) {
+        debuginfo("{} is not a copy that an upgrade left in this folder; it is left as it is", name.path());
+        return;
+    }
+    debuginfo("Removing {}, the copy of an upgrade that did not finish", name.path());
+    remove_copy(copy, folder);
+}
+
+// A finished copy is put in place only where every file that its record lists checks out, in the copy or already in
+// the game: then the game ends exactly as its upgrade would have left it. A whole record that does not check out, where
+// the game may hold some of its files already, stops the start and moves nothing: the game may be part upgraded. Any
+// other folder, or anything else, under the name stays as it is.
+void finish_finished_copy(const std::string& folder) {
+    const OwnName name(folder, FinishedCopy);
+    if (!is_taken(name)) return;
+    OwnFolder copy(name);
+    const std::optional<UpgradeRecord> record = copy ? read_record(copy) : std::nullopt;
+    if (!record) {
         debuginfo("{} is not what an upgrade of this game left; it is left as it is", name.path());
         return;
     }
-    if (is_taken(name)) debuginfo("Could not remove {}; it is left where it is", name.path());
+    bool moved = false;
+    if (const std::optional<std::string> fault = fault_in_finished_copy(copy, folder, *record, moved)) {
+        if (!moved) {
+            debuginfo("{} is not what an upgrade of this game left, since {}; it is left as it is", name.path(),
+                      *fault);
+            return;
+        }
+        fatalerror(fmt::format(
+            "Impossible to open game: {} holds an upgrade that cannot be finished, since {}. Nothing is moved out of "
+            "it. Some of the game's files may be upgraded already: put the game's folder back from a copy that has no "
+            "{} in it, such as the one that it came as, and start it again.",
+            name.path(), *fault, FinishedCopy));
+    }
+    debuginfo("Finishing an upgrade that was interrupted, from {}{}", name.path(),
+              record->heading == record_heading(folder, copy) ? "" : ", a copy of the one made in another folder");
+    move_into(copy, folder);
+    remove_copy(copy, folder);
 }
 
 }  // namespace
@@ -424,21 +672,17 @@ bool may_write_in(const std::string& folder) {
 }
 
 // The two names are ours, in this very spelling: whatever else stands under another one is the game's or the user's.
-// A link in their place is removed, and what it leads to, which may be anywhere, is left alone.
+// Only what proves to be the player's own goes: a file, a link, another user's folder, a folder of the user's or one
+// that merely holds a file named like the record stays as it is.
 void finish_interrupted_upgrade(const std::string& folder) {
     if (is_shared_folder(folder)) {
         debuginfo("{} is a folder that another user controls, so nothing of the player's own is made or removed there",
                   folder);
         return;
     }
-    remove_leftover(OwnName(folder, UnfinishedCopy), "the copy of an upgrade that did not finish", is_own_copy);
-    remove_leftover(OwnName(folder, FinishedCopy), "what is left of a finished upgrade", [&](const OwnFolder& copy) {
-        if (list_open_folder(copy.descriptor()).empty()) return true;
-        if (!is_finished_copy(copy, folder)) return false;
-        debuginfo("Finishing an upgrade that was interrupted, from {}", copy.path());
-        move_into(copy, folder, false);
-        return true;
-    });
+    remove_unnamed_copies(folder);
+    remove_unfinished_copy(folder);
+    finish_finished_copy(folder);
 }
 
 std::unique_ptr<FolderLock> hold_folder_for_upgrade(const std::string& folder) {
@@ -465,6 +709,7 @@ void upgrade_on_copy(const std::function<void()>& upgrade) {
     if (!make_copy(folder, unfinished)) {
         // Nothing has been changed: the trial stopped before its first write.
         const int error = errno;
+        if (error == EEXIST) stop_for_leftovers(folder);
         fatalerror(
             fmt::format("Impossible to upgrade game: it must write {}, and there is no copy to write on: "
                         "Could not copy {} to {} Reason: {}",

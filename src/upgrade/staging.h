@@ -17,8 +17,11 @@ namespace zyr {
 std::unique_ptr<FolderLock> hold_folder_for_upgrade(const std::string& folder);
 
 // Puts a finished copy in place, or throws away one that was never finished. Call before anything reads the game. Only
-// a copy that is exactly what an upgrade of this game left is finished, and only one of the player's own is thrown
-// away: any other folder under their names is left and logged. Nothing is done in a folder that another user controls.
+// a copy whose record proves that an upgrade made it in this very folder is thrown away, and only one whose every
+// listed file checks out, in the copy or already in the game, is finished, so that a copy of the game finishes as the
+// original would. Anything else under their names, a file, a link or a folder, is left and logged; a finished copy
+// whose record is whole but does not check out, where the game may hold some of its files already, is a fatal error
+// that names it and moves nothing. Nothing is done in a folder that another user controls.
 void finish_interrupted_upgrade(const std::string& folder);
 
 // Runs `upgrade` on the working folder itself until it would open a file, but the log, for writing. A game that needs
@@ -27,8 +30,8 @@ void finish_interrupted_upgrade(const std::string& folder);
 // added or changed then moves into the folder. The copy's lumps share the game's data until they are opened for
 // writing, where the file system allows. The upgrade adds and rewrites lumps, but removes none. A fatal error on the
 // way leaves the folder as it was, and so does a lump that another program changed meanwhile. Where no copy can be
-// made, as on a full disk, or a leftover of an earlier upgrade stands in its place, that is a fatal error before
-// anything has changed.
+// made, as on a full disk, or anything stands under the name of the copy, that is a fatal error before anything has
+// changed, and its message says what to do.
 void upgrade_on_copy(const std::function<void()>& upgrade);
 
 // Whether the player may write in the folder, as the system's rights tell, asked through the folder itself where the

@@ -1,16 +1,21 @@
 // The real player at work while another process swaps its own folders with a link to somebody else's, as fast as it
-// can, or exchanges one with a folder of the user's just as the player has made it: nothing where the link leads, and
-// nothing in the user's folder, may change, however the race turns out.
+// can, or exchanges one with a folder of the user's just as the player has made it, or puts one under a fixed name just
+// before the player makes it: nothing where the link leads, and nothing in the user's folder, may change, however the
+// race turns out.
 
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/startup.h"
 #include "foundation/ownfiles/ownfolder.h"
+#include "foundation/util.h"
 #include "gamekit/gamebuilder.h"
 #include "harness/program.h"
 #include "harness/testgame.h"
@@ -74,20 +79,43 @@ TEST(HostileRaces, AFolderOfThePlayersSwappedWithALinkLeavesWhatItLeadsToAlone) 
     }
 }
 
+// Moves a folder of the user's, once, to where `where` says, just before the player makes a folder at a path that
+// `where` takes: right before its mkdirat, through the seam, so that it lands there every time.
+struct Placement {
+    std::function<std::optional<fs::path>(const fs::path& made)> where;
+    fs::path folder;
+    fs::path placed_at;
+};
+Placement* placement = nullptr;
+
+void place_before_making(slots::FolderStep step, std::string_view path) {
+    if (step != slots::FolderStep::Making || !placement || !placement->placed_at.empty()) return;
+    const std::optional<fs::path> at = placement->where(fs::path(rtrim(path, "/")).lexically_normal());
+    if (at && renameat2(AT_FDCWD, placement->folder.c_str(), AT_FDCWD, at->c_str(), RENAME_NOREPLACE) == 0) {
+        placement->placed_at = *at;
+    }
+}
+
 // One start of the player, as far as a few frames of play, and its end as the program ends, in a process of its own.
-// It may stop with a message instead. With a folder to exchange, it exchanges it as `exchange` says, and tells where.
+// It may stop with a message instead. With a folder to exchange, it exchanges it as `exchange` says, or puts it where
+// `placed` says, and tells where.
 struct Exchange {
     slots::FolderStep step;
     FolderExchange::Target target;
     fs::path folder;
 };
-fs::path start_once(const std::string& game, const fs::path& temporary, const std::optional<Exchange>& exchange = {}) {
+fs::path start_once(const std::string& game, const fs::path& temporary, const std::optional<Exchange>& exchange = {},
+                    Placement* placed = nullptr) {
     const fs::path told = fs::absolute("exchanged at");
     fs::remove(told);
     in_own_process([&] {
         setenv("TMPDIR", temporary.c_str(), 1);
         std::optional<FolderExchange> exchanging;
         if (exchange) exchanging.emplace(exchange->step, exchange->target, exchange->folder);
+        if (placed) {
+            placement = placed;
+            slots::own_folder_step = place_before_making;
+        }
         try {
             RunningGame(game).wait(3);
         } catch (const std::exception&) {
@@ -96,6 +124,7 @@ fs::path start_once(const std::string& game, const fs::path& temporary, const st
         }
         shut_down(false, 0);
         if (exchanging) std::ofstream(told) << exchanging->exchanged_at().native();
+        if (placed) std::ofstream(told) << placed->placed_at.native();
     });
     std::ifstream read(told);
     std::string path;
@@ -107,6 +136,12 @@ bool is_working_folder(const fs::path& path) {
     return path.filename().native().starts_with("zyrkante");
 }
 
+// The copy of an upgrade is made under a unique name, and takes upgrading.tmp once it holds its record; upgraded.tmp is
+// only ever renamed to.
+bool makes_the_copy(const fs::path& made) {
+    return made.filename().native().starts_with("upgrading.tmp.");
+}
+
 struct MadeFolder {
     std::string_view what;
     FolderExchange::Target target;
@@ -116,7 +151,7 @@ struct MadeFolder {
 const MadeFolder MadeFolders[] = {
     {"the working folder", is_working_folder, false},
     {"playing.tmp", [](const fs::path& path) { return path.filename() == "playing.tmp"; }, false},
-    {"upgrading.tmp", [](const fs::path& path) { return path.filename() == "upgrading.tmp"; }, true},
+    {"the copy of an upgrade", [](const fs::path& path) { return makes_the_copy(path); }, true},
 };
 
 // A game's files, without what stands under the names of the player's own copies.
@@ -160,6 +195,82 @@ TEST(HostileRaces, AFolderOfTheUsersExchangedForOneJustMadeIsLeftAsItWas) {
         after.erase(".");
         EXPECT_EQ(after, before) << "after one more start";
         if (made.played_in_place) {
+            const auto files = game_files(game);
+            EXPECT_TRUE(files == old_files || files == upgraded_files);
+        }
+    }
+}
+
+// A real, flat, private folder of the user's.
+fs::path make_flat_folder(const fs::path& folder) {
+    constexpr int Entries = 30;
+    for (int entry = 0; entry < Entries; ++entry) {
+        make_file((folder / fmt::format("entry{}.lmp", entry)).native(), fmt::format("the user's entry {}", entry));
+    }
+    fs::permissions(folder, fs::perms::owner_all);
+    return folder;
+}
+
+struct FixedName {
+    std::string_view what;
+    // Where the folder goes, for the path that the player is about to make.
+    std::optional<fs::path> (*where)(const fs::path& made);
+    bool played_in_place;
+};
+
+const FixedName FixedNames[] = {
+    {"playing.tmp",
+     [](const fs::path& made) { return made.filename() == "playing.tmp" ? std::optional(made) : std::nullopt; }, false},
+    {"upgrading.tmp",
+     [](const fs::path& made) {
+         return makes_the_copy(made) ? std::optional(made.parent_path() / "upgrading.tmp") : std::nullopt;
+     },
+     true},
+    {"upgraded.tmp",
+     [](const fs::path& made) {
+         return makes_the_copy(made) ? std::optional(made.parent_path() / "upgraded.tmp") : std::nullopt;
+     },
+     true},
+    {"the unique name of the copy",
+     [](const fs::path& made) { return makes_the_copy(made) ? std::optional(made) : std::nullopt; }, true},
+};
+
+// A folder of the user's put under a fixed name of the player's just before the player makes the folder that takes it
+// is never taken for a leftover of the player's: it keeps every entry, through one more start, and the game ends old or
+// upgraded.
+TEST(HostileRaces, AFolderOfTheUsersPutUnderAFixedNameJustBeforeItIsMadeKeepsEveryEntry) {
+    const fs::path old_game = fs::absolute("old.rpgdir");
+    GameBuilder().map({"@.."}).oldest_format().write_folder(old_game.native());
+    fs::copy(old_game, "upgraded.rpgdir");
+    fs::create_directory("tmp");
+    start_once(fs::absolute("upgraded.rpgdir"), fs::absolute("tmp"));
+    const auto old_files = game_files(old_game);
+    const auto upgraded_files = game_files("upgraded.rpgdir");
+    ASSERT_NE(old_files, upgraded_files);
+
+    for (const FixedName& fixed : FixedNames) {
+        SCOPED_TRACE(fixed.what);
+        const fs::path here = fs::absolute(fixed.what);
+        const fs::path temporary = here / "tmp";
+        fs::create_directories(temporary);
+        const fs::path mine = make_flat_folder(here / "mine");
+        auto before = folder_state(mine);
+        before.erase(".");  // The folder itself is renamed, which changes its time.
+        const fs::path game = here / "game.rpgdir";
+        if (fixed.played_in_place) fs::copy(old_game, game);
+        const std::string played = fixed.played_in_place ? game.native() : write_game(here);
+
+        Placement placed{.where = fixed.where, .folder = mine};
+        const fs::path at = start_once(played, temporary, std::nullopt, &placed);
+        ASSERT_FALSE(at.empty()) << "nothing put in place";
+        auto after = folder_state(at);
+        after.erase(".");
+        EXPECT_EQ(after, before);
+        start_once(played, temporary);
+        after = folder_state(at);
+        after.erase(".");
+        EXPECT_EQ(after, before) << "after one more start";
+        if (fixed.played_in_place) {
             const auto files = game_files(game);
             EXPECT_TRUE(files == old_files || files == upgraded_files);
         }

@@ -15,7 +15,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "foundation/cmdline.h"
@@ -44,12 +46,18 @@ namespace {
 bool no_room_for_folders = false;
 bool no_second_names = false;
 int refused_calls = 0;
+// A file whose rename fails once, as on a disk that goes bad.
+std::string rename_that_fails;
 
 int refuse(int error) {
     ++refused_calls;
     errno = error;
     return -1;
 }
+
+// Every rename, removal, second name and new folder is a change too, so that a child can be stopped before any of
+// them: set by the test below.
+void (*count_state_change)() = [] {};
 
 }  // namespace
 
@@ -63,13 +71,42 @@ extern "C" int mkdir(const char* name, mode_t mode) {
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int mkdirat(int folder, const char* name, mode_t mode) {
     static const auto real = reinterpret_cast<int (*)(int, const char*, mode_t)>(dlsym(RTLD_NEXT, "mkdirat"));
+    count_state_change();
     return no_room_for_folders ? refuse(ENOSPC) : real(folder, name, mode);
+}
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" int renameat(int from_folder, const char* from, int to_folder, const char* to) {
+    static const auto real =
+        reinterpret_cast<int (*)(int, const char*, int, const char*)>(dlsym(RTLD_NEXT, "renameat"));
+    count_state_change();
+    if (!rename_that_fails.empty() && std::string_view(from) == rename_that_fails) {
+        rename_that_fails.clear();
+        return refuse(EIO);
+    }
+    return real(from_folder, from, to_folder, to);
+}
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" int renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned flags) {
+    static const auto real =
+        reinterpret_cast<int (*)(int, const char*, int, const char*, unsigned)>(dlsym(RTLD_NEXT, "renameat2"));
+    count_state_change();
+    return real(from_folder, from, to_folder, to, flags);
+}
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" int unlinkat(int folder, const char* name, int flags) {
+    static const auto real = reinterpret_cast<int (*)(int, const char*, int)>(dlsym(RTLD_NEXT, "unlinkat"));
+    count_state_change();
+    return real(folder, name, flags);
 }
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int linkat(int from_folder, const char* from, int to_folder, const char* to, int flags) {
     static const auto real =
         reinterpret_cast<int (*)(int, const char*, int, const char*, int)>(dlsym(RTLD_NEXT, "linkat"));
+    count_state_change();
     return no_second_names ? refuse(EPERM) : real(from_folder, from, to_folder, to, flags);
 }
 
@@ -83,9 +120,11 @@ using Files = std::map<std::string, std::string>;
 
 constexpr int Killed = 3;
 
-// Every open for writing, and every write, is a change. The child ends at once before the one it was told to stop at.
+// Every open for writing, every write, rename and removal is a change. The child ends at once before the one it was
+// told to stop at.
 int changes_seen = 0;
 int stop_at_change = 0;
+int changes_before_finish = 0;  // Before the copy takes its finished name, from which on the game's lumps are replaced.
 
 void count_change() {
     if (++changes_seen == stop_at_change) _exit(Killed);
@@ -98,7 +137,17 @@ std::optional<slots::FolderStep> stop_at_step;
 std::optional<slots::FolderStep> exchange_at_step;
 std::string exchanged_with;
 
+// The copy is renamed as it takes its fixed name and as it is removed; the steps that the tests stop or exchange at are
+// those of the rename that finishes it, from upgrading.tmp to upgraded.tmp.
+bool finishes_the_copy(slots::FolderStep step, std::string_view path) {
+    if (step == slots::FolderStep::Renaming) return path.ends_with("/upgrading.tmp");
+    if (step == slots::FolderStep::Renamed) return path.ends_with("/upgraded.tmp");
+    return true;
+}
+
 void act_at_step(slots::FolderStep step, std::string_view path) {
+    if (!finishes_the_copy(step, path)) return;
+    if (step == slots::FolderStep::Renaming) changes_before_finish = changes_seen;
     if (step == stop_at_step) _exit(Killed);
     if (step != exchange_at_step || exchanged_with.empty()) return;
     renameat2(AT_FDCWD, std::string(path).c_str(), AT_FDCWD, exchanged_with.c_str(), RENAME_EXCHANGE);
@@ -124,7 +173,7 @@ void replace_lump_once(std::string_view name, bool writable) {
 }
 
 [[noreturn]] void report_and_exit(int code) {
-    const std::array<int, 2> report{changes_seen, refused_calls};
+    const std::array<int, 3> report{changes_seen, refused_calls, changes_before_finish};
     if (write(report_to, report.data(), sizeof report) != sizeof report) code = EXIT_FAILURE;
     _exit(code);
 }
@@ -154,6 +203,8 @@ struct Start {
     // Replaced in the game's folder, as the editor would, when the upgrade first writes its copy.
     std::string lump_replaced_meanwhile;
     std::optional<slots::FolderStep> stop_at_step;
+    bool renames_are_changes = false;  // And removals, second names and new folders.
+    std::string rename_that_fails;     // Of a file of this name, once.
     // The copy's name is exchanged with this folder's once, at that step.
     std::optional<slots::FolderStep> exchange_at_step;
     std::string exchange_with;
@@ -163,6 +214,7 @@ struct Outcome {
     int exit_code = 0;  // Killed if it was stopped; EXIT_FAILURE after a fatal error.
     int changes = 0;
     int refused_calls = 0;  // To mkdir() and linkat(), as the start asked.
+    int changes_before_finish = 0;
 };
 
 // Starts the game in a child process, where a write past the largest file fails as it would in the player.
@@ -177,7 +229,10 @@ Outcome start_in_child(const std::string& folder, const Start& start = {}) {
         setrlimit(RLIMIT_FSIZE, &limit);
         TestScreen screen;
         changes_seen = 0;
+        changes_before_finish = 0;
         stop_at_change = start.stop_at_change;
+        if (start.renames_are_changes) count_state_change = count_change;
+        rename_that_fails = start.rename_that_fails;
         no_room_for_folders = start.no_room_for_folders;
         no_second_names = start.no_second_names;
         replaced_meanwhile =
@@ -202,10 +257,10 @@ Outcome start_in_child(const std::string& folder, const Start& start = {}) {
         report_and_exit(EXIT_SUCCESS);
     }
     close(pipe_ends[1]);
-    std::array<int, 2> report{};
+    std::array<int, 3> report{};
     if (read(pipe_ends[0], report.data(), sizeof report) != sizeof report) report = {};
     close(pipe_ends[0]);
-    Outcome outcome{.changes = report[0], .refused_calls = report[1]};
+    Outcome outcome{.changes = report[0], .refused_calls = report[1], .changes_before_finish = report[2]};
     int status = 0;
     waitpid(process, &status, 0);
     EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
@@ -243,12 +298,29 @@ std::vector<std::string> differences(const Files& left, const Files& right) {
     return names;
 }
 
-int count_substrings(std::string_view text, std::string_view part) {
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) {
-        ++count;
+// What tells whether anything wrote in a folder or replaced, touched or gave another name to one of its entries.
+Files stamps_below(const std::string& folder) {
+    const auto stamp = [](const fs::path& path) {
+        struct stat status {};
+        lstat(path.c_str(), &status);
+        return fmt::format("{:o} inode {} size {} links {} changed {}.{} modified {}.{}", status.st_mode, status.st_ino,
+                           status.st_size, status.st_nlink, status.st_ctim.tv_sec, status.st_ctim.tv_nsec,
+                           status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
+    };
+    Files stamps{{".", stamp(folder)}};
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        std::string& described = stamps[entry.path().lexically_relative(folder)];
+        described = stamp(entry.path());
+        if (entry.is_regular_file()) described += " " + contents_of(entry.path().native());
     }
-    return count;
+    return stamps;
+}
+
+// The game's own files, without what stands in its subfolders.
+Files lumps_of(const std::string& game) {
+    Files lumps = files_below(game);
+    std::erase_if(lumps, [](const auto& entry) { return entry.first.find('/') != std::string::npos; });
+    return lumps;
 }
 
 // The first few changes one after the other, then ever fewer, and the last few.
@@ -270,20 +342,45 @@ protected:
     ScopedValue<bool> full;
 };
 
+// The names in the folder, of its empty folders too.
+std::set<std::string> entries_of(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
+// An old game of several maps, whose upgrade rewrites or adds some thirty lumps.
+std::string game_of_many_lumps(const std::string& folder) {
+    constexpr int Maps = 4;
+    GameBuilder builder;
+    builder.map({"@.", ".."});
+    for (int map = 1; map < Maps; ++map) builder.map(map, {"..", ".."});
+    return builder.oldest_format().write_folder(folder);
+}
+
 TEST_P(KilledUpgrade, ResumesToTheBytesOfAnUpgradeThatRanThrough) {
-    const std::string game = GameBuilder().map({"@."}).map(1, {".."}).oldest_format().write_folder("old.rpgdir");
-    const Outcome clean_run = start_in_child(fresh_copy(game, "clean.rpgdir"));
+    constexpr int ManyLumps = 20;
+    const std::string game = game_of_many_lumps("old.rpgdir");
+    const Outcome clean_run = start_in_child(fresh_copy(game, "clean.rpgdir"), {.renames_are_changes = true});
     ASSERT_EQ(clean_run.exit_code, EXIT_SUCCESS);
     const Files clean = files_below("clean.rpgdir");
+    ASSERT_GE(differences(files_below(game), clean).size(), ManyLumps);
     // The copy must make no difference to what the upgrade makes of the game.
     ASSERT_EQ(start_in_child(fresh_copy(game, "direct.rpgdir"), {.in_place = false}).exit_code, EXIT_SUCCESS);
     ASSERT_THAT(differences(files_below("direct.rpgdir"), clean), IsEmpty());
 
-    for (const int stop : moments_to_stop(clean_run.changes)) {
+    // Once the copy has its finished name, each change replaces one of the game's lumps: a kill before every one.
+    std::vector<int> stops = moments_to_stop(clean_run.changes);
+    ASSERT_GT(clean_run.changes_before_finish, 0);
+    for (int stop = clean_run.changes_before_finish; stop <= clean_run.changes; ++stop) stops.push_back(stop);
+    std::ranges::sort(stops);
+    stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+    for (const int stop : stops) {
         const std::string cut = fresh_copy(game, "cut.rpgdir");
-        ASSERT_EQ(start_in_child(cut, {.stop_at_change = stop}).exit_code, Killed);
+        ASSERT_EQ(start_in_child(cut, {.stop_at_change = stop, .renames_are_changes = true}).exit_code, Killed);
         ASSERT_EQ(start_in_child(cut).exit_code, EXIT_SUCCESS) << "stopped before change " << stop;
         ASSERT_THAT(differences(files_below(cut), clean), IsEmpty()) << "stopped before change " << stop;
+        ASSERT_EQ(entries_of(cut), entries_of("clean.rpgdir")) << "stopped before change " << stop;
     }
 }
 
@@ -394,49 +491,146 @@ TEST(InterruptedUpgrade, AFinishedCopyIsMovedInAndAnUnfinishedOneThrownAway) {
     }
 }
 
-// Only what an upgrade of this very game left is finished: a copy that holds a file which its record does not list,
-// or one whose record was cut off or belongs to another game's upgrade, stays as it is, and the game stays old.
-TEST(InterruptedUpgrade, AFinishedCopyThatIsNotExactlyWhatTheUpgradeLeftIsLeftAlone) {
+// A lump that cannot be moved into the game stops the start part way through the moves. The finished copy stays as it
+// is, and the next start finishes it.
+TEST(InterruptedUpgrade, AMoveThatFailsLeavesTheFinishedCopyForTheNextStart) {
+    const auto [game, clean] = old_game_and_its_upgrade();
+    ASSERT_FALSE(HasFailure());
+    const std::string stopped = fresh_copy(game, "stopped.rpgdir");
+    take_log();
+    EXPECT_EQ(start_in_child(stopped, {.rename_that_fails = "quest.say"}).exit_code, EXIT_FAILURE);
+    EXPECT_THAT(log_text(), HasSubstr("Could not rename " + stopped + "/upgraded.tmp/quest.say"));
+    EXPECT_TRUE(fs::exists(stopped + "/upgraded.tmp/quest.say"));
+    EXPECT_EQ(start_in_child(stopped).exit_code, EXIT_SUCCESS);
+    EXPECT_THAT(differences(files_below(stopped), files_below(clean)), IsEmpty());
+}
+
+// A kill leaves the finished copy, which is then spoilt where it stands, in the folder that its record names. The next
+// start finishes nothing: it stops with a message that names the copy and says why, and the game's folder stays as it
+// was, the copy included.
+void expect_no_finish_of_a_spoilt_copy(const std::string& game, const std::function<void(const std::string&)>& spoil,
+                                       std::string_view why) {
+    const std::string left = fresh_copy(game, "left.rpgdir");
+    ASSERT_EQ(start_in_child(left, {.stop_at_step = slots::FolderStep::Renamed}).exit_code, Killed);
+    spoil(left);
+    const Files before = stamps_below(left);
+    take_log();
+    EXPECT_EQ(start_in_child(left).exit_code, EXIT_FAILURE);
+    const std::string log = log_text();
+    EXPECT_THAT(log, HasSubstr(left + "/upgraded.tmp"));
+    EXPECT_THAT(log, HasSubstr(why));
+    EXPECT_EQ(stamps_below(left), before);
+}
+
+// The record lists each file that the copy keeps, with its size and checksum and those of the game's file that it
+// replaces. A copy that holds anything else, or a listed file that is not as the upgrade wrote it, or one that is in
+// neither the copy nor the game, is never finished. Where the game may hold some of its files already, the message
+// says to put the game back; else, to move the copy out, which leaves the game old.
+TEST(InterruptedUpgrade, AFinishedCopyThatIsNotExactlyWhatTheUpgradeLeftIsNeverFinished) {
     const std::string game = GameBuilder().map({"@."}).oldest_format().write_folder("old.rpgdir");
-    const std::string finished = fresh_copy(game, "finished.rpgdir");
-    ASSERT_EQ(start_in_child(finished, {.stop_at_step = slots::FolderStep::Renamed}).exit_code, Killed);
-    const std::string record = contents_of(finished + "/upgraded.tmp/upgrade.record");
     make_file("private/secret", "secret");
+    constexpr std::string_view MoveItOut = "Nothing in it has been moved into the game: move it out";
+    constexpr std::string_view PutItBack = "put the game's folder back from a copy that has no upgraded.tmp in it";
     const struct {
         std::string_view what;
-        std::function<void(const std::string& copy)> spoil;
+        std::function<void(const std::string& left)> spoil;
+        std::string_view why;
     } spoilt[] = {
         {"an unlisted second name of someone's file",
-         [](const std::string& copy) { fs::create_hard_link("private/secret", copy + "/quest.dt9"); }},
-        {"an unlisted file of the user's", [](const std::string& copy) { make_file(copy + "/notes.txt", "mine"); }},
-        {"a listed file of another user's",
-         [](const std::string& copy) { ASSERT_EQ(chown((copy + "/quest.gen").c_str(), 12345, 12345), 0); }},
+         [](const std::string& left) { fs::create_hard_link("private/secret", left + "/upgraded.tmp/quest.dt9"); },
+         MoveItOut},
+        {"an unlisted file of the user's",
+         [](const std::string& left) { make_file(left + "/upgraded.tmp/notes.txt", "mine"); }, MoveItOut},
         {"a listed file of another length",
-         [](const std::string& copy) { make_file(copy + "/quest.gen", contents_of(copy + "/quest.gen") + "more"); }},
+         [](const std::string& left) {
+             const std::string file = left + "/upgraded.tmp/quest.gen";
+             make_file(file, contents_of(file) + "more");
+         },
+         MoveItOut},
+        {"a listed file of its length with other bytes",
+         [](const std::string& left) {
+             const std::string file = left + "/upgraded.tmp/quest.gen";
+             std::string bytes = contents_of(file);
+             bytes[bytes.size() / 2] ^= 1;
+             make_file(file, bytes);
+         },
+         MoveItOut},
+        {"a lump that the copy replaces, changed since it was made",
+         [](const std::string& left) { make_file(left + "/quest.say", "the author's"); },
+         "is not the file that the upgrade replaces"},
+        {"a listed file missing, after another was moved in",
+         [](const std::string& left) {
+             fs::rename(left + "/upgraded.tmp/quest.say", left + "/quest.say");
+             fs::remove(left + "/upgraded.tmp/quest.gen");
+         },
+         PutItBack},
+        {"a listed file missing", [](const std::string& left) { fs::remove(left + "/upgraded.tmp/quest.gen"); },
+         "quest.gen, which its record lists, is neither in it nor"},
         {"a record cut off",
-         [&](const std::string& copy) { make_file(copy + "/upgrade.record", record.substr(0, record.size() - 4)); }},
-        {"the record of another game's upgrade",
-         [&](const std::string& copy) {
-             make_file(copy + "/upgrade.record", "files of an upgrade 1 2" + record.substr(record.find('\n')));
-         }},
+         [](const std::string& left) {
+             const std::string record = left + "/upgraded.tmp/upgrade.record";
+             make_file(record, contents_of(record).substr(0, contents_of(record).size() - 4));
+         },
+         PutItBack},
     };
-    for (const auto& [what, spoil] : spoilt) {
+    for (const auto& [what, spoil, why] : spoilt) {
         SCOPED_TRACE(what);
-        if (what.ends_with("another user's") && geteuid() != 0) continue;  // Only root may give a file away.
-        const std::string left = absolute_path("left.rpgdir");
-        fs::remove_all(left);
-        fs::copy(finished, left, fs::copy_options::recursive);
-        spoil(left + "/upgraded.tmp");
-        const Files before = files_below(left);
-        take_log();
-        finish_interrupted_upgrade(left);
-        EXPECT_THAT(differences(files_below(left), before), IsEmpty());
-        EXPECT_THAT(log_text(), HasSubstr(left + "/upgraded.tmp is not what an upgrade of this game left"));
+        expect_no_finish_of_a_spoilt_copy(game, spoil, why);
         EXPECT_EQ(contents_of("private/secret"), "secret");
     }
 }
 
-// A downloaded folder may hold anything under the names of the copies. What they lead to is never touched.
+TEST(InterruptedUpgrade, AFinishedCopyThatHoldsAnotherUsersFileIsNeverFinished) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    const std::string game = GameBuilder().map({"@."}).oldest_format().write_folder("old.rpgdir");
+    expect_no_finish_of_a_spoilt_copy(
+        game,
+        [](const std::string& left) { ASSERT_EQ(chown((left + "/upgraded.tmp/quest.gen").c_str(), 12345, 12345), 0); },
+        "quest.gen in it is not a file of this user's with one name");
+}
+
+// A copy of a game left part way through its upgrade, as cp -a, tar or a sync tool makes one, has folders of other
+// inodes. A finished copy in it is finished exactly as in the original, even where a lump was moved in before the kill;
+// an unfinished one is left, and the start stops with advice that, followed, ends with the game upgraded.
+TEST(InterruptedUpgrade, ACopyOfAGameWithAPendingUpgradeEndsOldOrUpgraded) {
+    const auto [game, clean] = old_game_and_its_upgrade();
+    ASSERT_FALSE(HasFailure());
+    const struct {
+        std::string_view what;
+        slots::FolderStep killed_at;
+        bool one_moved;
+    } pending[] = {
+        {"a finished copy", slots::FolderStep::Renamed, false},
+        {"a finished copy, a lump moved in before the kill", slots::FolderStep::Renamed, true},
+        {"an unfinished copy", slots::FolderStep::Renaming, false},
+    };
+    for (const auto& [what, killed_at, one_moved] : pending) {
+        SCOPED_TRACE(what);
+        const std::string original = fresh_copy(game, "original.rpgdir");
+        ASSERT_EQ(start_in_child(original, {.stop_at_step = killed_at}).exit_code, Killed);
+        if (one_moved) fs::rename(original + "/upgraded.tmp/quest.gen", original + "/quest.gen");
+        fs::remove_all("copied.rpgdir");
+        ASSERT_EQ(std::system(fmt::format("cp -a '{}' copied.rpgdir", original).c_str()), 0);
+        const std::string copied = absolute_path("copied.rpgdir");
+
+        take_log();
+        if (killed_at == slots::FolderStep::Renaming) {
+            EXPECT_EQ(start_in_child(copied).exit_code, EXIT_FAILURE);
+            EXPECT_THAT(log_text(), HasSubstr(copied + "/upgrading.tmp stands where the upgrade puts its copy"));
+            EXPECT_THAT(log_text(), HasSubstr("move it out of the game's folder, and start the game again"));
+            EXPECT_EQ(lumps_of(copied), lumps_of(game));
+            fs::remove_all("moved out");
+            fs::rename(copied + "/upgrading.tmp", "moved out");
+        }
+        EXPECT_EQ(start_in_child(copied).exit_code, EXIT_SUCCESS);
+        EXPECT_THAT(differences(files_below(copied), files_below(clean)), IsEmpty());
+        EXPECT_EQ(start_in_child(original).exit_code, EXIT_SUCCESS);
+        EXPECT_THAT(differences(files_below(original), files_below(clean)), IsEmpty());
+    }
+}
+
+// A downloaded folder may hold anything under the names of the copies. What a link there leads to is never touched, and
+// the link stays.
 TEST(InterruptedUpgrade, NeverReachesThroughALinkInTheCopysPlace) {
     for (const std::string copy : {"upgrading.tmp", "upgraded.tmp"}) {
         SCOPED_TRACE(copy);
@@ -447,8 +641,9 @@ TEST(InterruptedUpgrade, NeverReachesThroughALinkInTheCopysPlace) {
         fs::create_directory_symlink(absolute_path("outside"), "game/" + copy);
         finish_interrupted_upgrade(absolute_path("game"));
         EXPECT_EQ(files_below("outside"), (Files{{"mine.txt", "mine"}}));
+        EXPECT_TRUE(fs::is_symlink("game/" + copy));
+        fs::remove("game/" + copy);
         EXPECT_EQ(files_below("game"), (Files{{"a.lmp", "old a"}}));
-        EXPECT_FALSE(fs::exists(fs::symlink_status("game/" + copy)));
     }
 }
 
@@ -527,24 +722,6 @@ TEST(UpgradeThatCannotFinish, EndsAtAWriteThatFailedUnseen) {
     take_log();
     EXPECT_EQ(start_in_child(game, {.largest_file = 800, .in_place = false}).exit_code, EXIT_FAILURE);
     EXPECT_THAT(log_text(), HasSubstr("Impossible to upgrade game: Could not write " + game));
-}
-
-// What tells whether anything wrote in a folder or replaced, touched or gave another name to one of its entries.
-Files stamps_below(const std::string& folder) {
-    const auto stamp = [](const fs::path& path) {
-        struct stat status {};
-        lstat(path.c_str(), &status);
-        return fmt::format("{:o} inode {} size {} links {} changed {}.{} modified {}.{}", status.st_mode, status.st_ino,
-                           status.st_size, status.st_nlink, status.st_ctim.tv_sec, status.st_ctim.tv_nsec,
-                           status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
-    };
-    Files stamps{{".", stamp(folder)}};
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        std::string& described = stamps[entry.path().lexically_relative(folder)];
-        described = stamp(entry.path());
-        if (entry.is_regular_file()) described += " " + contents_of(entry.path().native());
-    }
-    return stamps;
 }
 
 // A game that needs no upgrade is played without a copy, a second name of a lump or a probe, where the file system has
@@ -631,10 +808,15 @@ TEST(InPlaceUpgrade, ACopysNameSwappedWithALinkReachesNothing) {
                 start_in_child(raced);
             }
             ASSERT_EQ(stamps_below("witness"), witness);
-            const Files left = files_below(raced);
-            EXPECT_TRUE(left == files_below(game) || left == upgraded)
-                << testing::PrintToString(differences(left, upgraded));
+            const Files left = lumps_of(raced);
+            EXPECT_TRUE(left == lumps_of(game) || left == lumps_of(clean))
+                << testing::PrintToString(differences(left, lumps_of(clean)));
+            // The other process's link may be left under either name, which the player never removes, and the copy
+            // under the other name, as the race left them.
             fs::remove_all(raced + "/swapped");
+            for (const std::string name : {"upgrading.tmp", "upgraded.tmp"}) {
+                if (fs::is_symlink(raced + "/" + name)) fs::remove(raced + "/" + name);
+            }
             ASSERT_EQ(start_in_child(raced).exit_code, EXIT_SUCCESS);
             ASSERT_THAT(differences(files_below(raced), upgraded), IsEmpty());
             ASSERT_EQ(stamps_below("witness"), witness);
@@ -659,13 +841,6 @@ fs::path now_named(const std::string& game, ino_t inode) {
         if (lstat(entry.path().c_str(), &status) == 0 && status.st_ino == inode) return entry.path();
     }
     return {};
-}
-
-// The game's own files, without what stands in its subfolders.
-Files lumps_of(const std::string& game) {
-    Files lumps = files_below(game);
-    std::erase_if(lumps, [](const auto& entry) { return entry.first.find('/') != std::string::npos; });
-    return lumps;
 }
 
 // Another process of the user's exchanges a folder of the user's with the copy right before or right after the copy
@@ -707,36 +882,6 @@ TEST(InPlaceUpgrade, AFolderOfTheUsersInTheCopysPlaceKeepsEveryEntry) {
     }
 }
 
-// A leftover copy that the player cannot remove, here one too deep for it, is left and logged once. It keeps no
-// current game from being played, and an old one stops with a message that names it.
-TEST(InterruptedUpgrade, ALeftoverThatCannotBeRemovedIsNamedOnlyWhereItStopsAnUpgrade) {
-    constexpr int TooDeep = 70;
-    const std::string copy = "upgrading.tmp";
-    for (const bool old : {false, true}) {
-        SCOPED_TRACE(fmt::format("{}, {} game", copy, old ? "old" : "current"));
-        GameBuilder builder;
-        if (old) builder.oldest_format();
-        const std::string game = builder.write_folder(fmt::format("{}{}.rpgdir", copy, old));
-        std::string deepest = game + "/" + copy;
-        for (int level = 0; level < TooDeep; ++level) deepest += "/deeper";
-        fs::create_directories(deepest);
-        make_file(game + "/" + copy + "/upgrade.record", "");  // The mark of a copy of the player's own.
-        const Files before = files_below(game);
-
-        take_log();
-        EXPECT_EQ(start_in_child(game).exit_code, old ? EXIT_FAILURE : EXIT_SUCCESS);
-        const std::string log = log_text();
-        const std::string leftover = game + "/" + copy;
-        EXPECT_EQ(count_substrings(log, "Could not remove " + leftover + "; it is left where it is"), 1) << log;
-        EXPECT_EQ(count_substrings(log, "Removing "), 1) << log;
-        if (old) {
-            EXPECT_THAT(log, HasSubstr("Impossible to upgrade game: " + leftover + " stands where"));
-        }
-        EXPECT_THAT(differences(files_below(game), before), testing::ElementsAre(copy + "/upgrade.record"));
-        EXPECT_TRUE(fs::is_directory(deepest));
-    }
-}
-
 // A second player that finds the folder held waits a while for the first, which most often has nothing to upgrade.
 TEST(InterruptedUpgrade, ASecondPlayerWaitsForTheFirst) {
     const std::string game = GameBuilder().write_folder();
@@ -760,25 +905,73 @@ TEST(InterruptedUpgrade, ASecondPlayerWaitsForTheFirst) {
     waitpid(first_player, nullptr, 0);
 }
 
-// A folder of the user's at the copy's name that holds no record is not a copy that the player made, however private
-// and flat it is: it keeps every entry, a current game plays beside it, and an old one stops with a message naming it.
-TEST(InterruptedUpgrade, AUsersFolderWithoutTheRecordAtTheCopysNameKeepsEveryEntry) {
-    for (const bool old : {false, true}) {
-        SCOPED_TRACE(old ? "old game" : "current game");
-        GameBuilder builder;
-        if (old) builder.oldest_format();
-        const std::string game = builder.write_folder(fmt::format("unrecorded{}.rpgdir", old));
-        const std::string copy = game + "/upgrading.tmp";
-        make_file(copy + "/notes.txt", "the user's notes");
-        make_file(copy + "/upgrade.record.bak", "the user's backup");
-        fs::permissions(copy, fs::perms::owner_all);
-        const auto before = folder_state(copy);
+// What another user or the author put under a copy's name, or what merely looks like a copy of the player's.
+const struct {
+    std::string_view what;
+    std::function<void(const fs::path& at)> plant;
+} PlantedAtACopysName[] = {
+    {"a file", [](const fs::path& at) { make_file(at.native(), "the author's"); }},
+    {"a link to a file",
+     [](const fs::path& at) {
+         make_file("outside/file", "the user's");
+         fs::create_symlink(absolute_path("outside/file"), at);
+     }},
+    {"a file with two names",
+     [](const fs::path& at) {
+         make_file("outside/twice", "the user's");
+         fs::create_hard_link("outside/twice", at);
+     }},
+    {"a link to a folder",
+     [](const fs::path& at) {
+         make_file("outside/folder/mine.txt", "the user's");
+         fs::create_directory_symlink(absolute_path("outside/folder"), at);
+     }},
+    {"a folder that holds a file named like the record",
+     [](const fs::path& at) {
+         make_file((at / "upgrade.record").native(), "files of an upgrade of 1 2 in 3 4\nend\n");
+         make_file((at / "notes.txt").native(), "the author's notes");
+         make_file((at / "sub/deep.txt").native(), "deeper");
+     }},
+    {"a private flat folder of the user's",
+     [](const fs::path& at) {
+         make_users_folder(at);
+         fs::permissions(at, fs::perms::owner_all);
+     }},
+    {"an empty private folder",
+     [](const fs::path& at) {
+         fs::create_directory(at);
+         fs::permissions(at, fs::perms::owner_all);
+     }},
+};
 
-        take_log();
-        EXPECT_EQ(start_in_child(game).exit_code, old ? EXIT_FAILURE : EXIT_SUCCESS);
-        EXPECT_EQ(folder_state(copy), before);
-        if (old) {
-            EXPECT_THAT(log_text(), HasSubstr("Impossible to upgrade game: " + copy + " stands where"));
+// Whatever stands under a copy's name and is not what the player left there stays as it is: a current game plays
+// beside it, and an old one stops with a message that names it and says what to do.
+TEST(InterruptedUpgrade, WhatThePlayerDidNotLeaveUnderACopysNameStays) {
+    int games = 0;
+    for (const std::string name : {"upgrading.tmp", "upgraded.tmp"}) {
+        for (const auto& [what, plant] : PlantedAtACopysName) {
+            for (const bool old : {false, true}) {
+                SCOPED_TRACE(fmt::format("{} at {}, {} game", what, name, old ? "old" : "current"));
+                fs::remove_all("outside");
+                GameBuilder builder;
+                if (old) builder.oldest_format();
+                const std::string game = builder.write_folder(fmt::format("planted{}.rpgdir", games++));
+                plant(fs::path(game) / name);
+                const Files before = stamps_below(game);
+                const Files outside = fs::exists("outside") ? stamps_below("outside") : Files();
+
+                take_log();
+                EXPECT_EQ(start_in_child(game).exit_code, old ? EXIT_FAILURE : EXIT_SUCCESS);
+                if (old) {
+                    EXPECT_THAT(log_text(),
+                                HasSubstr("Impossible to upgrade game: " + game + "/" + name + " stands where"));
+                    EXPECT_THAT(log_text(), HasSubstr("move it out of the game's folder"));
+                }
+                EXPECT_EQ(stamps_below(game), before);
+                if (!outside.empty()) {
+                    EXPECT_EQ(stamps_below("outside"), outside);
+                }
+            }
         }
     }
 }

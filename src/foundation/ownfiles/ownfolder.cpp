@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <functional>
 #include <list>
 #include <mutex>
 #include <optional>
@@ -95,8 +94,10 @@ bool is_as_made(int folder, int holder) {
            (rights_as_asked || !keeps_rights(folder)) && list_open_folder(folder).empty();
 }
 
-// Makes the folder, which must not stand there yet. A failure is logged, but where something already stands there.
+// Makes the folder, which must not stand there yet. A failure is logged; where anything already stands under the name,
+// that is left as it is, whatever it is: only its maker knows whether it may go.
 bool make_new_folder_at(const Location& place, const std::string& path) {
+    slots::own_folder_step(slots::FolderStep::Making, path);
     if (mkdirat(place.folder, place.name.c_str(), OwnFolderPermissions) == 0) {
         slots::own_folder_step(slots::FolderStep::Made, path);
         return true;
@@ -110,36 +111,17 @@ bool make_new_folder_at(const Location& place, const std::string& path) {
     return false;
 }
 
-// Whether what stands at the place may be what the player left there: anything but a folder, or a folder of this
-// user's as the player makes its own, private and with no subfolder. False, with a reason, where it is somebody else's.
-bool may_be_own_leftover(const Location& place, std::string& reason) {
-    struct stat standing {};
-    if (fstatat(place.folder, place.name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0) return true;
-    if (standing.st_uid != geteuid()) {
-        reason = "it belongs to another user";
-        return false;
+// What stands where a folder of the player's was to be made is somebody else's, or a leftover that only its maker can
+// prove to be its own: it is left as it is, and a folder there is never worked in, emptied or removed for the rest of
+// the run, as one that took a made folder's place. Keeps errno.
+void leave_what_stands(const Location& place, const std::string& path) {
+    const int error = errno;
+    struct stat status {};
+    if (fstatat(place.folder, place.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode)) {
+        refuse(status);
     }
-    const bool no_subfolder = standing.st_nlink == 2 || standing.st_nlink == 1;
-    const bool private_or_fixed = (standing.st_mode & 07777) == OwnFolderPermissions || !keeps_rights(place.folder);
-    if (S_ISDIR(standing.st_mode) && (!private_or_fixed || !no_subfolder)) {
-        reason = "it is not a folder that the player made";
-        return false;
-    }
-    return true;
-}
-
-// What this user left where a folder of the player's is made is removed; what another user put there stays, and so
-// does a folder that the player would not have made.
-bool remove_leftover_at(const Location& place, const std::string& path) {
-    std::string reason;
-    if (!may_be_own_leftover(place, reason)) {
-        debug("Could not mkdir({}): what stands there is left, since {}", path, reason);
-        errno = EEXIST;
-        return false;
-    }
-    debuginfo("Removing {}, which stood where a new folder of the player's is made", path);
-    remove_tree_at(place.folder, place.name, path);
-    return true;
+    debug("Could not mkdir({}): something stands under that name, and is left as it is", path);
+    errno = error;
 }
 
 }  // namespace
@@ -161,19 +143,6 @@ bool is_refused_folder(int descriptor, std::string_view shown) {
         return true;
     }
     return false;
-}
-
-bool remove_own_leftover(const OwnName& name) {
-    const std::string& path = name.path();
-    const std::optional<Location> place = own_location_in_folder(path);
-    if (!place || place->name == ".") return false;
-    std::string reason;
-    if (!may_be_own_leftover(*place, reason)) {
-        debug("Left {} where it is: {}", path, reason);
-        return false;
-    }
-    remove_tree_at(place->folder, place->name, path);
-    return !is_taken(name);
 }
 
 OwnFolder OwnFolder::open_made(const Location& place, const std::string& path) {
@@ -210,13 +179,8 @@ OwnFolder OwnFolder::make(const OwnName& folder) {
     const std::optional<Location> place = own_location_in_folder(path);
     if (!place || place->name == ".") return {};
     if (!make_new_folder_at(*place, path)) {
-        if (errno != EEXIST || !remove_leftover_at(*place, path)) return {};
-        if (!make_new_folder_at(*place, path)) {
-            const int error = errno;
-            debug("Could not mkdir({}): {}; what stands there could not be removed", path, get_windows_error(error));
-            errno = error;
-            return {};
-        }
+        if (errno == EEXIST) leave_what_stands(*place, path);
+        return {};
     }
     return open_made(*place, path);
 }
@@ -300,16 +264,6 @@ bool OwnFolder::copy_in(std::string_view source, std::string_view name) const {
     return false;
 }
 
-bool OwnFolder::same_file(std::string_view name, std::string_view other) const {
-    const Location other_place = given_location(other);
-    struct stat one {};
-    struct stat another {};
-    return is_entry_name(name) && other_place &&
-           fstatat(descriptor_, std::string(name).c_str(), &one, AT_SYMLINK_NOFOLLOW) == 0 &&
-           fstatat(other_place.folder, other_place.name.c_str(), &another, AT_SYMLINK_NOFOLLOW) == 0 &&
-           same_inode(one, another);
-}
-
 void OwnFolder::remove(std::string_view name) const {
     if (is_entry_name(name)) unlink_unless_folder(descriptor_, std::string(name), join_path(path_, name));
 }
@@ -323,15 +277,6 @@ bool OwnFolder::move_out(std::string_view name, std::string_view to) const {
     return renameat(descriptor_, std::string(name).c_str(), place.folder, place.name.c_str()) == 0;
 }
 
-bool OwnFolder::rename_within(std::string_view from, std::string_view to) const {
-    if (!is_entry_name(from) || !is_entry_name(to)) {
-        errno = EINVAL;
-        return false;
-    }
-    return rename_without_replacing(Location{.folder = descriptor_, .name = std::string(from)},
-                                    Location{.folder = descriptor_, .name = std::string(to)});
-}
-
 bool OwnFolder::rename_to_new(const OwnName& to) {
     const std::optional<Location> old_place = own_location_in_folder(path_);
     const std::optional<Location> new_place = own_location_in_folder(to.path());
@@ -342,12 +287,19 @@ bool OwnFolder::rename_to_new(const OwnName& to) {
         return false;
     }
     slots::own_folder_step(slots::FolderStep::Renaming, path_);
+    // What is renamed is what stands under the old name at that moment, which may be something else by now.
+    struct stat moved {};
+    if (fstatat(old_place->folder, old_place->name.c_str(), &moved, AT_SYMLINK_NOFOLLOW) != 0) return false;
     if (!rename_without_replacing(*old_place, *new_place)) return false;
     slots::own_folder_step(slots::FolderStep::Renamed, to.path());
     if (!names_open_file(new_place->folder, new_place->name, descriptor_)) {
-        // Another process put something else under one of the names meanwhile. What stands under the new one goes
-        // back under the old one, unchanged, where that is free again; else both are left as they are.
-        const bool put_back = rename_without_replacing(*new_place, *old_place);
+        // Another process put something else under one of the names meanwhile. Only what this rename moved goes back,
+        // unchanged, and only where the old name is free again; else both names are left as they are.
+        struct stat standing {};
+        const bool is_moved =
+            fstatat(new_place->folder, new_place->name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
+            same_inode(standing, moved);
+        const bool put_back = is_moved && rename_without_replacing(*new_place, *old_place);
         debug("Renamed {} to {}, but the new name does not lead to the folder that was made; {}", path_, to.path(),
               put_back ? "what was renamed is put back" : "both names are left as they are");
         errno = ENOENT;
@@ -376,14 +328,6 @@ OwnFolder OwnFolder::make_folder(std::string_view name) const {
         return {};
     }
     return make(OwnName(path_, name));
-}
-
-std::vector<std::string> OwnFolder::remove_files_if(const std::function<bool(std::string_view name)>& doomed) const {
-    std::vector<std::string> removed;
-    for (const std::string& name : list_open_folder(descriptor_)) {
-        if (doomed(name) && unlink_unless_folder(descriptor_, name, join_path(path_, name))) removed.push_back(name);
-    }
-    return removed;
 }
 
 void hold_until_removed(OwnFolder folder) {

@@ -2,7 +2,6 @@
 // and those that stood where it made one, which it leaves alone.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,11 +22,12 @@ class OwnFolder {
 public:
     // Closed.
     OwnFolder() = default;
-    // Makes the folder, private to this user. It must be new: anything that stands under the name is removed first,
-    // as a tree and never followed, and the name is made again; where that cannot be done, the folder stays closed,
-    // with errno set, and the log names the leftover. What is opened under the name once it is made counts only if it
-    // is still what a fresh mkdir gives: empty, this user's, with those rights. Otherwise another process put it there:
-    // it is left as it is for the rest of the run, never worked in, emptied or removed, and this fails with EEXIST.
+    // Makes the folder, private to this user. It must be new: where anything at all stands under the name, that is
+    // left as it is, whatever it is, and the folder stays closed with EEXIST; the log names it. A leftover of the
+    // player's own is its maker's to remove, which can prove it. What is opened under the name once it is made counts
+    // only if it is still what a fresh mkdir gives: empty, this user's, with those rights. Otherwise another process
+    // put it there: it is left as it is for the rest of the run, never worked in, emptied or removed, and this fails
+    // with EEXIST too.
     static OwnFolder make(const OwnName& folder);
     // The same under a name in the open folder, where nothing may stand yet: EEXIST where anything does, and nothing
     // there is removed. `path` is what the log and the held folders know it by.
@@ -49,24 +49,21 @@ public:
     // The regular files in it, hidden ones too, sorted. Links, files that have other names and files of other users
     // are not the player's own and are left out.
     std::vector<std::string> files() const;
-    // As link_file() and writeablecopyfile(), into a new file of this name here.
+    // A second name of the regular file, or a copy of it, as writeablecopyfile() makes, as a new file of this name
+    // here.
     bool link_in(std::string_view source, std::string_view name) const;
     bool copy_in(std::string_view source, std::string_view name) const;
-    // Whether the file of this name here is the one that `other` stands for.
-    bool same_file(std::string_view name, std::string_view other) const;
     // As safekill(): anything but a folder goes, and a link itself.
     void remove(std::string_view name) const;
     // As rename_file(), from here.
     bool move_out(std::string_view name, std::string_view to) const;
-    // Renames a file here, never replacing anything.
-    bool rename_within(std::string_view from, std::string_view to) const;
     // Gives the folder itself another name beside the old one, never replacing anything, and checks that the new name
-    // leads to the folder itself. The descriptor still leads to it.
+    // leads to the folder itself. Where it does not, only what the rename moved, by device and inode, goes back under
+    // the old name, and else both names are left as they are; this fails with ENOENT. The descriptor still leads to
+    // the folder.
     bool rename_to_new(const OwnName& to);
     // A new folder of its own inside this one, as make() does.
     OwnFolder make_folder(std::string_view name) const;
-    // Removes what it holds but its subfolders, where the name passes the test, and gives the names that went.
-    std::vector<std::string> remove_files_if(const std::function<bool(std::string_view name)>& doomed) const;
     // Whether what stands under the folder's name is still the folder itself.
     bool still_named() const;
     // Removes what it holds (all of it, or its files only) through the descriptor, and then its name, through the
@@ -86,20 +83,16 @@ private:
 };
 
 namespace slots {
-// The moments at which another process could put something else under a folder's name: right after the player made the
-// folder, right before and after it renames one, and right before it opens a folder inside a tree that it removes.
-// Tests hold the player there; by default nothing happens.
-enum class FolderStep { Made, Renaming, Renamed, Entering };
+// The moments at which another process could put something else under a folder's name: right before and right after
+// the player makes the folder, right before and after it renames one, and right before it opens a folder inside a tree
+// that it removes. Tests hold the player there; by default nothing happens.
+enum class FolderStep { Making, Made, Renaming, Renamed, Entering };
 extern void (*own_folder_step)(FolderStep step, std::string_view path);
 }  // namespace slots
 
 // The same, held by the process until the folder is removed with killdir() or remove_tree(), for folders that the
 // program knows by path: the working folder's "playing.tmp", say. False, with errno set, as for OwnFolder::make().
 bool make_own_folder(const OwnName& folder);
-// Removes what a player that did not finish left under a name of its own, such as "upgrading.tmp": anything but a
-// folder itself, and a folder, as a tree, only where it is this user's, private and with no subfolder, as the player
-// makes its own. Anything else is somebody else's: it is left, and logged. Whether nothing stands there now.
-bool remove_own_leftover(const OwnName& name);
 // Whether a folder stands under the name itself, not a link to one, and belongs to this user.
 bool is_own_folder(const OwnName& folder);
 // The folder of this path that make_own_folder() or acquiretempdir() (foundation/ownfiles/workingfolder.h) made and the

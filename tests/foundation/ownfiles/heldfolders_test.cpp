@@ -13,6 +13,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "foundation/file.h"
@@ -145,21 +146,54 @@ TEST(HeldFolders, AnExchangedNameNeverLeadsTheWorkOrTheRemovalElsewhere) {
     }
 }
 
-TEST(HeldFolders, AMadeFolderIsNewPrivateAndHeldWhateverStoodThere) {
+// Whatever stands where a folder of the player's is to be made stays as it is, however much it looks like a leftover of
+// the player's: the folder is not made, and the log says so once. Only the maker of a leftover can prove it its own.
+TEST(HeldFolders, WhatStandsWhereAFolderIsMadeStays) {
     const fs::path witness = make_witness(absolute_path("witness"));
-    const auto before = folder_state(witness);
-    make_file("game/upgrading.tmp/archinym.lmp", "left");
-    fs::permissions("game/upgrading.tmp", fs::perms::owner_all);  // As the player leaves its own.
-    fs::create_directory_symlink(witness, "game/upgrading.tmp/inner");
-    fs::create_symlink(witness / "private", "game/upgrading.tmp/private");
+    const struct {
+        std::string_view what;
+        std::function<void(const fs::path& at)> put;
+    } standing[] = {
+        {"a private flat folder with a link in it",
+         [&](const fs::path& at) {
+             make_file((at / "archinym.lmp").native(), "left");
+             fs::create_symlink(witness / "private", at / "private");
+             fs::permissions(at, fs::perms::owner_all);
+         }},
+        {"an empty private folder",
+         [](const fs::path& at) {
+             fs::create_directory(at);
+             fs::permissions(at, fs::perms::owner_all);
+         }},
+        {"a folder that holds a folder",
+         [](const fs::path& at) { make_file((at / "inner/notes.txt").native(), "mine"); }},
+        {"a file", [](const fs::path& at) { make_file(at.native(), "the author's"); }},
+        {"a file with two names", [&](const fs::path& at) { fs::create_hard_link(witness / "private", at); }},
+        {"a link to a folder", [&](const fs::path& at) { fs::create_directory_symlink(witness, at); }},
+    };
+    const auto witnessed = folder_state(witness);
+    for (const auto& [what, put] : standing) {
+        SCOPED_TRACE(what);
+        fs::remove_all("game");
+        fs::create_directory("game");
+        put("game/upgrading.tmp");
+        const auto before = folder_state("game");
+        take_log();
+        EXPECT_FALSE(OwnFolder::make(OwnName("game/upgrading.tmp")));
+        EXPECT_EQ(errno, EEXIST);
+        const std::string log = take_log();
+        EXPECT_THAT(log, HasSubstr("game/upgrading.tmp): something stands under that name, and is left as it is"));
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_EQ(folder_state("game"), before);
+        EXPECT_EQ(folder_state(witness), witnessed);
+    }
+}
 
-    take_log();
+TEST(HeldFolders, AMadeFolderIsNewPrivateAndHeld) {
+    fs::create_directory("game");
     OwnFolder made = OwnFolder::make(OwnName("game/upgrading.tmp"));
     ASSERT_TRUE(made);
-    EXPECT_THAT(take_log(), HasSubstr("Removing game/upgrading.tmp"));
-    EXPECT_THAT(folder_entries("game/upgrading.tmp"), IsEmpty());
     EXPECT_EQ(fs::status("game/upgrading.tmp").permissions() & fs::perms::all, fs::perms::owner_all);
-    EXPECT_EQ(folder_state(witness), before);
 
     // Renamed away and back by someone else, its name leads to another folder now: that one is left, and the log
     // says so.
@@ -173,6 +207,41 @@ TEST(HeldFolders, AMadeFolderIsNewPrivateAndHeldWhateverStoodThere) {
     EXPECT_THAT(take_log(), HasSubstr("it no longer leads to the folder"));
     EXPECT_TRUE(stands("game/upgrading.tmp"));
     EXPECT_THAT(folder_entries("game/aside"), IsEmpty());
+}
+
+// A folder of the user's exchanged in right before the rename is what the rename moves, and goes back; one exchanged
+// in right after it was not moved by the player, and stays where the exchange put it. Either way it keeps every entry.
+TEST(HeldFolders, ARenameIsPutBackOnlyByWhatItMoved) {
+    for (const auto step : {slots::FolderStep::Renaming, slots::FolderStep::Renamed}) {
+        const bool before_the_rename = step == slots::FolderStep::Renaming;
+        SCOPED_TRACE(before_the_rename ? "before the rename" : "after the rename");
+        fs::remove_all("game");
+        fs::remove_all("mine");
+        const fs::path mine = make_witness(absolute_path("mine"));
+        auto entries = folder_state(mine);
+        entries.erase(".");  // The folder's own time changes as it is renamed.
+        struct stat users {};
+        ASSERT_EQ(lstat(mine.c_str(), &users), 0);
+        fs::create_directory("game");
+        OwnFolder made = OwnFolder::make(OwnName("game/upgrading.tmp"));
+        ASSERT_TRUE(made);
+        {
+            const FolderExchange exchange(
+                step, [](const fs::path&) { return true; }, mine);
+            EXPECT_FALSE(made.rename_to_new(OwnName("game/upgraded.tmp")));
+            ASSERT_FALSE(exchange.exchanged_at().empty());
+        }
+        made = OwnFolder();  // Else its path would lead into it, wherever it now is.
+        const fs::path left_at = before_the_rename ? "game/upgrading.tmp" : "game/upgraded.tmp";
+        const fs::path free = before_the_rename ? "game/upgraded.tmp" : "game/upgrading.tmp";
+        struct stat found {};
+        ASSERT_EQ(lstat(left_at.c_str(), &found), 0);
+        EXPECT_EQ(found.st_ino, users.st_ino);
+        EXPECT_FALSE(stands(free));
+        auto after = folder_state(left_at);
+        after.erase(".");
+        EXPECT_EQ(after, entries);
+    }
 }
 
 // What another process puts where the player has just made a folder of its own: a folder of the user's, full or
@@ -228,9 +297,8 @@ TEST(HeldFolders, AFolderExchangedForOneJustMadeIsNeverWorkedInNorRemoved) {
     }
 }
 
-// A leftover that cannot be removed is logged once, and the folder is not made in its place: one too deep to remove,
-// and one that the player never makes, which holds a subfolder or is not private, and so is left whole.
-TEST(HeldFolders, ALeftoverThatCannotBeRemovedIsLoggedOnce) {
+// A tree too deep to follow is left, and logged once.
+TEST(HeldFolders, ATreeTooDeepToRemoveIsLoggedOnce) {
     std::string deep = "game/upgraded.tmp";
     fs::create_directory("game");
     std::vector<OwnFolder> made;  // The player's own, held, so that their removal goes deep.
@@ -242,23 +310,10 @@ TEST(HeldFolders, ALeftoverThatCannotBeRemovedIsLoggedOnce) {
     }
     take_log();
     EXPECT_FALSE(remove_tree(OwnName("game/upgraded.tmp")));
-    std::string log = take_log();
+    const std::string log = take_log();
     EXPECT_THAT(log, HasSubstr("folders deep"));
     EXPECT_LE(std::count(log.begin(), log.end(), '\n'), 3) << log;
-
-    make_file("game/upgrading.tmp/notes.txt", "the user's");
-    for (const std::string leftover : {"game/upgraded.tmp", "game/upgrading.tmp"}) {
-        SCOPED_TRACE(leftover);
-        const auto before = folder_state(leftover);
-        EXPECT_FALSE(OwnFolder::make(OwnName(leftover)));
-        EXPECT_FALSE(remove_own_leftover(OwnName(leftover)));
-        log = take_log();
-        EXPECT_THAT(log, HasSubstr("is not a folder that the player made"));
-        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
-        EXPECT_EQ(folder_state(leftover), before);
-    }
-    fs::permissions("game/upgrading.tmp", fs::perms::owner_all);
-    EXPECT_TRUE(remove_own_leftover(OwnName("game/upgrading.tmp")));
+    EXPECT_TRUE(fs::is_directory(deep));
 }
 
 TEST(HeldFolders, OnlyTheUsersOwnFilesWithOneNameAreItsOwn) {

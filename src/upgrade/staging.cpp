@@ -413,8 +413,9 @@ bool may_write_in(const std::string& folder) {
     if (folder.empty()) return false;
     const int held_folder = held_folders::find(folder);
     const Location place = held_folder >= 0 ? Location{.folder = held_folder, .name = "."} : locate(folder);
-    struct stat status {};
-    if (!place || fstatat(place.folder, place.name.c_str(), &status, 0) != 0 || is_shared_folder(status)) return false;
+    if (!place) return false;
+    const Descriptor opened(openat(place.folder, place.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!opened || is_shared_folder(opened.get())) return false;
     const Location archinym = locate(join_path(folder, "archinym.lmp"), Spelling::AnyCase);
     if (archinym && faccessat(archinym.folder, archinym.name.c_str(), F_OK, AT_EACCESS) == 0 &&
         faccessat(archinym.folder, archinym.name.c_str(), W_OK, AT_EACCESS) != 0) {
@@ -426,7 +427,7 @@ bool may_write_in(const std::string& folder) {
 // The two names are ours, in this very spelling: whatever else stands under another one is the game's or the user's.
 // A link in their place is removed, and what it leads to, which may be anywhere, is left alone.
 void finish_interrupted_upgrade(const std::string& folder) {
-    if (is_shared_folder(folder)) {
+    if (const Location place = locate_folder(folder); !place || is_shared_folder(place.folder)) {
         debuginfo("{} is a folder that another user controls, so nothing of the player's own is made or removed there",
                   folder);
         return;

@@ -20,6 +20,7 @@
 #include "foundation/errors.h"
 #include "foundation/fileutil.h"
 #include "foundation/ownfiles/descriptors.h"
+#include "foundation/ownfiles/heldfolders.h"
 #include "foundation/ownfiles/ownership.h"
 #include "foundation/ownfiles/ownfolder.h"
 #include "foundation/ownfiles/removal.h"
@@ -94,7 +95,7 @@ std::optional<Base> open_own_subfolder(const Base& holder, const std::string& na
     const int nofollow = link == Link::Refused ? O_NOFOLLOW : 0;
     Descriptor folder(openat(holder.folder.get(), name.c_str(), O_RDONLY | O_DIRECTORY | nofollow | O_CLOEXEC));
     struct stat status {};
-    if (!folder || fstat(folder.get(), &status) != 0 || status.st_uid != geteuid() || is_shared_folder(status)) {
+    if (!folder || fstat(folder.get(), &status) != 0 || status.st_uid != geteuid() || is_shared_folder(folder.get())) {
         debug("Could not use {} for the working folder: it is not the user's own", path);
         return std::nullopt;
     }
@@ -107,7 +108,7 @@ std::optional<Base> open_private_base() {
     std::optional<Base> runtime = open_base(environment_variable("XDG_RUNTIME_DIR"));
     struct stat status {};
     if (runtime && fstat(runtime->folder.get(), &status) == 0 && status.st_uid == geteuid() &&
-        !is_shared_folder(status)) {
+        !is_shared_folder(runtime->folder.get())) {
         return runtime;
     }
     const std::optional<Base> home = open_base(environment_variable("HOME"));
@@ -238,6 +239,20 @@ std::string finddatafile(std::string_view filename) {
         if (isfile(path)) return path;
     }
     return "";
+}
+
+std::string users_private_folder() {
+    const std::optional<Base> base = open_private_base();
+    return base ? base->path : std::string();
+}
+
+std::string unshared_folder_or_private(const std::string& folder) {
+    const Location place = locate_folder(folder.empty() ? "." : folder);
+    if (place && !is_shared_folder(place.folder)) return folder.empty() ? "." : folder;
+    const std::string private_folder = users_private_folder();
+    debuginfo("Other users may change what stands in {}, so the player's files go to {}", folder.empty() ? "." : folder,
+              private_folder.empty() ? "no folder" : private_folder);
+    return private_folder;
 }
 
 }  // namespace zyr

@@ -28,6 +28,13 @@ std::string acquiretempdir();
 // Makes the working folder again where it has vanished, private, held and locked as acquiretempdir() made it. False,
 // logged, where it cannot be made.
 bool remake_working_folder(const std::string& folder);
+// The user's own private folder for files that must not stand where other users could reach them: the runtime folder
+// where it is the user's and not shared, else "zyrkante" in the user's cache, made private where it is missing; ""
+// where there is neither.
+std::string users_private_folder();
+// The folder itself ("." for ""), asked through its descriptor, where no other user controls what stands in it; else
+// the user's private folder, which may be "". The log says why.
+std::string unshared_folder_or_private(const std::string& folder);
 // Looks for a support file as named, in `data_dir`, and beside the program. "" when it is in none of them.
 std::string finddatafile(std::string_view filename);
 

@@ -21,6 +21,7 @@
 #include "foundation/ownfiles/descriptors.h"
 #include "foundation/ownfiles/entries.h"
 #include "foundation/ownfiles/heldfolders.h"
+#include "foundation/ownfiles/ownership.h"
 #include "foundation/ownfiles/removal.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
@@ -92,6 +93,22 @@ bool is_as_made(int folder, int holder) {
     const bool rights_as_asked = (status.st_mode & 07777) == rights_given(OwnFolderPermissions, holding);
     return S_ISDIR(status.st_mode) && status.st_uid == geteuid() && no_subfolder &&
            (rights_as_asked || !keeps_rights(folder)) && list_open_folder(folder).empty();
+}
+
+// Gives the folder just made its own rights, 0700 whatever the umask, and confirms that no other user may now write in
+// it, as one may that inherits a default ACL from its parent that lets them in. The bit that hands on the group stays
+// as mkdir() gave it. A file system that keeps no rights of its own is taken as it is.
+bool make_private(int folder, const std::string& path) {
+    struct stat status {};
+    if (!keeps_rights(folder)) return true;
+    if (fstat(folder, &status) != 0 || fchmod(folder, OwnFolderPermissions | (status.st_mode & S_ISGID)) != 0 ||
+        fstat(folder, &status) != 0) {
+        debug("Could not make {} private: {}", path, get_windows_error(errno));
+        return false;
+    }
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) == 0 && !is_shared_folder(folder)) return true;
+    debug("Could not make {} private: other users may still write in it", path);
+    return false;
 }
 
 // Makes the folder, which must not stand there yet. A failure is logged, but where something already stands there.
@@ -191,7 +208,8 @@ OwnFolder OwnFolder::open_made(const Location& place, const std::string& path) {
         errno = error;
         return {};
     }
-    if (!is_as_made(opened.get(), place.folder) || !names_open_file(place.folder, place.name, opened.get())) {
+    if (!is_as_made(opened.get(), place.folder) || !names_open_file(place.folder, place.name, opened.get()) ||
+        !make_private(opened.get(), path)) {
         struct stat status {};
         if (fstat(opened.get(), &status) == 0) refuse(status);
         unmark_holder(place, path);

@@ -16,6 +16,7 @@
 #include "harness/testgame.h"
 #include "support/linkrace.h"
 #include "support/testfiles.h"
+#include "support/testscreen.h"
 
 namespace zyr {
 namespace {
@@ -90,9 +91,10 @@ fs::path start_once(const std::string& game, const fs::path& temporary, const st
         if (exchange) exchanging.emplace(exchange->step, exchange->target, exchange->folder);
         try {
             RunningGame(game).wait(3);
-        } catch (const std::exception&) {
+        } catch (const ProgramExit&) {
             // It stopped with a message, as it may where a folder of its own was taken: it ended, or its screen waited
-            // for a key that the test never presses.
+            // for a key that the test never presses. Anything else thrown fails the test.
+        } catch (const ScriptRanOut&) {
         }
         shut_down(false, 0);
         if (exchanging) std::ofstream(told) << exchanging->exchanged_at().native();

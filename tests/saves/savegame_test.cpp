@@ -324,7 +324,7 @@ struct SavesPlace {
 constexpr SavesPlace SavesPlaces[] = {
     {"nothing beside the game", Usual, std::nullopt, false, true},
     {"a saves folder", Usual, Usual, false, true},
-    {"a link to a saves folder", Usual, Usual, true, true},
+    {"a link to a saves folder", Usual, Usual, true, false},  // A game may bring the link.
     {"a sticky saves folder", Usual, Sticky, false, true},
     {"a saves folder open to all", Usual, OpenToAll, false, false},
     {"a link to a folder open to all", Usual, OpenToAll, true, false},
@@ -368,6 +368,46 @@ TEST(SavesFolder, BesideTheGameOnlyWhereNobodyElseControlsIt) {
     auto game = quest().start();
     savegame(0);
     for (const SavesPlace& place : SavesPlaces) expect_saves_go_where_they_should(place, geteuid());
+}
+
+// Another user who may write in a folder above the game renames the user's folder away and puts one of their own in
+// its place, with a saves folder where the game's was: the saves still go to the folder that was looked at.
+TEST(SavesFolder, StaysTheOneThatWasCheckedWhenAFolderAboveItIsRenamed) {
+    auto game = quest().start();
+    const fs::path team = fs::absolute("team");
+    fs::create_directories(team / "alice/game");
+    prefsdir = (team / "home").native();
+    sourcerpg = (team / "alice/game/quest.rpg").native();
+    init_save_system();
+    ASSERT_TRUE(savegame(0));
+    fs::rename(team / "alice", team / "moved");
+    fs::create_directories(team / "alice/game/quest.saves");
+
+    EXPECT_TRUE(savegame(32));
+    EXPECT_TRUE(save_slot_used(32));
+    EXPECT_TRUE(fs::exists(team / "moved/game/quest.saves/32.rsav"));
+    EXPECT_TRUE(fs::is_empty(team / "alice/game/quest.saves"));
+}
+
+// A game that comes with a link to another game's saves folder of the user's does not write there.
+TEST(SavesFolder, AGamesLinkToAnotherGamesSavesLeavesThemAsTheyWere) {
+    auto game = quest().start();
+    savegame(0);
+    const fs::path here = fs::absolute("downloads");
+    const fs::path lantern = fs::absolute("data/lantern/saves");
+    fs::create_directories(here / "game");
+    fs::create_directories(lantern);
+    make_file((lantern / "32.rsav").native(), contents_of("quest.saves/0.rsav"));
+    make_file((lantern / "5.rsav.tmp").native(), "being written by the other game");
+    const auto before = files_below(lantern.native());
+    fs::create_directory_symlink("../../data/lantern/saves", here / "game/quest.saves");
+    prefsdir = (here / "home").native();
+    sourcerpg = (here / "game/quest.rpg").native();
+    init_save_system();
+    EXPECT_TRUE(savegame(32));
+    EXPECT_EQ(files_below(lantern.native()), before);
+    EXPECT_TRUE(fs::exists(here / "home/saves/32.rsav"));
+    EXPECT_THAT(log_text(), HasSubstr("is a link"));
 }
 
 TEST(SavesFolder, NeverAnotherUsersFolder) {

@@ -22,6 +22,7 @@
 #include "foundation/paths.h"
 #include "gamekit/gamebuilder.h"
 #include "harness/program.h"
+#include "support/accounts.h"
 #include "support/linkrace.h"
 #include "support/testfiles.h"
 
@@ -463,6 +464,8 @@ constexpr Entry Entries[] = {
     {"an entry whose mask denies write", "u::rwx,u:4321:rwx,g::r-x,m::r-x,o::r-x", false, false},
 };
 
+constexpr gid_t PlayersPrivateGroup = 47110;
+
 bool set_acl(const fs::path& path, const char* text, acl_type_t type) {
     acl_t list = acl_from_text(text);
     const bool set = list && acl_set_file(path.c_str(), type, list) == 0;
@@ -534,12 +537,17 @@ void expect_acl_keeps_player_out(const PlaceName& place, const Entry& entry, con
         fs::permissions(start, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                    fs::perms::others_read | fs::perms::others_exec);
     }
+    // Under the player's private group, which the mode bits alone take for the user's own.
+    if (fs::exists(watched)) {
+        ASSERT_EQ(lchown(watched.c_str(), Player, PlayersPrivateGroup), 0) << story;
+    }
     if (!entry.on_parent || place.place == Place::StartFolder) {
         ASSERT_TRUE(set_acl(watched, entry.text, ACL_TYPE_ACCESS)) << story;
     }
     const bool lets_in = entry.lets_in && !(entry.on_parent && place.place == Place::SavesFolder);
     std::vector<std::pair<fs::path, fs::path>> renames;
-    for (const auto& [file, name] : lets_in ? renamed_files(place.place) : decltype(renamed_files(place.place)){}) {
+    const auto planted = lets_in ? renamed_files(place.place) : std::vector<std::pair<std::string, std::string>>{};
+    for (const auto& [file, name] : planted) {
         make_file((watched / file).native(), "the player's " + file + "\n");
         fs::permissions(watched / file, fs::perms::owner_read | fs::perms::owner_write);
         belongs_to(watched / file, Player);
@@ -581,7 +589,8 @@ void expect_acl_keeps_player_out(const PlaceName& place, const Entry& entry, con
 // Mode bits do not tell who may write in a folder: its access ACL may let another user in. Every place where the player
 // keeps the user's files is tried with each kind of entry.
 TEST(HostileOtherUsersAcls, AnEntryThatLetsAnotherUserInKeepsThePlayersFilesOut) {
-    if (geteuid() != 0) GTEST_SKIP() << "only root may play one user among another's files";
+    if (const auto reason = ScopedAccounts::why_not({}, {PlayersPrivateGroup})) GTEST_SKIP() << *reason;
+    const ScopedAccounts accounts("", "nobody:x:47110:\n");  // As Debian gives a user, named after them.
     open_test_folder_to_users();
     if (!set_acl(fs::current_path(), "u::rwx,g::rwx,o::rwx", ACL_TYPE_ACCESS) ||
         !set_acl(fs::current_path(), "u::rwx,u:4321:rwx,g::rwx,m::rwx,o::rwx", ACL_TYPE_ACCESS) ||

@@ -19,6 +19,7 @@
 
 #include "foundation/ownfiles/descriptors.h"
 #include "foundation/ownfiles/ownfolder.h"
+#include "support/accounts.h"
 #include "support/testfiles.h"
 
 namespace zyr {
@@ -26,46 +27,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Accounts that the test adds to the system's lists, and takes out again: the player, whose group is private, another
-// user, and a group that both are members of.
 constexpr uid_t Player = 47101;
 constexpr uid_t Another = 47103;
 constexpr gid_t Team = 47102;
 constexpr uid_t Root = 0;
 
-class TestAccounts {
-public:
-    static std::optional<std::string> why_not() {
-        if (geteuid() != Root) return "only root can add the accounts that the rule is asked about";
-        for (const uid_t id : {Player, Another}) {
-            if (getpwuid(id) || getgrgid(id)) return "the test's account ids are taken on this machine";
-        }
-        if (getgrgid(Team)) return "the test's group id is taken on this machine";
-        return std::nullopt;
-    }
-    TestAccounts() : passwd_(contents_of("/etc/passwd")), group_(contents_of("/etc/group")) {
-        replace("/etc/passwd", passwd_ +
-                                   "zyrplayer:x:47101:47101::/nonexistent:/bin/false\n"
-                                   "zyrother:x:47103:47103::/nonexistent:/bin/false\n");
-        replace("/etc/group", group_ + "zyrplayer:x:47101:\nzyrother:x:47103:\nzyrteam:x:47102:zyrplayer,zyrother\n");
-    }
-    TestAccounts(const TestAccounts&) = delete;
-    ~TestAccounts() {
-        replace("/etc/passwd", passwd_);
-        replace("/etc/group", group_);
-    }
-
-private:
-    // In one rename, so that no other program that reads the list meanwhile finds it half written.
-    static void replace(const std::string& path, const std::string& text) {
-        const std::string written = path + ".zyrkante-test";
-        std::ofstream(written, std::ios::binary) << text;
-        chmod(written.c_str(), 0644);
-        std::rename(written.c_str(), path.c_str());
-    }
-    std::string passwd_;
-    std::string group_;
-};
+// The test's accounts: the player, whose group is private, another user, and a group that both are members of.
+std::optional<std::string> why_no_accounts() {
+    return ScopedAccounts::why_not({Player, Another}, {Player, Another, Team});
+}
+ScopedAccounts test_accounts() {
+    return ScopedAccounts(
+        "zyrplayer:x:47101:47101::/nonexistent:/bin/false\n"
+        "zyrother:x:47103:47103::/nonexistent:/bin/false\n",
+        "zyrplayer:x:47101:\nzyrother:x:47103:\nzyrteam:x:47102:zyrplayer,zyrother\n");
+}
 
 // An access ACL in the short text form, or none.
 bool set_acl(const std::string& path, const char* text, acl_type_t type = ACL_TYPE_ACCESS) {
@@ -121,8 +97,8 @@ void open_the_way_for_the_player() {
 }
 
 TEST(Ownership, AFolderIsSharedWhereAnotherUserCanWriteInItByItsModeOrItsEntries) {
-    if (const auto reason = TestAccounts::why_not()) GTEST_SKIP() << *reason;
-    const TestAccounts accounts;
+    if (const auto reason = why_no_accounts()) GTEST_SKIP() << *reason;
+    const ScopedAccounts accounts = test_accounts();
     open_the_way_for_the_player();
     for (std::size_t row = 0; row < std::size(Folders); ++row) {
         const Folder& folder = Folders[row];
@@ -150,8 +126,8 @@ TEST(Ownership, AFolderIsSharedWhereAnotherUserCanWriteInItByItsModeOrItsEntries
 // With a umask that gives the group write, and a parent whose default ACL lets another user in, a folder that the
 // player makes is still its own alone, and is not refused.
 TEST(Ownership, AFolderThatThePlayerMakesIsPrivateWhateverTheUmaskAndTheParentsDefaults) {
-    if (const auto reason = TestAccounts::why_not()) GTEST_SKIP() << *reason;
-    const TestAccounts accounts;
+    if (const auto reason = why_no_accounts()) GTEST_SKIP() << *reason;
+    const ScopedAccounts accounts = test_accounts();
     open_the_way_for_the_player();
     fs::create_directory("parent");
     ASSERT_EQ(chown("parent", Player, Team), 0);

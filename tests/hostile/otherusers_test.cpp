@@ -603,5 +603,53 @@ TEST(HostileOtherUsersAcls, AnEntryThatLetsAnotherUserInKeepsThePlayersFilesOut)
     }
 }
 
+// Without a home of the user's own, the log does not begin where the player is started, in a folder that all may
+// write, where another user has renamed the user's private diary to the log's name: it goes to the user's private
+// runtime folder, or else to standard error alone.
+struct MissingHome {
+    std::string_view what;
+    bool home_shared;  // Else HOME is empty, as where it is unset.
+    bool runtime;      // A private XDG_RUNTIME_DIR of the user's.
+};
+constexpr MissingHome MissingHomes[] = {
+    {"HOME unset", false, false},
+    {"HOME shared", true, false},
+    {"HOME unset, with a runtime folder", false, true},
+};
+
+TEST(HostileOtherUsers, WithoutAHomeOfItsOwnTheLogLeavesTheirRenamedDiaryWhole) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may play one user among another's files";
+    open_test_folder_to_users();  // The folder where the player starts is open to all.
+    const std::string game_bytes = game_that_saves_itself();
+    const std::string diary = "the user's diary\n";
+    for (const MissingHome& missing : MissingHomes) {
+        const fs::path here = fs::absolute(std::string(missing.what));
+        fs::create_directories(here / "game");
+        const std::string game = (here / "game/quest.rpg").native();
+        make_file(game, game_bytes);
+        for (const fs::path& path : {here / "game", fs::path(game)}) belongs_to(path, Player);
+        make_file("diary.txt", diary);
+        fs::permissions("diary.txt", fs::perms::owner_read | fs::perms::owner_write);
+        belongs_to("diary.txt", Player);
+        rename_as_other_user({{fs::absolute("diary.txt"), fs::absolute("g_debug.txt")}});
+
+        ProgramSetting setting = as_player(players_temporary_folder(here / "tmp"));
+        setting.environment["HOME"] = "";
+        if (missing.home_shared) {
+            fs::create_directory(here / "home");
+            fs::permissions(here / "home", fs::perms::all);
+            setting.environment["HOME"] = (here / "home").native();
+        }
+        setting.environment["XDG_RUNTIME_DIR"] = missing.runtime ? players_temporary_folder(here / "runtime") : "";
+        const ProgramRun run = autotest(KeyRecording().idle(3).quit(), {game}, setting);
+        EXPECT_EQ(run.exit_code, 0) << missing.what << "\n" << run.output;
+        EXPECT_EQ(contents_of("g_debug.txt"), diary) << missing.what;
+        EXPECT_EQ(fs::status("g_debug.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write)
+            << missing.what;
+        EXPECT_FALSE(fs::exists("g_debug_archive.txt")) << missing.what;
+        fs::remove("g_debug.txt");
+    }
+}
+
 }  // namespace
 }  // namespace zyr

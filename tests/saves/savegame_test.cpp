@@ -27,6 +27,7 @@
 #include "state/runsettings.h"
 #include "state/scriptvalues.h"
 #include "state/tags.h"
+#include "support/accounts.h"
 #include "support/testfiles.h"
 #include "world/vehicles.h"
 
@@ -408,6 +409,27 @@ TEST(SavesFolder, AGamesLinkToAnotherGamesSavesLeavesThemAsTheyWere) {
     EXPECT_EQ(files_below(lantern.native()), before);
     EXPECT_TRUE(fs::exists(here / "home/saves/32.rsav"));
     EXPECT_THAT(log_text(), HasSubstr("is a link"));
+}
+
+// With umask 002 and a primary group that others share, the saves folder that the player makes beside the game is
+// still its own alone, and is used.
+TEST(SavesFolder, OneThatThePlayerMakesIsPrivateWhateverTheUmaskAndTheGroup) {
+    constexpr gid_t Team = 47102;
+    if (const auto reason = ScopedAccounts::why_not({}, {Team})) GTEST_SKIP() << *reason;
+    const ScopedAccounts accounts("", "zyrteam:x:47102:root,nobody\n");
+    auto game = quest().start();
+    const fs::path here = fs::absolute("team");
+    fs::create_directories(here / "game");
+    in_own_process([&] {
+        ASSERT_EQ(setgid(Team), 0);
+        umask(002);
+        prefsdir = (here / "home").native();
+        sourcerpg = (here / "game/quest.rpg").native();
+        init_save_system();
+        EXPECT_TRUE(savegame(0));
+    });
+    EXPECT_TRUE(fs::is_regular_file(here / "game/quest.saves/0.rsav"));
+    EXPECT_EQ(fs::status(here / "game/quest.saves").permissions(), fs::perms::owner_all);
 }
 
 TEST(SavesFolder, NeverAnotherUsersFolder) {

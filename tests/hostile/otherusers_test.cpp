@@ -651,5 +651,22 @@ TEST(HostileOtherUsers, WithoutAHomeOfItsOwnTheLogLeavesTheirRenamedDiaryWhole) 
     }
 }
 
+// At the game browser the pictures would go where the player was started, which here all may write: they go to the
+// user's private folder instead, where no other user can read them.
+TEST(HostileOtherUsers, PicturesAtTheBrowserStayOutOfASharedStartFolder) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may play one user among another's files";
+    open_test_folder_to_users();  // The folder where the player starts is open to all.
+    const fs::path runtime = players_temporary_folder(fs::absolute("runtime"));
+    fs::permissions(runtime, fs::perms::owner_all);
+    ProgramSetting setting = as_player(players_temporary_folder(fs::absolute("tmp")));
+    setting.environment["XDG_RUNTIME_DIR"] = runtime.native();
+    const KeyRecording keys = KeyRecording().idle(3).press(Key::F12).idle(3).quit();
+    const ProgramRun run = autotest(keys, {"-autosnap", "2"}, setting);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    const auto is_picture = [](const fs::directory_entry& entry) { return entry.path().extension() == ".bmp"; };
+    EXPECT_EQ(std::ranges::count_if(fs::directory_iterator("."), is_picture), 0);
+    EXPECT_GT(std::ranges::count_if(fs::directory_iterator(runtime), is_picture), 0);
+}
+
 }  // namespace
 }  // namespace zyr

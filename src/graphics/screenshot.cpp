@@ -25,7 +25,8 @@ constexpr int LastPictureNumber = 9999;
 
 // The pictures taken since F12 went down or last repeated. They wait in the temporary folder until it repeats.
 std::vector<std::string> backlog;
-int backlog_num = 0;  // Where the search for a free number resumes.
+int backlog_num = 0;         // Where the search for a free number resumes.
+std::string backlog_folder;  // Where they are kept, chosen as F12 goes down.
 
 // Where the pictures are kept: the current folder, unless other users control what stands there, who could have put a
 // file of the user's under a picture's name or could read the pictures; then the user's private folder. "" for none.
@@ -70,6 +71,7 @@ void discard_backlog() {
     for (const std::string& path : backlog) remove_own_file(OwnName(path));
     backlog.clear();
     backlog_num = 0;
+    backlog_folder.clear();
 }
 
 }  // namespace
@@ -81,7 +83,8 @@ void snapshot_check() {
         return;
     }
     const bool only_held = key_state == KeyDown;
-    const std::string folder = folder_for_pictures();
+    if (backlog_folder.empty()) backlog_folder = folder_for_pictures();
+    const std::string& folder = backlog_folder;
     if (folder.empty()) {
         debug("snapshot_check: no folder that other users cannot reach could keep the screenshot");
         return;
@@ -97,6 +100,7 @@ void snapshot_check() {
 void forget_screenshots() {
     backlog.clear();
     backlog_num = 0;
+    backlog_folder.clear();
 }
 
 void screenshot(const std::string& name) {

@@ -6,10 +6,12 @@
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 #include "foundation/debuglog.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
+#include "foundation/ownfiles/descriptors.h"
 #include "foundation/ownfiles/heldfolders.h"
 #include "foundation/ownfiles/ownership.h"
 #include "foundation/ownfiles/ownfolder.h"
@@ -83,6 +85,44 @@ void remove_abandoned_saves() {
 // found through its descriptor, so a folder renamed above it later cannot move the saves elsewhere.
 OwnFolder saves_folder;
 
+// The user's own saves folder may be a link of the user's to a folder of theirs elsewhere, as it always could: no game
+// brings it. It is held as the folder that it led to when it was opened, as an own folder is.
+class LinkedSaves {
+public:
+    LinkedSaves() = default;
+    LinkedSaves(Descriptor folder, const std::string& path) : folder_(std::move(folder)) {
+        held_folders::add(path, folder_.get());
+    }
+    LinkedSaves(const LinkedSaves&) = delete;
+    LinkedSaves& operator=(LinkedSaves&& other) noexcept {
+        let_go();
+        folder_ = std::move(other.folder_);
+        return *this;
+    }
+    ~LinkedSaves() { let_go(); }
+    explicit operator bool() const { return static_cast<bool>(folder_); }
+
+private:
+    void let_go() {
+        if (folder_) held_folders::remove(folder_.get());
+        folder_.reset();
+    }
+    Descriptor folder_;
+};
+LinkedSaves linked_saves;
+
+// Where the user's own saves folder is a link of the user's to a folder of the user's that no other user controls.
+LinkedSaves open_users_linked_saves(const std::string& path) {
+    struct stat link {};
+    struct stat led_to {};
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) || link.st_uid != geteuid()) return {};
+    Descriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder || fstat(folder.get(), &led_to) != 0 || led_to.st_uid != geteuid() || is_shared_folder(folder.get())) {
+        return {};
+    }
+    return {std::move(folder), path};
+}
+
 void make_folder_and_parents(const std::string& folder) {
     if (folder.empty() || isdir(folder)) return;
     make_folder_and_parents(trimfilename(folder));
@@ -141,7 +181,9 @@ OwnFolder open_users_own_saves() {
         if (made) return made;
     }
     OwnFolder folder = OwnFolder::open_existing(OwnName(path));
-    if (const std::optional<std::string> refusal = refusal_of(folder, errno)) {
+    const int error = errno;
+    if (!folder && (linked_saves = open_users_linked_saves(path))) return {};
+    if (const std::optional<std::string> refusal = refusal_of(folder, error)) {
         debug("{} {}; no game can be saved", path, *refusal);
         return {};
     }
@@ -155,12 +197,14 @@ void init_save_system() {
     const std::string folder = trimfilename(path);
     old_savefile = trimextension(path) + ".sav";
     savedir = trimextension(path) + ".saves";
+    linked_saves = {};
     saves_folder = open_saves_beside_game(folder.empty() ? "/" : folder, savedir);
     if (!saves_folder) {
         savedir = users_own_saves_folder();
         saves_folder = open_users_own_saves();
     }
-    remove_abandoned_saves();
+    // Only in the folder that was looked at and is held.
+    if (saves_folder || linked_saves) remove_abandoned_saves();
 }
 
 bool savegame(int slot) {

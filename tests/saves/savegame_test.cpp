@@ -432,6 +432,19 @@ TEST(SavesFolder, OneThatThePlayerMakesIsPrivateWhateverTheUmaskAndTheGroup) {
     EXPECT_EQ(fs::status(here / "game/quest.saves").permissions(), fs::perms::owner_all);
 }
 
+// No game brings the user's own saves folder, so there a link of the user's to a folder of theirs is followed.
+TEST(SavesFolder, TheUsersOwnMayBeALinkOfTheirs) {
+    auto game = quest().start();
+    fs::create_directories("elsewhere");
+    fs::create_directories("home");
+    fs::create_directory_symlink(fs::absolute("elsewhere"), "home/saves");
+    prefsdir = fs::absolute("home").native();
+    sourcerpg = "/proc/quest.rpg";  // Where nothing can be saved beside the game.
+    init_save_system();
+    EXPECT_TRUE(savegame(0));
+    EXPECT_TRUE(fs::is_regular_file("elsewhere/0.rsav"));
+}
+
 TEST(SavesFolder, NeverAnotherUsersFolder) {
     if (geteuid() != 0) GTEST_SKIP() << "only root may make a folder of another user's";
     constexpr uid_t Other = 4321;

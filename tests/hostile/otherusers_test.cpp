@@ -589,8 +589,9 @@ void expect_acl_keeps_player_out(const PlaceName& place, const Entry& entry, con
 // Mode bits do not tell who may write in a folder: its access ACL may let another user in. Every place where the player
 // keeps the user's files is tried with each kind of entry.
 TEST(HostileOtherUsersAcls, AnEntryThatLetsAnotherUserInKeepsThePlayersFilesOut) {
-    if (const auto reason = ScopedAccounts::why_not({}, {PlayersPrivateGroup})) GTEST_SKIP() << *reason;
-    const ScopedAccounts accounts("", "nobody:x:47110:\n");  // As Debian gives a user, named after them.
+    // The player's private group, as Debian gives a user, named after them.
+    const ScopedAccounts accounts({}, {PlayersPrivateGroup}, "", "nobody:x:47110:\n");
+    if (accounts.why_not()) GTEST_SKIP() << *accounts.why_not();
     open_test_folder_to_users();
     if (!set_acl(fs::current_path(), "u::rwx,g::rwx,o::rwx", ACL_TYPE_ACCESS) ||
         !set_acl(fs::current_path(), "u::rwx,u:4321:rwx,g::rwx,m::rwx,o::rwx", ACL_TYPE_ACCESS) ||

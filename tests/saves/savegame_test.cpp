@@ -415,8 +415,8 @@ TEST(SavesFolder, AGamesLinkToAnotherGamesSavesLeavesThemAsTheyWere) {
 // still its own alone, and is used.
 TEST(SavesFolder, OneThatThePlayerMakesIsPrivateWhateverTheUmaskAndTheGroup) {
     constexpr gid_t Team = 47102;
-    if (const auto reason = ScopedAccounts::why_not({}, {Team})) GTEST_SKIP() << *reason;
-    const ScopedAccounts accounts("", "zyrteam:x:47102:root,nobody\n");
+    const ScopedAccounts accounts({}, {Team}, "", "zyrteam:x:47102:root,nobody\n");
+    if (accounts.why_not()) GTEST_SKIP() << *accounts.why_not();
     auto game = quest().start();
     const fs::path here = fs::absolute("team");
     fs::create_directories(here / "game");

@@ -9,20 +9,28 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/ownfiles/descriptors.h"
+
 namespace zyr {
 
 class ScopedAccounts {
 public:
-    // Why the test cannot add accounts with these ids: it is not root, or one of them is taken. None where it can.
-    static std::optional<std::string> why_not(std::initializer_list<uid_t> users, std::initializer_list<gid_t> groups);
-    // Lines as /etc/passwd and /etc/group hold them, added at the end until the scope ends.
-    ScopedAccounts(std::string_view passwd_lines, std::string_view group_lines);
+    // Waits until no other test holds accounts of its own, then adds the lines, as /etc/passwd and /etc/group hold
+    // them, to the end of those lists until the scope ends. Nothing is added where the test is not root or where one
+    // of the ids is taken already.
+    ScopedAccounts(std::initializer_list<uid_t> users, std::initializer_list<gid_t> groups,
+                   std::string_view passwd_lines, std::string_view group_lines);
     ScopedAccounts(const ScopedAccounts&) = delete;
     ~ScopedAccounts();
 
+    // Why nothing was added; none where the accounts are there.
+    const std::optional<std::string>& why_not() const { return why_not_; }
+
 private:
-    std::string passwd_;
-    std::string group_;
+    Descriptor lock_;
+    std::optional<std::string> why_not_;
+    std::string passwd_lines_;
+    std::string group_lines_;
 };
 
 }  // namespace zyr

@@ -12,9 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "foundation/ownfiles/descriptors.h"
@@ -33,14 +31,11 @@ constexpr gid_t Team = 47102;
 constexpr uid_t Root = 0;
 
 // The test's accounts: the player, whose group is private, another user, and a group that both are members of.
-std::optional<std::string> why_no_accounts() {
-    return ScopedAccounts::why_not({Player, Another}, {Player, Another, Team});
-}
 ScopedAccounts test_accounts() {
-    return ScopedAccounts(
-        "zyrplayer:x:47101:47101::/nonexistent:/bin/false\n"
-        "zyrother:x:47103:47103::/nonexistent:/bin/false\n",
-        "zyrplayer:x:47101:\nzyrother:x:47103:\nzyrteam:x:47102:zyrplayer,zyrother\n");
+    return {{Player, Another},
+            {Player, Another, Team},
+            "zyrplayer:x:47101:47101::/nonexistent:/bin/false\nzyrother:x:47103:47103::/nonexistent:/bin/false\n",
+            "zyrplayer:x:47101:\nzyrother:x:47103:\nzyrteam:x:47102:zyrplayer,zyrother\n"};
 }
 
 // An access ACL in the short text form, or none.
@@ -97,8 +92,8 @@ void open_the_way_for_the_player() {
 }
 
 TEST(Ownership, AFolderIsSharedWhereAnotherUserCanWriteInItByItsModeOrItsEntries) {
-    if (const auto reason = why_no_accounts()) GTEST_SKIP() << *reason;
     const ScopedAccounts accounts = test_accounts();
+    if (accounts.why_not()) GTEST_SKIP() << *accounts.why_not();
     open_the_way_for_the_player();
     for (std::size_t row = 0; row < std::size(Folders); ++row) {
         const Folder& folder = Folders[row];
@@ -126,8 +121,8 @@ TEST(Ownership, AFolderIsSharedWhereAnotherUserCanWriteInItByItsModeOrItsEntries
 // With a umask that gives the group write, and a parent whose default ACL lets another user in, a folder that the
 // player makes is still its own alone, and is not refused.
 TEST(Ownership, AFolderThatThePlayerMakesIsPrivateWhateverTheUmaskAndTheParentsDefaults) {
-    if (const auto reason = why_no_accounts()) GTEST_SKIP() << *reason;
     const ScopedAccounts accounts = test_accounts();
+    if (accounts.why_not()) GTEST_SKIP() << *accounts.why_not();
     open_the_way_for_the_player();
     fs::create_directory("parent");
     ASSERT_EQ(chown("parent", Player, Team), 0);

@@ -88,14 +88,6 @@ std::optional<bool> others_write_through_entries(int descriptor, const struct st
 
 }  // namespace
 
-bool belongs_to_user(std::string_view path) {
-    const std::string name(path);
-    struct stat named {};
-    struct stat led_to {};
-    return lstat(name.c_str(), &named) == 0 && named.st_uid == geteuid() && stat(name.c_str(), &led_to) == 0 &&
-           led_to.st_uid == geteuid();
-}
-
 bool is_private_group(gid_t group) {
     // The accounts do not change while the player runs, and reading them costs a pass over the user database.
     static std::mutex mutex;

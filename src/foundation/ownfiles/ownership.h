@@ -1,15 +1,9 @@
-// Whose a name is, where other users may put names beside the player's.
+// Which folders other users may write in, where they could put names beside the player's.
 #pragma once
 
-#include <sys/stat.h>
-
-#include <string_view>
+#include <sys/types.h>
 
 namespace zyr {
-
-// Whether what stands under the name belongs to this user, and, for a link, what it leads to as well. False where
-// nothing stands there, or where a link leads nowhere.
-bool belongs_to_user(std::string_view path);
 
 // Whether another user controls what stands in the open folder: it belongs to another user than root, who as its
 // owner may rename anything in it even where it is sticky; or it has no sticky bit, and others may write in it, by its

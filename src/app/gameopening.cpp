@@ -19,7 +19,9 @@
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/lumpfile.h"
+#include "foundation/ownfiles/heldfolders.h"
 #include "foundation/ownfiles/locations.h"
+#include "foundation/ownfiles/workingfolder.h"
 #include "foundation/ownfiles/ownership.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
@@ -62,14 +64,21 @@ namespace {
 
 using FontData = std::array<int, FontWords>;
 
+bool is_shared_path(const std::string& folder) {
+    const Location place = locate_folder(folder);
+    return !place || is_shared_folder(place.folder);
+}
+
 // The log and the screenshots go to the current folder, so it must be one that can be written, and one where no other
-// user controls what stands, who could put the user's own files under their names. Where another user's file has the
-// log's name there, only the log goes on, to the next folder that could hold it.
+// user controls what stands, who could put the user's own files under their names: the game's, the program's, the
+// user's documents, or else the user's private folder. Where another user's file has the log's name there, only the log
+// goes on, to the next folder that could hold it.
 void move_to_writable_folder() {
     end_debug();
-    const std::array<std::string, 3> folders = {trimfilename(sourcerpg), program_folder(), homedir};
+    const std::array<std::string, 4> folders = {trimfilename(sourcerpg), program_folder(), homedir,
+                                                users_private_folder()};
     for (const std::string& folder : folders) {
-        if (folder.empty() || (folder != homedir && (is_shared_folder(folder) || !diriswriteable(folder)))) continue;
+        if (folder.empty() || is_shared_path(folder) || (folder != homedir && !diriswriteable(folder))) continue;
         if (change_folder(folder)) break;
     }
     if (log_dir.empty() && !can_keep_log_in(".")) {

@@ -14,6 +14,7 @@
 #include "foundation/debuglog.h"
 #include "foundation/defaultfont.h"
 #include "foundation/globals.h"
+#include "foundation/ownfiles/heldfolders.h"
 #include "foundation/ownfiles/locations.h"
 #include "foundation/ownfiles/removal.h"
 #include "foundation/ownfiles/workingfolder.h"
@@ -51,11 +52,17 @@ void delete_temporary_folder() {
 }
 
 // The log begins in the current folder, unless another user controls what stands there and could have put a file of
-// the user's under the log's names: then it begins in the user's home.
+// the user's under the log's names: then it begins in the user's home, or where HOME is unset or shared too, in the
+// user's private folder. Where there is none of these, it goes to standard error alone.
 void choose_first_log_folder() {
     if (!log_dir.empty() || can_keep_log_in(".")) return;
     const std::string home = environment_variable("HOME");
-    if (!home.empty() && can_keep_log_in(home)) log_dir = home.ends_with('/') ? home : home + '/';
+    for (const std::string& folder : {home, users_private_folder()}) {
+        if (folder.empty() || !can_keep_log_in(folder)) continue;
+        log_dir = folder.ends_with('/') ? folder : folder + '/';
+        return;
+    }
+    log_on_standard_error = true;
 }
 
 }  // namespace

@@ -11,7 +11,9 @@ namespace zyr {
 inline constexpr std::string_view LogFileName = "g_debug.txt";
 inline constexpr std::string_view LogArchiveFileName = "g_debug_archive.txt";
 
-extern std::string log_dir;      // Empty for the current folder; otherwise it ends in a slash.
+extern std::string log_dir;  // Empty for the current folder; otherwise it ends in a slash.
+// No folder can hold the log that no other user controls, so it goes to standard error alone.
+extern bool log_on_standard_error;
 extern bool importantdebug;      // The current log holds a line that is worth keeping.
 extern std::string lastlogfile;  // The absolute path of the last log that end_debug() kept.
 

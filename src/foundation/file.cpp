@@ -198,14 +198,17 @@ File open_own_file(const OwnName& name, OpenMode mode) {
 }
 
 File open_file(const OwnFolder& folder, std::string_view name, OpenMode mode) {
-    const std::string path = join_path(folder.path(), name);
-    const bool watched = slots::open_hook(path, mode != OpenMode::Read);
+    return open_own_file_at(folder.descriptor(), name, join_path(folder.path(), name), mode);
+}
+
+File open_own_file_at(int folder, std::string_view name, const std::string& shown, OpenMode mode) {
+    const bool watched = slots::open_hook(shown, mode != OpenMode::Read);
     if (!is_entry_name(name)) {
         errno = EINVAL;
-        return {path, mode, -1, watched};
+        return {shown, mode, -1, watched};
     }
-    const Place place{.location = {.folder = folder.descriptor(), .name = std::string(name)}, .shown = path};
-    return {path, mode, checked_descriptor(place, mode, NameKind::Own), watched};
+    const Place place{.location = {.folder = folder, .name = std::string(name)}, .shown = shown};
+    return {shown, mode, checked_descriptor(place, mode, NameKind::Own), watched};
 }
 
 File::File(std::string_view name, OpenMode mode, int descriptor, bool watched) : descriptor_(descriptor), name_(name) {

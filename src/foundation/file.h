@@ -52,6 +52,8 @@ File open_own_file(const OwnName& name, OpenMode mode = OpenMode::Read);
 // The same for the file of that name in a folder of the player's own, opened through the folder's descriptor
 // (foundation/ownfolder.h). A name that would lead out of the folder is refused.
 File open_file(const OwnFolder& folder, std::string_view name, OpenMode mode = OpenMode::Read);
+// The same in any open folder, through its descriptor; `shown` is what the log and the editor link call the file.
+File open_own_file_at(int folder, std::string_view name, const std::string& shown, OpenMode mode = OpenMode::Read);
 
 // A file of raw bytes with a position, counted from 0. Small reads are buffered; each write is one system call, so
 // gather small ones first. A closed File reads nothing and fails every write.
@@ -113,6 +115,7 @@ private:
     friend File open_own_file(const OwnName& name, OpenMode mode);
     friend File open_temporary(const OwnName& temporary);
     friend File open_file(const OwnFolder& folder, std::string_view name, OpenMode mode);
+    friend File open_own_file_at(int folder, std::string_view name, const std::string& shown, OpenMode mode);
     // Takes over a descriptor that the open has checked, or stays closed for -1.
     File(std::string_view name, OpenMode mode, int descriptor, bool watched);
 

@@ -18,6 +18,7 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/fileutil.h"
+#include "foundation/ownfiles/heldfolders.h"
 #include "foundation/ownfiles/locations.h"
 #include "foundation/ownfiles/ownership.h"
 #include "foundation/paths.h"
@@ -85,7 +86,10 @@ std::optional<std::string> folder_for_locks() {
               error ? error.message() : get_sys_err_string());
         return std::nullopt;
     }
-    if (is_shared_folder(std::string_view(data)) || is_shared_folder(std::string_view(locks))) {
+    const Location data_folder = locate_folder(data);
+    const Location locks_folder = locate_folder(locks);
+    if (!data_folder || !locks_folder || is_shared_folder(data_folder.folder) ||
+        is_shared_folder(locks_folder.folder)) {
         debug("{}, where the locks of folders are kept, is not the user's alone; no folder is locked", locks);
         return std::nullopt;
     }

@@ -1,12 +1,24 @@
 #include "saves/savegame.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <utility>
+
 #include "foundation/debuglog.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
+#include "foundation/ownfiles/descriptors.h"
+#include "foundation/ownfiles/heldfolders.h"
 #include "foundation/ownfiles/ownership.h"
+#include "foundation/ownfiles/ownfolder.h"
 #include "foundation/ownfiles/removal.h"
 #include "foundation/ownfiles/temporarynames.h"
 #include "foundation/paths.h"
+#include "foundation/platform.h"
 #include "foundation/reloadfile.h"
 #include "foundation/util.h"
 #include "gamedata/general.h"
@@ -69,6 +81,48 @@ void remove_abandoned_saves() {
     }
 }
 
+// The folder that holds the saves, opened once and checked, and held for the rest of the game: every path inside it is
+// found through its descriptor, so a folder renamed above it later cannot move the saves elsewhere.
+OwnFolder saves_folder;
+
+// The user's own saves folder may be a link of the user's to a folder of theirs elsewhere, as it always could: no game
+// brings it. It is held as the folder that it led to when it was opened, as an own folder is.
+class LinkedSaves {
+public:
+    LinkedSaves() = default;
+    LinkedSaves(Descriptor folder, const std::string& path) : folder_(std::move(folder)) {
+        held_folders::add(path, folder_.get());
+    }
+    LinkedSaves(const LinkedSaves&) = delete;
+    LinkedSaves& operator=(LinkedSaves&& other) noexcept {
+        let_go();
+        folder_ = std::move(other.folder_);
+        return *this;
+    }
+    ~LinkedSaves() { let_go(); }
+    explicit operator bool() const { return static_cast<bool>(folder_); }
+
+private:
+    void let_go() {
+        if (folder_) held_folders::remove(folder_.get());
+        folder_.reset();
+    }
+    Descriptor folder_;
+};
+LinkedSaves linked_saves;
+
+// Where the user's own saves folder is a link of the user's to a folder of the user's that no other user controls.
+LinkedSaves open_users_linked_saves(const std::string& path) {
+    struct stat link {};
+    struct stat led_to {};
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) || link.st_uid != geteuid()) return {};
+    Descriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder || fstat(folder.get(), &led_to) != 0 || led_to.st_uid != geteuid() || is_shared_folder(folder.get())) {
+        return {};
+    }
+    return {std::move(folder), path};
+}
+
 void make_folder_and_parents(const std::string& folder) {
     if (folder.empty() || isdir(folder)) return;
     make_folder_and_parents(trimfilename(folder));
@@ -79,27 +133,61 @@ std::string users_own_saves_folder() {
     return join_path(prefsdir, "saves");
 }
 
-// Where another user controls what stands in the game's folder, they may put a saves folder of their own in place of
-// this user's at any time, so nothing is made there, not even to find out whether it may be written.
-bool may_save_beside_game(const std::string& folder) {
-    if (is_shared_folder(folder)) {
-        debuginfo("Other users may change what stands in {}, so the games are saved in {}", folder,
-                  users_own_saves_folder());
-        return false;
+// A folder that another user controls, one that is not this user's, or a link gives way to the user's own saves folder.
+// A link is refused even where it is the user's: a downloaded game may bring one, to a folder that holds another game's
+// saves, and the player cannot tell that from one that the user made.
+std::optional<std::string> refusal_of(const OwnFolder& folder, int error) {
+    if (folder) {
+        if (!is_shared_folder(folder.descriptor())) return std::nullopt;
+        return "may be changed by other users";
     }
-    return diriswriteable(folder);
+    if (error == ELOOP || error == ENOTDIR) return "is a link or not a folder";
+    if (error == EACCES || error == EPERM) return "is not this user's";
+    return fmt::format("could not be opened: {}", get_windows_error(error));
 }
 
-// Anybody may put a name beside a game in a folder that others may write, even with the sticky bit. The folder there,
-// or what a link there leads to, holds the saves only where it and the link are this user's and nobody else may
-// change what stands in it, so that a user's own link to a folder elsewhere still works. It is looked at once it has
-// been made, since another user may have put something in its place meanwhile.
-bool is_users_saves_folder(const std::string& folder) {
-    const bool users = belongs_to_user(folder);
-    if (users && !is_shared_folder(folder)) return true;
-    debug("{} {}, so the games are saved in {}", folder, users ? "may be changed by other users" : "is not this user's",
-          users_own_saves_folder());
-    return false;
+// Where another user controls what stands in the game's folder, they may put a saves folder of their own in place of
+// this user's at any time, so nothing is made there, not even to find out whether it may be written. Where the game's
+// folder cannot be written, as on a read-only disk, the saves go to the user's own folder without a word.
+OwnFolder open_saves_beside_game(const std::string& game_folder, const std::string& path) {
+    const Location game = locate_folder(game_folder);
+    if (!game || is_shared_folder(game.folder)) {
+        debuginfo("Other users may change what stands in {}, so the games are saved in {}", game_folder,
+                  users_own_saves_folder());
+        return {};
+    }
+    const std::string name = trimpath(path);
+    struct stat standing {};
+    if (fstatat(game.folder, name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (!diriswriteable(game_folder)) return {};
+        OwnFolder made = OwnFolder::make_new_in(game.folder, name, path);
+        if (made || errno != EEXIST) return made;
+    }
+    OwnFolder folder = OwnFolder::open_existing(OwnName(path));
+    if (const std::optional<std::string> refusal = refusal_of(folder, errno)) {
+        debug("{} {}, so the games are saved in {}", path, *refusal, users_own_saves_folder());
+        return {};
+    }
+    return folder;
+}
+
+OwnFolder open_users_own_saves() {
+    const std::string path = users_own_saves_folder();
+    make_folder_and_parents(trimfilename(path));
+    const Location holder = locate_folder(trimfilename(path));
+    struct stat standing {};
+    if (holder && fstatat(holder.folder, "saves", &standing, AT_SYMLINK_NOFOLLOW) != 0) {
+        OwnFolder made = OwnFolder::make_new_in(holder.folder, "saves", path);
+        if (made) return made;
+    }
+    OwnFolder folder = OwnFolder::open_existing(OwnName(path));
+    const int error = errno;
+    if (!folder && (linked_saves = open_users_linked_saves(path))) return {};
+    if (const std::optional<std::string> refusal = refusal_of(folder, error)) {
+        debug("{} {}; no game can be saved", path, *refusal);
+        return {};
+    }
+    return folder;
 }
 
 }  // namespace
@@ -109,13 +197,14 @@ void init_save_system() {
     const std::string folder = trimfilename(path);
     old_savefile = trimextension(path) + ".sav";
     savedir = trimextension(path) + ".saves";
-    const bool beside_game = may_save_beside_game(folder.empty() ? "/" : folder);
-    if (beside_game) make_folder_and_parents(savedir);
-    if (!beside_game || !is_users_saves_folder(savedir)) {
+    linked_saves = {};
+    saves_folder = open_saves_beside_game(folder.empty() ? "/" : folder, savedir);
+    if (!saves_folder) {
         savedir = users_own_saves_folder();
-        make_folder_and_parents(savedir);
+        saves_folder = open_users_own_saves();
     }
-    remove_abandoned_saves();
+    // Only in the folder that was looked at and is held.
+    if (saves_folder || linked_saves) remove_abandoned_saves();
 }
 
 bool savegame(int slot) {

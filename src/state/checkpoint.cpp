@@ -8,6 +8,9 @@
 #include "foundation/debuglog.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
+#include "foundation/ownfiles/locations.h"
+#include "foundation/ownfiles/workingfolder.h"
+#include "foundation/paths.h"
 #include "graphics/screenshot.h"
 
 namespace zyr {
@@ -25,8 +28,10 @@ void write_checkpoint() {
     const OwnName taken(stem + ".bmp");
     bmp_screenshot(stem);
     if (!is_taken(taken)) return;
-    for (int attempt = 0; attempt < FiveDigits; ++attempt) {
-        const OwnName checkpoint(with_orig_path(fmt::format("checkpoint{:05}.bmp", written++ % FiveDigits)));
+    // Kept where the player was started, unless other users control what stands there.
+    const std::string folder = unshared_folder_or_private(orig_dir);
+    for (int attempt = 0; !folder.empty() && attempt < FiveDigits; ++attempt) {
+        const OwnName checkpoint(join_path(folder, fmt::format("checkpoint{:05}.bmp", written++ % FiveDigits)));
         if (rename_to_new(taken, checkpoint)) return;
         if (errno != EEXIST) break;
     }

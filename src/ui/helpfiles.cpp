@@ -1,9 +1,16 @@
 #include "ui/helpfiles.h"
 
+#include <fcntl.h>
 #include <fmt/core.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "foundation/debuglog.h"
 #include "foundation/fileutil.h"
+#include "foundation/ownfiles/descriptors.h"
+#include "foundation/ownfiles/heldfolders.h"
 #include "foundation/ownfiles/locations.h"
+#include "foundation/ownfiles/ownership.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
 #include "ui/errorscreen.h"
@@ -15,6 +22,14 @@ constexpr std::string_view HelpFolderName = "zyrhelp";
 
 std::string help_file_name(std::string_view helpkey) {
     return fmt::format("{}.txt", helpkey);
+}
+
+// Where other users control what stands in the help folder, they may put a file of the user's under a help file's name,
+// so nothing is written there.
+bool is_shared_help_folder(const Location& folder, const std::string& shown) {
+    if (!is_shared_folder(folder.folder)) return false;
+    debuginfo("Other users may change what stands in {}, so no help file is written there", shown);
+    return true;
 }
 
 }  // namespace
@@ -42,18 +57,35 @@ std::string load_help_file(std::string_view helpkey) {
 }
 
 bool help_file_is_writeable(std::string_view helpkey) {
-    const std::string path = join_path(get_help_dir(), help_file_name(helpkey));
-    const bool existed = isfile(path);
-    const bool writeable = fileiswriteable(path);
-    // An empty file left among the user's documents would hide the real text.
-    if (writeable && !existed) safekill(path);
-    return writeable;
+    const std::string folder = get_help_dir();
+    const Location place = locate_folder(folder);
+    if (!place || is_shared_help_folder(place, folder)) return false;
+    const std::string name = help_file_name(helpkey);
+    struct stat status {};
+    if (fstatat(place.folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        return S_ISREG(status.st_mode) && faccessat(place.folder, name.c_str(), W_OK, AT_EACCESS) == 0;
+    }
+    // A file without a name leaves the folder as it was. Where the file system makes none, the file is made under the
+    // name and removed again, since an empty file left among the user's documents would hide the real text; only while
+    // the name still leads to the file that was made.
+    if (const Descriptor probe(openat(place.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR)); probe) {
+        return true;
+    }
+    const Descriptor made(
+        openat(place.folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (!made) return false;
+    if (names_open_file(place.folder, name, made.get())) unlinkat(place.folder, name.c_str(), 0);
+    return true;
 }
 
 void save_help_file(std::string_view helpkey, std::string_view text) {
     const std::string folder = get_help_dir();
     if (!isdir(folder) && makedir(folder) != 0) {
         visible_debug(fmt::format("\"{}\" does not exist and could not be created.", folder));
+        return;
+    }
+    if (const Location place = locate_folder(folder); !place || is_shared_help_folder(place, folder)) {
+        visible_debug(fmt::format("\"{}\" may be changed by other users, so no help file is written there.", folder));
         return;
     }
     const std::string path = join_path(folder, help_file_name(helpkey));

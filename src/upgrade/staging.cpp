@@ -661,8 +661,9 @@ bool may_write_in(const std::string& folder) {
     if (folder.empty()) return false;
     const int held_folder = held_folders::find(folder);
     const Location place = held_folder >= 0 ? Location{.folder = held_folder, .name = "."} : locate(folder);
-    struct stat status {};
-    if (!place || fstatat(place.folder, place.name.c_str(), &status, 0) != 0 || is_shared_folder(status)) return false;
+    if (!place) return false;
+    const Descriptor opened(openat(place.folder, place.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!opened || is_shared_folder(opened.get())) return false;
     const Location archinym = locate(join_path(folder, "archinym.lmp"), Spelling::AnyCase);
     if (archinym && faccessat(archinym.folder, archinym.name.c_str(), F_OK, AT_EACCESS) == 0 &&
         faccessat(archinym.folder, archinym.name.c_str(), W_OK, AT_EACCESS) != 0) {
@@ -675,7 +676,7 @@ bool may_write_in(const std::string& folder) {
 // Only what proves to be the player's own goes: a file, a link, another user's folder, a folder of the user's or one
 // that merely holds a file named like the record stays as it is.
 void finish_interrupted_upgrade(const std::string& folder) {
-    if (is_shared_folder(folder)) {
+    if (const Location place = locate_folder(folder); !place || is_shared_folder(place.folder)) {
         debuginfo("{} is a folder that another user controls, so nothing of the player's own is made or removed there",
                   folder);
         return;

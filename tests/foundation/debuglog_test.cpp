@@ -196,6 +196,23 @@ TEST(LogAmongOtherUsers, AnotherUsersFileIsNotTheLogAndTheLogGoesElsewhere) {
     }
 }
 
+// Where another user may write in the log's folder, they may have renamed a file of the user's to the log's names:
+// neither is cut into the archive, and the reports go to standard error alone.
+TEST(LogAmongOtherUsers, InAFolderThatOthersMayWriteTheReportsGoToStandardError) {
+    make_file("shared/g_debug.txt", "the user's diary\r\n");
+    make_file("shared/g_debug_archive.txt", "the user's letter\r\n");
+    fs::permissions("shared", fs::perms::all);  // Without the sticky bit.
+    const ScopedValue folder(log_dir, "shared/");
+    testing::internal::CaptureStderr();
+    start_new_debug();
+    debug("an error of this run");
+    end_debug();
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("an error of this run"));
+    EXPECT_EQ(contents_of("shared/g_debug.txt"), "the user's diary\r\n");
+    EXPECT_EQ(contents_of("shared/g_debug_archive.txt"), "the user's letter\r\n");
+    forget_log();
+}
+
 TEST(Errors, AnErrorOnTheErrorScreenIsIgnored) {
     const ScopedValue screen(slots::showerror, [](std::string_view, bool) { showerror("nested"); });
     showerror("first");

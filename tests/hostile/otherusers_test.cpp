@@ -2,10 +2,12 @@
 // anybody may add a name but only its owner may take it away, and in a folder for temporary files without it, where
 // anybody may rename anything. Only root can play two users, so the tests are skipped otherwise.
 
+#include <acl/libacl.h>
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <signal.h>
+#include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <set>
 
 #include "foundation/ownfiles/locations.h"
 #include "foundation/ownfiles/ownfolder.h"
@@ -22,6 +25,7 @@
 #include "foundation/paths.h"
 #include "gamekit/gamebuilder.h"
 #include "harness/program.h"
+#include "support/accounts.h"
 #include "support/fullmount.h"
 #include "support/linkrace.h"
 #include "support/testfiles.h"
@@ -88,7 +92,7 @@ struct SavesLink {
 };
 
 constexpr SavesLink SavesLinks[] = {
-    {"the player's link to its own folder", Player, Player, true},
+    {"the player's link to its own folder", Player, Player, false},  // A downloaded game may bring one.
     {"another user's link to the player's folder", Other, Player, false},
     {"the player's link to another user's folder", Player, Other, false},
 };
@@ -536,6 +540,235 @@ TEST(HostileOtherUsers, BesideASharedGameTheirRenamesToTheLogsNamesLoseNothing) 
         EXPECT_TRUE(contents_of((folder / "g_debug_archive.txt").native()) == report)
             << "the archive in " << folder << " was rewritten";
     }
+}
+
+// The places where the player keeps or writes files of the user's, each of which an ACL may open to another user.
+enum class Place { StartFolder, GameFolder, SavesFolder, Temporary, Runtime, Home };
+struct PlaceName {
+    Place place;
+    std::string_view what;
+};
+constexpr PlaceName Places[] = {{Place::StartFolder, "the start folder"}, {Place::GameFolder, "the game folder"},
+                                {Place::SavesFolder, "the saves folder"}, {Place::Temporary, "TMPDIR"},
+                                {Place::Runtime, "XDG_RUNTIME_DIR"},      {Place::Home, "HOME"}};
+
+// An ACL that lets the other user in, or one that does not.
+struct Entry {
+    std::string_view what;
+    const char* text;
+    bool on_parent;  // As the parent's default, which the place takes as it is made.
+    bool lets_in;    // Whether the other user may then write in the place.
+};
+constexpr Entry Entries[] = {
+    {"an entry for the other user", "u::rwx,u:4321:rwx,g::r-x,m::rwx,o::r-x", false, true},
+    {"an entry for a group of theirs", "u::rwx,g::r-x,g:4321:rwx,m::rwx,o::r-x", false, true},
+    {"a default entry on the parent", "u::rwx,u:4321:rwx,g::r-x,m::rwx,o::r-x", true, true},
+    {"an entry whose mask denies write", "u::rwx,u:4321:rwx,g::r-x,m::r-x,o::r-x", false, false},
+};
+
+constexpr gid_t PlayersPrivateGroup = 47110;
+
+bool set_acl(const fs::path& path, const char* text, acl_type_t type) {
+    acl_t list = acl_from_text(text);
+    const bool set = list && acl_set_file(path.c_str(), type, list) == 0;
+    if (list) acl_free(list);
+    return set;
+}
+
+// The names that the other user renames the player's files to: leftovers of the player's, in the unique spelling and
+// the old one, and the log's.
+std::vector<std::pair<std::string, std::string>> renamed_files(Place place) {
+    const bool saves = place == Place::SavesFolder;
+    return {
+        {"notes.txt", saves ? "1.rsav.~zyrkante-0a1b2c3d-4e5f6071.tmp" : "lantern.gen.~zyrkante-0a1b2c3d-4e5f6071.tmp"},
+        {"report.txt", saves ? "1.rsav.tmp" : "lantern.gen.tmp"},
+        {"diary.txt", "g_debug.txt"},
+        {"letter.txt", "g_debug_archive.txt"}};
+}
+
+std::set<std::string> names_in(const fs::path& folder, bool hidden_too) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().native();
+        if (hidden_too || !name.starts_with('.')) names.insert(name);
+    }
+    names.erase("program-output.txt");  // The test's own.
+    names.erase("recorded.keys");
+    return names;
+}
+
+// One place with one entry: the player plays a game that saves itself and takes a screenshot. Where the entry lets
+// the other user write there, what they renamed there stays whole, and nothing of the player's is added there.
+void expect_acl_keeps_player_out(const PlaceName& place, const Entry& entry, const std::string& game_bytes) {
+    const std::string story = fmt::format("{} with {}", place.what, entry.what);
+    const fs::path start = fs::current_path();
+    const fs::path here = start / fmt::format("{} {}", int(place.place), entry.what);
+    const fs::path game_folder = here / "game";
+    const fs::path runtime = here / "runtime";
+    const fs::path temporary = here / "tmp";
+    const fs::path home = here / "home";
+    const fs::path watched = place.place == Place::StartFolder   ? start
+                             : place.place == Place::GameFolder  ? game_folder
+                             : place.place == Place::SavesFolder ? game_folder / "quest.saves"
+                             : place.place == Place::Temporary   ? temporary
+                             : place.place == Place::Runtime     ? runtime
+                                                                 : home;
+    fs::create_directory(here);
+    fs::permissions(here, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    if (place.place == Place::SavesFolder) fs::create_directory(game_folder);
+    if (entry.on_parent && place.place != Place::StartFolder) {
+        ASSERT_TRUE(set_acl(watched.parent_path(), entry.text, ACL_TYPE_DEFAULT)) << story;
+    }
+    for (const fs::path& folder : {game_folder, runtime, temporary, home}) {
+        fs::create_directory(folder);
+        belongs_to(folder, Player);
+    }
+    if (!(entry.on_parent && place.place == Place::Runtime)) fs::permissions(runtime, fs::perms::owner_all);
+    // TMPDIR is open to all, so that the player looks for its private folder, in XDG_RUNTIME_DIR first.
+    if (place.place == Place::Runtime) fs::permissions(temporary, fs::perms::all);
+    const std::string game = (game_folder / "quest.rpg").native();
+    make_file(game, game_bytes);
+    belongs_to(game, Player);
+    if (place.place == Place::SavesFolder && !entry.on_parent) {
+        fs::create_directory(watched);
+        belongs_to(watched, Player);
+    }
+    if (place.place == Place::StartFolder) {
+        belongs_to(start, Player);
+        fs::permissions(start, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+    }
+    // Under the player's private group, which the mode bits alone take for the user's own.
+    if (fs::exists(watched)) {
+        ASSERT_EQ(lchown(watched.c_str(), Player, PlayersPrivateGroup), 0) << story;
+    }
+    if (!entry.on_parent || place.place == Place::StartFolder) {
+        ASSERT_TRUE(set_acl(watched, entry.text, ACL_TYPE_ACCESS)) << story;
+    }
+    const bool lets_in = entry.lets_in && !(entry.on_parent && place.place == Place::SavesFolder);
+    std::vector<std::pair<fs::path, fs::path>> renames;
+    const auto planted = lets_in ? renamed_files(place.place) : std::vector<std::pair<std::string, std::string>>{};
+    for (const auto& [file, name] : planted) {
+        make_file((watched / file).native(), "the player's " + file + "\n");
+        fs::permissions(watched / file, fs::perms::owner_read | fs::perms::owner_write);
+        belongs_to(watched / file, Player);
+        renames.emplace_back(watched / file, watched / name);
+    }
+    if (lets_in) rename_as_other_user(renames);
+    const std::set<std::string> names_before =
+        lets_in ? names_in(watched, place.place != Place::Home) : std::set<std::string>{};
+
+    ProgramSetting setting = as_player(temporary);
+    setting.environment["HOME"] = home.native();
+    setting.environment["XDG_RUNTIME_DIR"] = runtime.native();
+    const KeyRecording keys = KeyRecording().idle(3).press(Key::F12).idle(3).quit();
+    const ProgramRun run = autotest(keys, {game}, setting);
+    EXPECT_EQ(run.exit_code, 0) << story << "\n" << run.output;
+    if (lets_in) {
+        for (const auto& [file, name] : renamed_files(place.place)) {
+            EXPECT_EQ(contents_of((watched / name).native()), "the player's " + file + "\n") << story << ": " << name;
+            EXPECT_EQ(fs::status(watched / name).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+                << story << ": " << name;
+        }
+        EXPECT_EQ(names_in(watched, place.place != Place::Home), names_before) << story;
+    } else if (place.place == Place::SavesFolder || place.place == Place::GameFolder) {
+        EXPECT_TRUE(fs::is_regular_file(game_folder / "quest.saves/0.rsav")) << story << ": saved as before";
+    }
+    if (place.place == Place::SavesFolder && entry.on_parent) {
+        EXPECT_TRUE(fs::is_regular_file(watched / "0.rsav")) << story << ": saved in the folder that it made";
+        EXPECT_EQ(fs::status(watched).permissions(), fs::perms::owner_all) << story;
+    }
+    if (place.place == Place::StartFolder) {
+        ASSERT_EQ(acl_delete_def_file(start.c_str()) == 0 || errno == ENOTSUP, true);
+        ASSERT_TRUE(set_acl(start, "u::rwx,g::rwx,o::rwx", ACL_TYPE_ACCESS));
+        for (const auto& [file, name] : renamed_files(place.place)) fs::remove(start / name);
+        belongs_to(start, 0);
+        fs::permissions(start, fs::perms::all);
+    }
+}
+
+// Mode bits do not tell who may write in a folder: its access ACL may let another user in. Every place where the player
+// keeps the user's files is tried with each kind of entry.
+TEST(HostileOtherUsersAcls, AnEntryThatLetsAnotherUserInKeepsThePlayersFilesOut) {
+    // The player's private group, as Debian gives a user, named after them.
+    const ScopedAccounts accounts({}, {PlayersPrivateGroup}, "", "nobody:x:47110:\n");
+    if (accounts.why_not()) GTEST_SKIP() << *accounts.why_not();
+    open_test_folder_to_users();
+    if (!set_acl(fs::current_path(), "u::rwx,g::rwx,o::rwx", ACL_TYPE_ACCESS) ||
+        !set_acl(fs::current_path(), "u::rwx,u:4321:rwx,g::rwx,m::rwx,o::rwx", ACL_TYPE_ACCESS) ||
+        !set_acl(fs::current_path(), "u::rwx,g::rwx,o::rwx", ACL_TYPE_ACCESS)) {
+        GTEST_SKIP() << "the test's file system keeps no ACLs";
+    }
+    const std::string game_bytes = game_that_saves_itself();
+    for (const PlaceName& place : Places) {
+        for (const Entry& entry : Entries) expect_acl_keeps_player_out(place, entry, game_bytes);
+    }
+}
+
+// Without a home of the user's own, the log does not begin where the player is started, in a folder that all may
+// write, where another user has renamed the user's private diary to the log's name: it goes to the user's private
+// runtime folder, or else to standard error alone.
+struct MissingHome {
+    std::string_view what;
+    bool home_shared;  // Else HOME is empty, as where it is unset.
+    bool runtime;      // A private XDG_RUNTIME_DIR of the user's.
+};
+constexpr MissingHome MissingHomes[] = {
+    {"HOME unset", false, false},
+    {"HOME shared", true, false},
+    {"HOME unset, with a runtime folder", false, true},
+};
+
+TEST(HostileOtherUsers, WithoutAHomeOfItsOwnTheLogLeavesTheirRenamedDiaryWhole) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may play one user among another's files";
+    open_test_folder_to_users();  // The folder where the player starts is open to all.
+    const std::string game_bytes = game_that_saves_itself();
+    const std::string diary = "the user's diary\n";
+    for (const MissingHome& missing : MissingHomes) {
+        const fs::path here = fs::absolute(std::string(missing.what));
+        fs::create_directories(here / "game");
+        const std::string game = (here / "game/quest.rpg").native();
+        make_file(game, game_bytes);
+        for (const fs::path& path : {here / "game", fs::path(game)}) belongs_to(path, Player);
+        make_file("diary.txt", diary);
+        fs::permissions("diary.txt", fs::perms::owner_read | fs::perms::owner_write);
+        belongs_to("diary.txt", Player);
+        rename_as_other_user({{fs::absolute("diary.txt"), fs::absolute("g_debug.txt")}});
+
+        ProgramSetting setting = as_player(players_temporary_folder(here / "tmp"));
+        setting.environment["HOME"] = "";
+        if (missing.home_shared) {
+            fs::create_directory(here / "home");
+            fs::permissions(here / "home", fs::perms::all);
+            setting.environment["HOME"] = (here / "home").native();
+        }
+        setting.environment["XDG_RUNTIME_DIR"] = missing.runtime ? players_temporary_folder(here / "runtime") : "";
+        const ProgramRun run = autotest(KeyRecording().idle(3).quit(), {game}, setting);
+        EXPECT_EQ(run.exit_code, 0) << missing.what << "\n" << run.output;
+        EXPECT_EQ(contents_of("g_debug.txt"), diary) << missing.what;
+        EXPECT_EQ(fs::status("g_debug.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write)
+            << missing.what;
+        EXPECT_FALSE(fs::exists("g_debug_archive.txt")) << missing.what;
+        fs::remove("g_debug.txt");
+    }
+}
+
+// At the game browser the pictures would go where the player was started, which here all may write: they go to the
+// user's private folder instead, where no other user can read them.
+TEST(HostileOtherUsers, PicturesAtTheBrowserStayOutOfASharedStartFolder) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may play one user among another's files";
+    open_test_folder_to_users();  // The folder where the player starts is open to all.
+    const fs::path runtime = players_temporary_folder(fs::absolute("runtime"));
+    fs::permissions(runtime, fs::perms::owner_all);
+    ProgramSetting setting = as_player(players_temporary_folder(fs::absolute("tmp")));
+    setting.environment["XDG_RUNTIME_DIR"] = runtime.native();
+    const KeyRecording keys = KeyRecording().idle(3).press(Key::F12).idle(3).quit();
+    const ProgramRun run = autotest(keys, {"-autosnap", "2"}, setting);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    const auto is_picture = [](const fs::directory_entry& entry) { return entry.path().extension() == ".bmp"; };
+    EXPECT_EQ(std::ranges::count_if(fs::directory_iterator("."), is_picture), 0);
+    EXPECT_GT(std::ranges::count_if(fs::directory_iterator(runtime), is_picture), 0);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "harness/testgame.h"
 #include "support/linkrace.h"
 #include "support/testfiles.h"
+#include "support/testscreen.h"
 
 namespace zyr {
 namespace {
@@ -118,9 +119,10 @@ fs::path start_once(const std::string& game, const fs::path& temporary, const st
         }
         try {
             RunningGame(game).wait(3);
-        } catch (const std::exception&) {
+        } catch (const ProgramExit&) {
             // It stopped with a message, as it may where a folder of its own was taken: it ended, or its screen waited
-            // for a key that the test never presses.
+            // for a key that the test never presses. Anything else thrown fails the test.
+        } catch (const ScriptRanOut&) {
         }
         shut_down(false, 0);
         if (exchanging) std::ofstream(told) << exchanging->exchanged_at().native();

@@ -27,6 +27,7 @@
 #include "state/runsettings.h"
 #include "state/scriptvalues.h"
 #include "state/tags.h"
+#include "support/accounts.h"
 #include "support/testfiles.h"
 #include "world/vehicles.h"
 
@@ -324,7 +325,7 @@ struct SavesPlace {
 constexpr SavesPlace SavesPlaces[] = {
     {"nothing beside the game", Usual, std::nullopt, false, true},
     {"a saves folder", Usual, Usual, false, true},
-    {"a link to a saves folder", Usual, Usual, true, true},
+    {"a link to a saves folder", Usual, Usual, true, false},  // A game may bring the link.
     {"a sticky saves folder", Usual, Sticky, false, true},
     {"a saves folder open to all", Usual, OpenToAll, false, false},
     {"a link to a folder open to all", Usual, OpenToAll, true, false},
@@ -368,6 +369,80 @@ TEST(SavesFolder, BesideTheGameOnlyWhereNobodyElseControlsIt) {
     auto game = quest().start();
     savegame(0);
     for (const SavesPlace& place : SavesPlaces) expect_saves_go_where_they_should(place, geteuid());
+}
+
+// Another user who may write in a folder above the game renames the user's folder away and puts one of their own in
+// its place, with a saves folder where the game's was: the saves still go to the folder that was looked at.
+TEST(SavesFolder, StaysTheOneThatWasCheckedWhenAFolderAboveItIsRenamed) {
+    auto game = quest().start();
+    const fs::path team = fs::absolute("team");
+    fs::create_directories(team / "alice/game");
+    prefsdir = (team / "home").native();
+    sourcerpg = (team / "alice/game/quest.rpg").native();
+    init_save_system();
+    ASSERT_TRUE(savegame(0));
+    fs::rename(team / "alice", team / "moved");
+    fs::create_directories(team / "alice/game/quest.saves");
+
+    EXPECT_TRUE(savegame(32));
+    EXPECT_TRUE(save_slot_used(32));
+    EXPECT_TRUE(fs::exists(team / "moved/game/quest.saves/32.rsav"));
+    EXPECT_TRUE(fs::is_empty(team / "alice/game/quest.saves"));
+}
+
+// A game that comes with a link to another game's saves folder of the user's does not write there.
+TEST(SavesFolder, AGamesLinkToAnotherGamesSavesLeavesThemAsTheyWere) {
+    auto game = quest().start();
+    savegame(0);
+    const fs::path here = fs::absolute("downloads");
+    const fs::path lantern = fs::absolute("data/lantern/saves");
+    fs::create_directories(here / "game");
+    fs::create_directories(lantern);
+    make_file((lantern / "32.rsav").native(), contents_of("quest.saves/0.rsav"));
+    make_file((lantern / "5.rsav.tmp").native(), "being written by the other game");
+    const auto before = files_below(lantern.native());
+    fs::create_directory_symlink("../../data/lantern/saves", here / "game/quest.saves");
+    prefsdir = (here / "home").native();
+    sourcerpg = (here / "game/quest.rpg").native();
+    init_save_system();
+    EXPECT_TRUE(savegame(32));
+    EXPECT_EQ(files_below(lantern.native()), before);
+    EXPECT_TRUE(fs::exists(here / "home/saves/32.rsav"));
+    EXPECT_THAT(log_text(), HasSubstr("is a link"));
+}
+
+// With umask 002 and a primary group that others share, the saves folder that the player makes beside the game is
+// still its own alone, and is used.
+TEST(SavesFolder, OneThatThePlayerMakesIsPrivateWhateverTheUmaskAndTheGroup) {
+    constexpr gid_t Team = 47102;
+    const ScopedAccounts accounts({}, {Team}, "", "zyrteam:x:47102:root,nobody\n");
+    if (accounts.why_not()) GTEST_SKIP() << *accounts.why_not();
+    auto game = quest().start();
+    const fs::path here = fs::absolute("team");
+    fs::create_directories(here / "game");
+    in_own_process([&] {
+        ASSERT_EQ(setgid(Team), 0);
+        umask(002);
+        prefsdir = (here / "home").native();
+        sourcerpg = (here / "game/quest.rpg").native();
+        init_save_system();
+        EXPECT_TRUE(savegame(0));
+    });
+    EXPECT_TRUE(fs::is_regular_file(here / "game/quest.saves/0.rsav"));
+    EXPECT_EQ(fs::status(here / "game/quest.saves").permissions(), fs::perms::owner_all);
+}
+
+// No game brings the user's own saves folder, so there a link of the user's to a folder of theirs is followed.
+TEST(SavesFolder, TheUsersOwnMayBeALinkOfTheirs) {
+    auto game = quest().start();
+    fs::create_directories("elsewhere");
+    fs::create_directories("home");
+    fs::create_directory_symlink(fs::absolute("elsewhere"), "home/saves");
+    prefsdir = fs::absolute("home").native();
+    sourcerpg = "/proc/quest.rpg";  // Where nothing can be saved beside the game.
+    init_save_system();
+    EXPECT_TRUE(savegame(0));
+    EXPECT_TRUE(fs::is_regular_file("elsewhere/0.rsav"));
 }
 
 TEST(SavesFolder, NeverAnotherUsersFolder) {

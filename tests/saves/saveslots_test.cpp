@@ -5,6 +5,7 @@
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/paths.h"
+#include "foundation/platform.h"
 #include "saves/savedgame.h"
 #include "state/runsettings.h"
 
@@ -71,7 +72,8 @@ TEST(Saving, AFullDiskKeepsTheOldSaveAndThePlayerIsTold) {
 TEST(Saving, AFailureInTheFirstFrameIsToldOnAScreenThatCanBeSeen) {
     const std::string path =
         two_map_game().script(1, {zs::cmd(zs::Cmd::SaveInSlot, 1)}).word(Gen::NewGameScript, 1).write_folder();
-    make_file("quest.saves");  // Where the folder of saves should be.
+    make_file("quest.saves");  // Where the folder of saves should be, and where the user's own would be.
+    make_file(join_path(user_data_folder(), "ZYRKANTE/quest/saves"));
     bool seen = false;
     const RunningGame game(path, [&](TestScreen& screen) {
         screen.idle_until([&] { return screen.shows("could not"); }).then([&] {

@@ -1,6 +1,7 @@
 // The modal screens: choices, prompts, pop-ups, help and errors.
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "foundation/buildinfo.h"
 #include "foundation/errors.h"
@@ -134,6 +135,19 @@ TEST_F(Dialogs, HelpThatCannotBeWrittenSaysSo) {
     screen.idle(3).press(Key::Space);
     save_help_file("blocked", "Text");
     EXPECT_THAT(log_text(), testing::HasSubstr("help file \"docs/zyrhelp/blocked.txt\" is not writeable."));
+}
+
+// In a help folder that others may write, another user may have put a file of the user's under a help file's name, so
+// nothing is made, written or removed there. Elsewhere the probe leaves nothing behind.
+TEST_F(Dialogs, NoHelpFileIsMadeOrWrittenInAFolderThatOthersMayWrite) {
+    chmod("docs/zyrhelp", 0777);
+    EXPECT_FALSE(help_file_is_writeable("new"));
+    screen.idle(3).press(Key::Space);
+    save_help_file("topic", "Text");
+    EXPECT_EQ(contents_of("docs/zyrhelp/topic.txt"), "First\r\nSecond\r\n");
+    chmod("docs/zyrhelp", 0755);
+    EXPECT_TRUE(help_file_is_writeable("new"));
+    EXPECT_EQ(folder_entries("docs/zyrhelp"), std::vector<std::string>{"topic.txt"});
 }
 
 TEST_F(Dialogs, TheTextEditorKeepsOrDiscardsItsChanges) {

@@ -20,6 +20,7 @@
 #include "foundation/ownfiles/descriptors.h"
 #include "foundation/ownfiles/entries.h"
 #include "foundation/ownfiles/heldfolders.h"
+#include "foundation/ownfiles/ownership.h"
 #include "foundation/ownfiles/removal.h"
 #include "foundation/ownfiles/workingfolder.h"
 #include "foundation/paths.h"
@@ -94,6 +95,22 @@ bool is_as_made(int folder, int holder) {
            (rights_as_asked || !keeps_rights(folder)) && list_open_folder(folder).empty();
 }
 
+// Gives the folder just made its own rights, 0700 whatever the umask, and confirms that no other user may now write in
+// it, as one may that inherits a default ACL from its parent that lets them in. The bit that hands on the group stays
+// as mkdir() gave it. A file system that keeps no rights of its own is taken as it is.
+bool make_private(int folder, const std::string& path) {
+    struct stat status {};
+    if (!keeps_rights(folder)) return true;
+    if (fstat(folder, &status) != 0 || fchmod(folder, OwnFolderPermissions | (status.st_mode & S_ISGID)) != 0 ||
+        fstat(folder, &status) != 0) {
+        debug("Could not make {} private: {}", path, get_windows_error(errno));
+        return false;
+    }
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) == 0 && !is_shared_folder(folder)) return true;
+    debug("Could not make {} private: other users may still write in it", path);
+    return false;
+}
+
 // Makes the folder, which must not stand there yet. A failure is logged; where anything already stands under the name,
 // that is left as it is, whatever it is: only its maker knows whether it may go.
 bool make_new_folder_at(const Location& place, const std::string& path) {
@@ -153,7 +170,8 @@ OwnFolder OwnFolder::open_made(const Location& place, const std::string& path) {
         errno = error;
         return {};
     }
-    if (!is_as_made(opened.get(), place.folder) || !names_open_file(place.folder, place.name, opened.get())) {
+    if (!is_as_made(opened.get(), place.folder) || !names_open_file(place.folder, place.name, opened.get()) ||
+        !make_private(opened.get(), path)) {
         struct stat status {};
         if (fstat(opened.get(), &status) == 0) refuse(status);
         debug("Could not make {}: another folder took its place as it was made, and is left as it is", path);

@@ -377,4 +377,19 @@ bool remake_working_folder(const std::string& folder) {
     return false;
 }
 
+std::string users_private_folder() {
+    const std::optional<PrivateFolder> base = open_private_base();
+    return base ? base->path : std::string();
+}
+
+std::string unshared_folder_or_private(const std::string& folder) {
+    const std::string named = folder.empty() ? "." : folder;
+    const Location place = locate_folder(named);
+    if (place && !is_shared_folder(place.folder)) return named;
+    const std::string private_folder = users_private_folder();
+    debuginfo("Other users may change what stands in {}, so the player's files go to {}", named,
+              private_folder.empty() ? "no folder" : private_folder);
+    return private_folder;
+}
+
 }  // namespace zyr

@@ -34,6 +34,11 @@ struct PrivateFolder {
 // The runtime folder where it is the user's and not shared, else a private folder in the user's cache, made where it
 // is missing. None, logged, where neither can be had.
 std::optional<PrivateFolder> open_private_base();
+// The path of that folder, for files that must not stand where other users could reach them; "" where there is none.
+std::string users_private_folder();
+// The folder itself ("." for ""), asked through its descriptor, where no other user controls what stands in it; else
+// the user's private folder, which may be "". The log says why.
+std::string unshared_folder_or_private(const std::string& folder);
 
 // The records by which a working folder says what in it is the player's: an empty file in the working folder, named
 // after the inode of each folder that the player made in it, the working folder itself included. The name appears

@@ -241,6 +241,7 @@ bool ends_in_tmp(std::string_view name) {
 // What another process may be writing, or what is not the player's to take, is left by the sweep of a folder in which
 // others may write: only a regular file of this user's, with one name, that nobody holds locked, goes.
 TEST(Sweeps, TakeOnlyTheUsersOwnUnlockedFilesWithOneName) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user, whose file must stay";
     make_witness();
     make_file("d/left.tmp", "a dead player's");
     make_file("d/locked.tmp", "being written");
@@ -249,10 +250,8 @@ TEST(Sweeps, TakeOnlyTheUsersOwnUnlockedFilesWithOneName) {
     fs::create_hard_link("d/kept", "d/linked.tmp");
     fs::create_symlink(absolute_path("outside/kept"), "d/link.tmp");
     ASSERT_EQ(mkfifo("d/pipe.tmp", 0600), 0);
-    if (geteuid() == 0) {
-        make_file("d/foreign.tmp", "another user's");
-        ASSERT_EQ(chown("d/foreign.tmp", 65534, 65534), 0);
-    }
+    make_file("d/foreign.tmp", "another user's");
+    ASSERT_EQ(chown("d/foreign.tmp", 65534, 65534), 0);
     const Descriptor writer(open("d/locked.tmp", O_RDONLY | O_CLOEXEC));
     ASSERT_EQ(flock(writer.get(), LOCK_EX), 0);
 
@@ -260,7 +259,7 @@ TEST(Sweeps, TakeOnlyTheUsersOwnUnlockedFilesWithOneName) {
     for (const char* stays : {"d/locked.tmp", "d/folder.tmp/inside", "d/linked.tmp", "d/link.tmp", "d/pipe.tmp"}) {
         EXPECT_TRUE(exists(stays)) << stays;
     }
-    EXPECT_TRUE(geteuid() != 0 || exists("d/foreign.tmp"));
+    EXPECT_TRUE(exists("d/foreign.tmp"));
     EXPECT_EQ(files_below("outside"), Witness);
 }
 

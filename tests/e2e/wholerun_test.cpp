@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "foundation/fileutil.h"
+#include "foundation/ownfiles/temporarynames.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
 #include "harness/program.h"
@@ -86,7 +87,8 @@ TEST(WholeRun, AFolderIsPlayedInPlaceAndLosesOnlyItsTemporaryFiles) {
     make_file(folder + "/notes.txt", "mine");
     make_file(folder + "/notes.tmp", "mine too");
     const auto before = files_below(folder);
-    make_file(folder + "/archinym.lmp.tmp");  // The replacement of a lump, left by a player that died.
+    // The replacement of a lump, left by a player that died.
+    make_file(join_path(folder, unique_temporary_spelling("archinym.lmp")));
 
     play(quit_by_menu(), {folder + "/"});
     EXPECT_TRUE(was_shown("In place"));

@@ -188,6 +188,32 @@ TEST(FailedWrites, APassedSizeLimitIsAnErrorAndNoSignal) {
     EXPECT_EXIT(write_past_limit(), ExitedWithCode(0), "");
 }
 
+// A failed write's reason outlives later calls: sync() and close() give it in errno, and work that looks at its
+// failures only once it is done finds the first of them, with its own reason.
+TEST(FailedWrites, TheFirstFailureKeepsItsOwnReason) {
+    const auto fail_twice = [] {
+        constexpr rlim_t Bytes = 1000;
+        ignore_file_size_signal();
+        const rlimit limit{Bytes, Bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const FailedWriteWatch watch;
+        File big = open_file("big", OpenMode::Write);
+        const bool failed = !big.write(std::string(2 * Bytes, 'x'));
+        open_file("missing");  // Leaves ENOENT in errno.
+        const bool synced = big.sync();
+        const bool sync_told = errno == EFBIG;
+        const bool closed = big.close();
+        const bool close_told = errno == EFBIG;
+        open_file("missing");
+        File second = open_file("second", OpenMode::Write);
+        second.write(std::string(2 * Bytes, 'y'));
+        second.close();
+        const bool first_kept = watch.first() && watch.first()->file == "big" && watch.first()->error == EFBIG;
+        std::exit(failed && !synced && sync_told && !closed && close_told && first_kept ? 0 : 1);
+    };
+    EXPECT_EXIT(fail_twice(), ExitedWithCode(0), "");
+}
+
 int run_in_child(const std::function<void()>& work) {
     std::fflush(nullptr);
     const int process = fork();

@@ -7,6 +7,7 @@
 #include "foundation/errors.h"
 #include "foundation/file.h"
 #include "foundation/globals.h"
+#include "foundation/ownfiles/temporarynames.h"
 #include "foundation/records.h"
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
@@ -53,7 +54,9 @@ void upgrade_game(std::span<int> font) {
 
     end_upgrade_report();
     save_general_data();
-    if (const std::optional<FailedWrite>& first = failed.first()) stop_for_unwritable(first->file, first->error);
+    if (const std::optional<FailedWrite>& first = failed.first()) {
+        stop_for_unwritable(std::string(beside_temporary(first->file)), first->error);
+    }
 }
 
 }  // namespace

@@ -52,6 +52,12 @@ bool is_unique_temporary_name(std::string_view name) {
     return UniqueSpelling::stem(name).has_value();
 }
 
+std::string_view beside_temporary(std::string_view path) {
+    const std::size_t start = path.rfind('/') + 1;
+    const std::optional<std::string_view> stem = UniqueSpelling::stem(path.substr(start));
+    return stem ? path.substr(0, start + stem->size()) : path;
+}
+
 bool make_under_new_name(const std::function<std::string()>& next_name,
                          const std::function<bool(const std::string& name)>& make, int attempts) {
     for (int attempt = 0; attempt < attempts; ++attempt) {

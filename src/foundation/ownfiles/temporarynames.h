@@ -16,6 +16,8 @@ inline constexpr std::string_view ProbeName = "__testwrite";  // Of a folder tha
 std::string unique_temporary_spelling(std::string_view name);
 // Whether a name, without its folder, is one that unique_temporary_spelling() gives, whatever its NAME.
 bool is_unique_temporary_name(std::string_view name);
+// The path of the file that a temporary file of that path stands beside, NAME in its folder; any other path as it is.
+std::string_view beside_temporary(std::string_view path);
 
 // Makes something under one new name after another, until `make` has made it under one, or fails, with errno set, for
 // another reason than that the name is taken (EEXIST). Only what others put there meanwhile takes a new name, so a few

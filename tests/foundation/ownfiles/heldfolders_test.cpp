@@ -405,6 +405,9 @@ TEST(TemporaryNames, OnlyThePlayersUniqueSpellingIsALeftover) {
         {"lantern.gen.~zyrkante-0000abcd-00000001.tmp.bak", false},
     };
     for (const Case& each : cases) EXPECT_EQ(is_unique_temporary_name(each.name), each.players) << each.name;
+    EXPECT_EQ(beside_temporary("game/" + unique_temporary_spelling("lantern.gen")), "game/lantern.gen");
+    EXPECT_EQ(beside_temporary(unique_temporary_spelling("0.rsav")), "0.rsav");
+    EXPECT_EQ(beside_temporary("game/lantern.gen.tmp"), "game/lantern.gen.tmp");
 }
 
 // Puts a file where somebody else would, by its path and past the player's own rules.

@@ -21,11 +21,11 @@ enum class OpenMode {
     New,        // Created, and only where nothing at all stands under the name yet.
 };
 
-// A name that the player gives a file or folder of its own: a working folder, a NAME.tmp, the log, a screenshot. It is
-// used exactly as it is spelt, and such a file is never read or written through a link or another name of it, so that
-// nothing put in its place or under another spelling is taken for it. Every other name comes from a game or a user,
-// and games come from file systems that ignore case: such a name that is not found as written stands for the entry of
-// its folder that differs only in case.
+// A name that the player gives a file or folder of its own: a working folder, a temporary file, the log, a screenshot.
+// It is used exactly as it is spelt, and such a file is never read or written through a link or another name of it, so
+// that nothing put in its place or under another spelling is taken for it. Every other name comes from a game or a
+// user, and games come from file systems that ignore case: such a name that is not found as written stands for the
+// entry of its folder that differs only in case.
 class OwnName {
 public:
     explicit OwnName(std::string path) : path_(std::move(path)) {}

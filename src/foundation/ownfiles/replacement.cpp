@@ -9,18 +9,14 @@
 #include <cerrno>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "foundation/debuglog.h"
 #include "foundation/fileutil.h"
 #include "foundation/ownfiles/descriptors.h"
 #include "foundation/ownfiles/entries.h"
 #include "foundation/ownfiles/heldfolders.h"
-#include "foundation/ownfiles/ownership.h"
-#include "foundation/ownfiles/removal.h"
 #include "foundation/ownfiles/temporarynames.h"
 #include "foundation/paths.h"
-#include "foundation/platform.h"
 
 namespace zyr {
 

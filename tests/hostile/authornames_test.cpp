@@ -158,9 +158,10 @@ TEST(HostileAuthorNames, AllSurviveAPlayInPlaceAndOnlyThePlayersOwnLeftoversGo) 
 
 // What stands at one of the upgrade's names stays too, whatever it is, and an old game that needs the name may stop.
 //
-// For the lead: the rows of a file, a link or a file with two names at either name, and of a folder that holds a file
-// named like the record at "upgrading.tmp", hold only with the work that decides the upgrade's fixed names by what the
-// player left there (src/upgrade/staging.cpp, src/foundation/ownfiles/ownfolder.cpp), which is not in this branch.
+// For the lead (remove this paragraph once merged): the rows of a file, a link or a file with two names at either name,
+// and of a folder that holds a file named like the record at "upgrading.tmp", hold only together with the work that
+// decides the upgrade's fixed names by what the player left there (src/upgrade/staging.cpp,
+// src/foundation/ownfiles/ownfolder.cpp). With that work merged in, every row holds.
 TEST(HostileAuthorNames, WhatStandsAtTheUpgradesNamesSurvivesAPlay) {
     const Games games = write_games();
     int run = 0;

@@ -32,6 +32,7 @@ constexpr std::int64_t BufferSize = 4096;
 
 std::uint64_t change_count = 0;
 std::uint64_t failure_count = 0;
+FailedWriteWatch* innermost_watch = nullptr;
 
 enum class NameKind { Given, Own };
 
@@ -227,6 +228,7 @@ File& File::operator=(File&& other) noexcept {
     position_ = other.position_;
     watched_ = other.watched_;
     failed_ = other.failed_;
+    error_ = other.error_;
     other.buffer_.clear();
     return *this;
 }
@@ -285,7 +287,7 @@ bool File::write(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t count = TEMP_FAILURE_RETRY(pwrite(descriptor_, bytes.data(), bytes.size(), position_));
         if (count <= 0) {
-            failed_ = true;
+            fail(count < 0 ? errno : EIO);
             return false;
         }
         position_ += count;
@@ -302,18 +304,26 @@ std::int64_t File::transfer_from(File& source, std::int64_t count) {
 }
 
 bool File::sync() {
-    const bool synced = fsync(descriptor_) == 0 && !failed_;
-    if (!synced) failed_ = true;
-    return synced;
+    if (fsync(descriptor_) != 0) fail(errno);
+    if (failed_) errno = error_;
+    return !failed_;
 }
 
 bool File::close() {
     if (!*this) return false;
     if (watched_) slots::watched_file_closing(*this);
     buffer_.clear();
-    const bool closed = ::close(std::exchange(descriptor_, -1)) == 0 && !failed_;
-    if (!closed) ++failure_count;
-    return closed;
+    if (::close(std::exchange(descriptor_, -1)) != 0) fail(errno);
+    if (!failed_) return true;
+    ++failure_count;
+    FailedWriteWatch::note({.file = name_, .error = error_});
+    errno = error_;
+    return false;
+}
+
+void File::fail(int error) {
+    if (!failed_) error_ = error;
+    failed_ = true;
 }
 
 std::uint64_t failed_file_count() {
@@ -322,6 +332,18 @@ std::uint64_t failed_file_count() {
 
 void reset_failed_file_count() {
     failure_count = 0;
+}
+
+FailedWriteWatch::FailedWriteWatch() : outer_(std::exchange(innermost_watch, this)) {}
+
+FailedWriteWatch::~FailedWriteWatch() {
+    innermost_watch = outer_;
+}
+
+void FailedWriteWatch::note(const FailedWrite& failed) {
+    for (FailedWriteWatch* watch = innermost_watch; watch; watch = watch->outer_) {
+        if (!watch->first_) watch->first_ = failed;
+    }
 }
 
 std::optional<std::string> read_file(std::string_view name) {

@@ -21,11 +21,11 @@ enum class OpenMode {
     New,        // Created, and only where nothing at all stands under the name yet.
 };
 
-// A name that the player gives a file or folder of its own: a working folder, a NAME.tmp, the log, a screenshot. It is
-// used exactly as it is spelt, and such a file is never read or written through a link or another name of it, so that
-// nothing put in its place or under another spelling is taken for it. Every other name comes from a game or a user,
-// and games come from file systems that ignore case: such a name that is not found as written stands for the entry of
-// its folder that differs only in case.
+// A name that the player gives a file or folder of its own: a working folder, a temporary file, the log, a screenshot.
+// It is used exactly as it is spelt, and such a file is never read or written through a link or another name of it, so
+// that nothing put in its place or under another spelling is taken for it. Every other name comes from a game or a
+// user, and games come from file systems that ignore case: such a name that is not found as written stands for the
+// entry of its folder that differs only in case.
 class OwnName {
 public:
     explicit OwnName(std::string path) : path_(std::move(path)) {}
@@ -109,11 +109,14 @@ public:
     bool sync();
     // False if the file was not open, or if any write, sync or the closing itself failed.
     bool close();
+    // The error of the first write, sync or closing that failed, or 0. Where sync() or close() fail for an earlier
+    // write, they leave it in errno too, so that the reason given is the call's that failed, not a later one's.
+    int error() const { return error_; }
 
 private:
     friend File open_file(std::string_view name, OpenMode mode);
     friend File open_own_file(const OwnName& name, OpenMode mode);
-    friend File open_temporary(const OwnName& temporary);
+    friend File open_temporary(std::string_view beside);
     friend File open_file(const OwnFolder& folder, std::string_view name, OpenMode mode);
     friend File open_own_file_at(int folder, std::string_view name, const std::string& shown, OpenMode mode);
     // Takes over a descriptor that the open has checked, or stays closed for -1.
@@ -121,12 +124,15 @@ private:
 
     std::string_view buffered() const;
     std::size_t read_some(std::span<char> buffer);
+    // Notes the first failure, whose error the later calls then report.
+    void fail(int error);
 
     int descriptor_ = -1;
     std::string name_;
     std::int64_t position_ = 0;
     bool watched_ = false;
     bool failed_ = false;
+    int error_ = 0;
 
     std::string buffer_;
     std::int64_t buffer_position_ = 0;
@@ -138,6 +144,30 @@ private:
 std::uint64_t failed_file_count();
 // Counts from none again, as when the program starts.
 void reset_failed_file_count();
+
+// A file that was closed after a write, a sync or the closing itself failed, and the error of the call that failed.
+struct FailedWrite {
+    std::string file;
+    int error = 0;
+};
+// While it lives, keeps the first failed file of this process, so that work that looks at its failures only once it
+// is done still reports the one that came first, and its true reason. Watches may be nested.
+class FailedWriteWatch {
+public:
+    FailedWriteWatch();
+    FailedWriteWatch(const FailedWriteWatch&) = delete;
+    FailedWriteWatch& operator=(const FailedWriteWatch&) = delete;
+    ~FailedWriteWatch();
+
+    const std::optional<FailedWrite>& first() const { return first_; }
+
+private:
+    friend class File;
+    static void note(const FailedWrite& failed);
+
+    std::optional<FailedWrite> first_;
+    FailedWriteWatch* outer_ = nullptr;
+};
 
 // The whole file, or nothing if it cannot be opened.
 std::optional<std::string> read_file(std::string_view name);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,6 +93,13 @@ std::string mask_pattern(std::string_view mask) {
     return pattern;
 }
 
+// A file system that counts no inodes, as some do, never runs out of them.
+bool is_out_of_inodes(std::string_view folder) {
+    const std::string path = folder.empty() ? "." : std::string(folder);
+    struct statvfs status {};
+    return statvfs(path.c_str(), &status) == 0 && status.f_files > 0 && status.f_ffree == 0;
+}
+
 }  // namespace
 
 bool isfile(std::string_view filename) {
@@ -166,7 +174,17 @@ bool is_out_of_space(int error) {
 std::string no_space_message(std::string_view folder, int error) {
     const std::string_view named = folder.empty() ? "the current folder" : folder;
     if (error == EFBIG) return fmt::format("a file in {} would be larger than the file size limit allows", named);
+    if (error == ENOSPC && is_out_of_inodes(folder)) {
+        return fmt::format("no space left in {}: its file system has no free inodes for another file", named);
+    }
     return fmt::format("no space left in {}", named);
+}
+
+std::string write_failure_message(std::string_view folder, int error) {
+    if (is_out_of_space(error)) return no_space_message(folder, error);
+    const std::string_view named = folder.empty() ? "the current folder" : folder;
+    if (error == EACCES || error == EPERM) return fmt::format("no right to write in {}", named);
+    return fmt::format("{} in {}", get_windows_error(error), named);
 }
 
 bool copyfile(std::string_view source, std::string_view destination) {
@@ -199,11 +217,8 @@ bool unshare_file(std::string_view name) {
         !S_ISREG(status.st_mode) || status.st_nlink <= 1) {
         return true;
     }
-    const OwnName own = replacement_name(path);
-    remove_own_file(own);
-    if (writeablecopyfile(path, own) && rename_file(own, path)) return true;
-    remove_own_file(own);
-    return false;
+    const std::optional<std::string> bytes = read_file(path);
+    return bytes && replace_whole(path, *bytes, false);
 }
 
 bool copyfiles(std::string_view source, std::string_view destination, bool copyhidden) {

@@ -47,6 +47,9 @@ bool limit_rights_to_source(const File& written, std::string_view source);
 // and the message that says which, naming the folder: by default for the error that has just happened.
 bool is_out_of_space(int error);
 std::string no_space_message(std::string_view folder, int error = errno);
+// Why a write in the folder failed, naming it: no space, no inodes, the file size limit, no right to write there, or
+// else the system's own words for the error.
+std::string write_failure_message(std::string_view folder, int error);
 
 // Replaces any file called `destination`, but never copies a file onto itself. Nobody may read the copy whom the
 // source does not let read it. The editor link sees a copy as it sees any other write.

@@ -182,7 +182,7 @@ bool lump_unlumpfile(Lump* lump, const std::string& folder) {
     }
     // By way of another name, because the destination may be the lump's own file.
     const std::string destination = join_path(folder, lump->lumpname);
-    File file = open_temporary(replacement_name(destination));
+    File file = open_temporary(destination);
     if (file && writetofile(*lump, file, 0) && file.sync() && rename_file(OwnName(file.name()), destination) &&
         file.close()) {
         return true;

@@ -5,9 +5,10 @@
 #include <utility>
 
 #include "foundation/debuglog.h"
+#include "foundation/fileutil.h"
 #include "foundation/littleendian.h"
 #include "foundation/ownfiles/replacement.h"
-#include "foundation/ownfiles/temporarynames.h"
+#include "foundation/paths.h"
 #include "foundation/reloadfile.h"
 #include "foundation/reloadformat.h"
 #include "foundation/vli.h"
@@ -105,19 +106,20 @@ bool write_document(BufferedFile& file, const Doc& doc) {
     return true;
 }
 
-// Written beside the file and renamed over it. Locked meanwhile, which tells a later start that the file is still
-// being written, and not left by a player that died.
+// Written under a unique temporary name beside the file and renamed over it. Locked meanwhile, which tells a later
+// start that the file is still being written, and not left by a player that died.
 bool write_replacement(const std::string& filename, Doc& doc, const std::function<bool(File&)>& finish) {
     removeprovisionalnodes(doc.root);
-    const OwnName temporary(temporary_spelling(filename));
-    BufferedFile file{.fh = open_temporary(temporary), .filename = temporary.path()};
+    BufferedFile file{.fh = open_temporary(filename)};
     if (!file.fh) {
-        debug("SerializeBin: Unable to open {}", temporary.path());
+        debug("SerializeBin: Unable to open a file to write {} through: {}", filename,
+              write_failure_message(trimfilename(filename), errno));
         return false;
     }
+    file.filename = file.fh.name();
     file.buf.reserve(BufferedFile::WindowSize);
     if (!write_document(file, doc)) {
-        debug("SerializeBin: could not write {}; {} is unchanged", temporary.path(), filename);
+        debug("SerializeBin: could not write {}; {} is unchanged", file.filename, filename);
         discard_replacement(file.fh);
         return false;
     }

@@ -169,9 +169,8 @@ void setfixbit(FixBit bit, bool value) {
     }
 }
 
-void stop_for_unwritable(const std::string& lump) {
-    const int error = errno;
-    const std::string reason = is_out_of_space(error) ? ": " + no_space_message(trimfilename(lump), error) : "";
+void stop_for_unwritable(const std::string& lump, int error) {
+    const std::string reason = error != 0 ? ": " + write_failure_message(trimfilename(lump), error) : "";
     fatalerror("Impossible to upgrade game: Could not write " + lump + reason);
 }
 

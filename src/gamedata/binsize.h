@@ -2,6 +2,7 @@
 // applied to it ("fixbits.bin"). The upgrade and the editor change both files, so nothing here is cached.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -95,7 +96,8 @@ bool getfixbit(FixBit bit);
 // Fatal when the file cannot be written.
 void setfixbit(FixBit bit, bool value);
 
-// The fatal error of an upgrade that cannot write a lump.
-[[noreturn]] void stop_for_unwritable(const std::string& lump);
+// The fatal error of an upgrade that cannot write a lump, or a file in a folder, which gives the folder and the reason:
+// by default that of the call that has just failed.
+[[noreturn]] void stop_for_unwritable(const std::string& lump, int error = errno);
 
 }  // namespace zyr

@@ -16,7 +16,6 @@
 #include "foundation/ownfiles/ownership.h"
 #include "foundation/ownfiles/ownfolder.h"
 #include "foundation/ownfiles/removal.h"
-#include "foundation/ownfiles/temporarynames.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
 #include "foundation/reloadfile.h"
@@ -68,17 +67,10 @@ bool game_is_in_old_file(int slot) {
            (!new_save_slot_used(slot) && old_slot_holds_game(slot));
 }
 
-// A player that died while it saved left its unfinished file beside the slot, under the slot's name with ".tmp" added,
-// or under a unique temporary name where the file system makes no unnamed files; one that is saving holds it locked.
-// The slots' files, "0.rsav" to "32.rsav", are all that the player writes here.
+// A player that died while it saved left its unfinished file beside the slot, under a unique temporary name; one that
+// is saving holds it locked. Nothing else here is taken for a leftover, however it is called.
 void remove_abandoned_saves() {
-    const auto is_slot_file = [](std::string_view name) {
-        return name.ends_with(".rsav") && all_digits(name.substr(0, name.size() - std::string_view(".rsav").size()));
-    };
-    const auto unfinished = [&](std::string_view name) { return is_own_temporary_name(name, is_slot_file); };
-    for (const std::string& name : remove_abandoned_files(savedir, unfinished)) {
-        debuginfo("Removed {}, an unfinished save", name);
-    }
+    for (const std::string& name : remove_abandoned_files(savedir)) debuginfo("Removed {}, an unfinished save", name);
 }
 
 // The folder that holds the saves, opened once and checked, and held for the rest of the game: every path inside it is

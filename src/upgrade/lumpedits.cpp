@@ -5,7 +5,7 @@
 #include "foundation/errors.h"
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
-#include "foundation/ownfiles/temporarynames.h"
+#include "foundation/ownfiles/replacement.h"
 #include "foundation/paths.h"
 #include "gamedata/shops.h"
 #include "gamedata/wordbuffer.h"
@@ -33,20 +33,16 @@ bool copy_padded(File& from, File& to, int size, int padded_size) {
 }  // namespace
 
 void rewrite_lump(const std::string& lumpf, const std::function<bool(File& old_lump, File& new_lump)>& convert) {
-    const OwnName replacement(resize_spelling(lumpf));
     File old_lump = open_file(lumpf);
-    File new_lump = open_own_file(replacement, OpenMode::Write);
-    // A lump may be a link to a private file, whose bytes its new version must show nobody else.
-    if (!old_lump || !limit_rights_to_source(new_lump, lumpf) || !convert(old_lump, new_lump) || !new_lump.close()) {
-        remove_own_file(replacement);
-        stop_for_unwritable(lumpf);
+    // Under a unique temporary name beside the lump, and with no wider rights than the lump, or a private file that it
+    // is a link to, gives.
+    File new_lump = open_replacement(lumpf);
+    if (!old_lump || !new_lump || !convert(old_lump, new_lump)) {
+        const int error = new_lump.error() != 0 ? new_lump.error() : errno;
+        discard_replacement(new_lump);
+        stop_for_unwritable(lumpf, error);
     }
-    if (!rename_file(replacement, lumpf)) {
-        const std::string reason = get_sys_err_string();
-        remove_own_file(replacement);
-        fatalerror(fmt::format("Impossible to upgrade game: Could not rename {} to {} Reason: {}", replacement.path(),
-                               lumpf, reason));
-    }
+    if (!finish_replacement(new_lump, lumpf, false)) stop_for_unwritable(lumpf, errno);
 }
 
 void updaterecordlength(const std::string& lumpf, BinsizeId bindex, int headersize, bool repeating) {

@@ -7,6 +7,7 @@
 #include "foundation/errors.h"
 #include "foundation/file.h"
 #include "foundation/globals.h"
+#include "foundation/ownfiles/temporarynames.h"
 #include "foundation/records.h"
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
@@ -40,8 +41,8 @@ void stop_unless_writeable() {
 void upgrade_game(std::span<int> font) {
     begin_upgrade_report();
     debuginfo(full_upgrade ? "Full game data upgrade..." : "Partial game data upgrade...");
-    // Not every step looks at what its writes returned, so one that failed is caught here.
-    const std::uint64_t failures_before = failed_file_count();
+    // Not every step looks at what its writes returned, so the first that failed is caught here, with its reason.
+    const FailedWriteWatch failed;
 
     fix_element_count();
     upgrade_format_version(font);
@@ -53,7 +54,9 @@ void upgrade_game(std::span<int> font) {
 
     end_upgrade_report();
     save_general_data();
-    if (failed_file_count() != failures_before) stop_for_unwritable(workingdir);
+    if (const std::optional<FailedWrite>& first = failed.first()) {
+        stop_for_unwritable(std::string(beside_temporary(first->file)), first->error);
+    }
 }
 
 }  // namespace

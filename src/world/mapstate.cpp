@@ -1,13 +1,10 @@
 #include "world/mapstate.h"
 
-#include <algorithm>
-
 #include "foundation/debuglog.h"
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/ownfiles/removal.h"
-#include "foundation/ownfiles/temporarynames.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
 #include "gamedata/npcs.h"
@@ -106,41 +103,6 @@ bool any_file(const std::string& /*name*/) {
 
 bool is_temporary(const std::string& name) {
     return name.ends_with(".tmp");
-}
-
-// The lumps of fixed name that the upgrade, the editor link and the slice editor write in a game's folder. Every other
-// lump that the player writes there begins with the archinym, as "lantern.gen" does, or is a map's from map 100 on.
-constexpr std::string_view FixedLumps[] = {
-    "archinym.lmp", "attack.bin",  "binsize.bin", "browse.txt",      "fixbits.bin",  "menuitem.bin", "menus.bin",
-    "palettes.bin", "plotscr.lst", "sfxdata.bin", "slicelookup.txt", "songdata.bin", "uicolors.bin"};
-
-// Whether the name, in any case, is one of the game's lumps that the player may write: the archinym and one extension
-// ("lantern.t07", not "lantern.gen.bak"), a map's "100.t", a slice collection, or a lump of fixed name.
-bool is_written_lump(std::string_view name, std::string_view archinym) {
-    const std::string lower = to_lower(name);
-    const std::size_t dot = lower.find('.');
-    if (dot == std::string::npos || dot + 1 == lower.size() || lower.find('.', dot + 1) != std::string::npos) {
-        return false;
-    }
-    const std::string_view stem = std::string_view(lower).substr(0, dot);
-    const std::string_view extension = std::string_view(lower).substr(dot + 1);
-    return stem == archinym || (all_digits(stem) && extension.size() == 1) ||
-           (stem.starts_with("slicetree_") && extension == "reld") || std::ranges::count(FixedLumps, lower) > 0;
-}
-
-// In a game's folder only what the player itself leaves there goes: the replacement of one of the game's lumps, its
-// name with ".tmp" or ".resize.tmp" added, and the unique temporary names that it gives probes and files not yet named.
-// A user's notes.tmp, readme.txt.tmp or report.2024-06.tmp is not the player's.
-NameTest is_players_leftover_in(const std::string& folder) {
-    std::vector<std::string> lumps = folder_entries(folder);
-    const std::string archinym = readarchinym(folder, folder);
-    std::erase_if(lumps, [&](const std::string& name) { return !is_written_lump(name, archinym); });
-    std::ranges::sort(lumps);
-    return [lumps = std::move(lumps)](std::string_view name) {
-        return !name.starts_with('.') && is_own_temporary_name(name, [&](std::string_view file) {
-            return std::ranges::binary_search(lumps, file);
-        });
-    };
 }
 
 }  // namespace
@@ -290,7 +252,7 @@ void cleanuptemp() {
     const bool is_our_copy = !usepreunlump && workingdir.starts_with(tmpdir);
     if (!running_as_slave && is_our_copy) delete_files(workingdir, any_file);
     // In a game's own folder, where an editor may be writing a replacement meanwhile.
-    if (!running_as_slave && !is_our_copy) remove_abandoned_files(workingdir, is_players_leftover_in(workingdir));
+    if (!running_as_slave && !is_our_copy) remove_abandoned_files(workingdir);
     delete_files(tmpdir, any_file);
 }
 

@@ -1,12 +1,14 @@
 // The real program from its start to its end: which game it picks, what it shows, and what it leaves behind.
 
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 
 #include "foundation/fileutil.h"
+#include "foundation/ownfiles/temporarynames.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
 #include "harness/program.h"
@@ -49,9 +51,16 @@ bool was_shown(std::string_view text) {
 }
 
 // Root can write anything, so another user plays, who must be able to reach the player and the test's folders.
+// The player gives up root for an account of its own, whose start folder and home are its own: it keeps nothing of its
+// own in a folder that another user controls. Its TMPDIR is shared by all, as /tmp is.
 ProgramSetting ordinary_user() {
+    constexpr int Nobody = 65534;
     fs::copy_file(built_player(), "player");
-    for (const char* shared : {"..", ".", "../tmp", "../home"}) fs::permissions(shared, fs::perms::all);
+    fs::permissions("..", fs::perms::all);
+    fs::permissions("../tmp", fs::perms::all | fs::perms::sticky_bit);
+    for (const char* own : {".", "../home"}) {
+        if (geteuid() == 0 && chown(own, Nobody, Nobody) != 0) ADD_FAILURE() << "Could not give " << own << " away";
+    }
     return {.executable = "./player", .as_ordinary_user = true};
 }
 
@@ -86,7 +95,8 @@ TEST(WholeRun, AFolderIsPlayedInPlaceAndLosesOnlyItsTemporaryFiles) {
     make_file(folder + "/notes.txt", "mine");
     make_file(folder + "/notes.tmp", "mine too");
     const auto before = files_below(folder);
-    make_file(folder + "/archinym.lmp.tmp");  // The replacement of a lump, left by a player that died.
+    // The replacement of a lump, left by a player that died.
+    make_file(join_path(folder, unique_temporary_spelling("archinym.lmp")));
 
     play(quit_by_menu(), {folder + "/"});
     EXPECT_TRUE(was_shown("In place"));

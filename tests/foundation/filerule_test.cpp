@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -20,7 +21,9 @@
 #include "foundation/fileutil.h"
 #include "foundation/ownfiles/locations.h"
 #include "foundation/ownfiles/ownfolder.h"
+#include "foundation/ownfiles/removal.h"
 #include "foundation/ownfiles/replacement.h"
+#include "foundation/ownfiles/temporarynames.h"
 #include "foundation/ownfiles/workingfolder.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
@@ -129,18 +132,20 @@ TEST(NoWriteThroughALink, EachWayOfWritingRefusesTheLinkAndLeavesItsTarget) {
 TEST(NoWriteThroughALink, AReplacementTakesTheLinksPlaceAndLeavesItsTarget) {
     make_file("outside", "precious");
     fs::create_symlink("outside", "game.gen");
-    fs::create_symlink("outside", "game.gen.tmp");  // Planted where the replacement is written.
+    fs::create_symlink("outside", "game.gen.tmp");  // Where earlier versions wrote the replacement, which stays.
     EXPECT_TRUE(replace_file("game.gen", "new"));
     EXPECT_EQ(contents_of("outside"), "precious");
     EXPECT_FALSE(fs::is_symlink("game.gen"));
     EXPECT_EQ(contents_of("game.gen"), "new");
-    EXPECT_THAT(folder_entries("."), UnorderedElementsAre("game.gen", "outside"));
+    EXPECT_THAT(folder_entries("."), UnorderedElementsAre("game.gen", "game.gen.tmp", "outside"));
+    EXPECT_TRUE(fs::is_symlink("game.gen.tmp"));
 
     File replacement = open_replacement("game.gen");
     replacement.write("newer");
     EXPECT_TRUE(finish_replacement(replacement, "game.gen"));
     EXPECT_EQ(contents_of("game.gen"), "newer");
 
+    fs::remove("game.gen.tmp");
     fs::create_hard_link("outside", "game.gen.tmp");  // A second name of another file, which is not a leftover.
     EXPECT_TRUE(replace_file("game.gen", "newest"));
     EXPECT_EQ(contents_of("outside"), "precious");
@@ -175,10 +180,38 @@ TEST(FailedWrites, APassedSizeLimitIsAnErrorAndNoSignal) {
         const std::string big(2 * Bytes, 'x');
         const bool all_failed = !write_file("big", big) && !replace_file("kept", big) &&
                                 !storerecord(std::vector<int>(10), "records", 10, 100);
-        const bool kept = contents_of("kept") == "old" && !is_taken(replacement_name("kept"));
+        const bool kept = contents_of("kept") == "old" && std::ranges::none_of(folder_entries("."), [](auto& name) {
+                              return is_unique_temporary_name(name);
+                          });
         std::exit(all_failed && kept ? 0 : 1);
     };
     EXPECT_EXIT(write_past_limit(), ExitedWithCode(0), "");
+}
+
+// A failed write's reason outlives later calls: sync() and close() give it in errno, and work that looks at its
+// failures only once it is done finds the first of them, with its own reason.
+TEST(FailedWrites, TheFirstFailureKeepsItsOwnReason) {
+    const auto fail_twice = [] {
+        constexpr rlim_t Bytes = 1000;
+        ignore_file_size_signal();
+        const rlimit limit{Bytes, Bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const FailedWriteWatch watch;
+        File big = open_file("big", OpenMode::Write);
+        const bool failed = !big.write(std::string(2 * Bytes, 'x'));
+        open_file("missing");  // Leaves ENOENT in errno.
+        const bool synced = big.sync();
+        const bool sync_told = errno == EFBIG;
+        const bool closed = big.close();
+        const bool close_told = errno == EFBIG;
+        open_file("missing");
+        File second = open_file("second", OpenMode::Write);
+        second.write(std::string(2 * Bytes, 'y'));
+        second.close();
+        const bool first_kept = watch.first() && watch.first()->file == "big" && watch.first()->error == EFBIG;
+        std::exit(failed && !synced && sync_told && !closed && close_told && first_kept ? 0 : 1);
+    };
+    EXPECT_EXIT(fail_twice(), ExitedWithCode(0), "");
 }
 
 int run_in_child(const std::function<void()>& work) {
@@ -254,21 +287,19 @@ TEST(Leftovers, AStartRemovesTheFoldersOfDeadPlayersOnly) {
 }
 
 TEST(Leftovers, AnUnfinishedReplacementIsRemovedOnlyWhenNobodyWritesIt) {
-    make_file("1.rsav.tmp", "left by a dead player");
-    EXPECT_TRUE(remove_if_abandoned(OwnName("1.rsav.tmp")));
-    EXPECT_FALSE(fs::exists("1.rsav.tmp"));
-
+    const std::string left = unique_temporary_spelling("1.rsav");
+    make_file(left, "left by a dead player");
     File being_written = open_replacement("2.rsav");
-    EXPECT_FALSE(remove_if_abandoned(OwnName("2.rsav.tmp")));
+    EXPECT_THAT(remove_abandoned_files("."), testing::ElementsAre(left));
     EXPECT_TRUE(finish_replacement(being_written, "2.rsav"));
-    EXPECT_TRUE(isfile("2.rsav"));
+    EXPECT_THAT(folder_entries("."), testing::ElementsAre("2.rsav"));
 }
 
 // A player that starts while another saves must not take away the file that is being written, however the two meet.
 TEST(Leftovers, ASaveIsNeverTakenByAPlayerThatSweepsMeanwhile) {
     constexpr int Saves = 2000;
     const int sweeper = run_in_child([] {
-        while (true) remove_if_abandoned(OwnName("0.rsav.tmp"));
+        while (true) remove_abandoned_files(".");
     });
     int failed = 0;
     for (int save = 0; save < Saves; ++save) {

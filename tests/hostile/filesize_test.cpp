@@ -84,5 +84,27 @@ TEST(HostileFileSize, EachLimitPlaysTheWholeGameOrStopsWithAMessageThatNamesTheF
     EXPECT_TRUE(any_played) << "no limit let the game play";
 }
 
+// A first save past the limit says which folder and why, not what a later call left in errno.
+TEST(HostileFileSize, AFirstSavePastTheLimitSaysWhereAndWhy) {
+    const std::string game = GameBuilder()
+                                 .map({"@."})
+                                 .script(1, {zs::cmd(zs::Cmd::SaveInSlot, 1)})
+                                 .word(Gen::NewGameScript, 1)
+                                 .write_folder("quest.rpgdir");
+    const std::string saves = absolute_path("quest.saves");
+    KeyRecording().press(Key::Enter, 3).idle(4).quit().write("keys");
+    for (const rlim_t limit : {4 * 1024, 8 * 1024}) {
+        const ProgramRun run =
+            run_with_file_size_limit(limit, {"-replayinput", "keys", "-log", absolute_path("."), absolute_path(game)});
+        const std::string said = run.output + take_log();
+        EXPECT_THAT(said, HasSubstr(fmt::format("Could not write {}/0.rsav: a file in {} would be larger than the "
+                                                "file size limit allows",
+                                                saves, saves)))
+            << limit << "\n"
+            << said;
+        EXPECT_THAT(said, Not(HasSubstr("No such file or directory"))) << limit;
+    }
+}
+
 }  // namespace
 }  // namespace zyr

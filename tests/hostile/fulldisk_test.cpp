@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "foundation/file.h"
 #include "foundation/paths.h"
@@ -89,11 +90,12 @@ TEST(FullDisk, ACurrentGamePlaysInPlaceAndAnOldOneStopsUntouched) {
 class SmallTmpfs {
 public:
     // Of 1 MB and 400 inodes, unless the options say otherwise.
-    explicit SmallTmpfs(std::string options = "size=1m,nr_inodes=400") {
-        std::filesystem::create_directory(Folder);
+    explicit SmallTmpfs(std::string options = "size=1m,nr_inodes=400", std::string folder = "small")
+        : folder_(std::move(folder)) {
+        std::filesystem::create_directory(folder_);
         if (geteuid() != 0) {
             unavailable_ = "only root may mount a file system";
-        } else if (run_program({"-t", "tmpfs", "-o", options, "tmpfs", Folder},
+        } else if (run_program({"-t", "tmpfs", "-o", options, "tmpfs", folder_},
                                {.executable = "mount", .output_file = "mount.txt"})
                        .exit_code != 0) {
             unavailable_ = "this machine may not mount a file system: " + contents_of("mount.txt");
@@ -101,11 +103,11 @@ public:
     }
     SmallTmpfs(const SmallTmpfs&) = delete;
     ~SmallTmpfs() {
-        if (!unavailable_) umount2(Folder, MNT_DETACH);
+        if (!unavailable_) umount2(folder_.c_str(), MNT_DETACH);
     }
 
     const std::optional<std::string>& unavailable() const { return unavailable_; }
-    std::string path() const { return absolute_path(Folder); }
+    std::string path() const { return absolute_path(folder_); }
 
     enum class RunOutOf { Blocks, Inodes };
     void run_out_of(RunOutOf what) const {
@@ -120,8 +122,7 @@ public:
     }
 
 private:
-    static constexpr const char* Folder = "small";
-
+    std::string folder_;
     std::optional<std::string> unavailable_;
 };
 
@@ -208,6 +209,37 @@ TEST(FullDisk, AFolderForTemporaryFilesWithoutInodesIsNamedAndLeftEmpty) {
         EXPECT_EQ(run.exit_code, 0) << story << "\n" << run.output;
         EXPECT_THAT(log_text(), HasSubstr("no space left in " + disk.path())) << story << "\n" << log_text();
         EXPECT_THAT(working_folders_in(disk.path()), testing::IsEmpty()) << story << "\n" << log_text();
+    }
+}
+
+}  // namespace
+}  // namespace zyr
+
+namespace zyr {
+namespace {
+
+// A first save in a saves folder, beside the game, whose file system has no inodes left, and one that has no blocks
+// left: the log names the folder and the reason, and no half save is left.
+TEST(FullDisk, AFirstSaveThatFindsNoRoomSaysWhereAndWhy) {
+    const std::string game = GameBuilder()
+                                 .map({"@."})
+                                 .script(1, {zs::cmd(zs::Cmd::SaveInSlot, 1)})
+                                 .word(Gen::NewGameScript, 1)
+                                 .write_folder("quest.rpgdir");
+    for (const SmallTmpfs::RunOutOf what : {SmallTmpfs::RunOutOf::Inodes, SmallTmpfs::RunOutOf::Blocks}) {
+        const bool inodes = what == SmallTmpfs::RunOutOf::Inodes;
+        const SmallTmpfs saves("size=256k,nr_inodes=100,mode=0755", "quest.saves");
+        if (saves.unavailable()) GTEST_SKIP() << *saves.unavailable();
+        saves.run_out_of(what);
+        const std::vector<std::string> before = folder_entries(saves.path());
+
+        const ProgramRun run =
+            autotest(KeyRecording().press(Key::Enter, 3).idle(4).quit(), {"-log", absolute_path("."), game});
+        const std::string said = run.output + take_log();
+        const std::string reason = inodes ? "no space left in " + saves.path() + ": its file system has no free inodes"
+                                          : "no space left in " + saves.path();
+        EXPECT_THAT(said, HasSubstr(reason)) << said;
+        EXPECT_THAT(folder_entries(saves.path()), testing::UnorderedElementsAreArray(before)) << said;
     }
 }
 

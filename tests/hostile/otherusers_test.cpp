@@ -21,6 +21,7 @@
 
 #include "foundation/ownfiles/locations.h"
 #include "foundation/ownfiles/ownfolder.h"
+#include "foundation/ownfiles/temporarynames.h"
 #include "foundation/ownfiles/workingfolder.h"
 #include "foundation/paths.h"
 #include "gamekit/gamebuilder.h"
@@ -493,18 +494,17 @@ TEST(HostileOtherUsers, InASharedFolderTheirRenamesToLeftoverNamesLoseNothing) {
     belongs_to(here, Player);
     for (const fs::path& folder : {here, game, saves})
         fs::permissions(folder, fs::perms::all);  // Without the sticky bit.
-    const std::vector<std::pair<fs::path, fs::path>> renames = {
-        {game / "notes.txt", game / "lantern.gen.tmp"},
-        {game / "archinym.bak", game / "archinym.lmp.resize.tmp"},
-        {saves / "1.rsav", saves / "1.rsav.tmp"}};
-    rename_as_other_user(renames);
+    const fs::path notes = game / unique_temporary_spelling("lantern.gen");
+    const fs::path backup = game / unique_temporary_spelling("archinym.lmp");
+    const fs::path save = saves / unique_temporary_spelling("1.rsav");
+    rename_as_other_user({{game / "notes.txt", notes}, {game / "archinym.bak", backup}, {saves / "1.rsav", save}});
 
     const ProgramRun run =
         autotest(KeyRecording().idle(3).quit(), {game.native()}, as_player(players_temporary_folder(here / "tmp")));
     EXPECT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_EQ(contents_of((game / "lantern.gen.tmp").native()), "the player's notes");
-    EXPECT_EQ(contents_of((game / "archinym.lmp.resize.tmp").native()), "the player's backup");
-    EXPECT_EQ(contents_of((saves / "1.rsav.tmp").native()), "the player's earlier save");
+    EXPECT_EQ(contents_of(notes.native()), "the player's notes");
+    EXPECT_EQ(contents_of(backup.native()), "the player's backup");
+    EXPECT_EQ(contents_of(save.native()), "the player's earlier save");
 }
 
 // The log and its archive are the player's own names too. In a folder that anybody may write without the sticky

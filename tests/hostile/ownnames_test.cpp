@@ -29,15 +29,11 @@ struct OwnNameUse {
 };
 
 constexpr OwnNameUse OwnNames[] = {
-    {"upgrading.tmp", true},
-    {"upgraded.tmp", true},
-    {"g_debug.txt", true},
-    {"g_debug_archive.txt", true},
-    {"0.rsav.tmp", true},
-    {"playing.tmp", true},
-    {"zyrkante20200101000000.1.tmp", true},
-    {"quest0000.bmp", false},
-    {"checkpoint00000.bmp", false},
+    {"upgrading.tmp", true},  {"upgraded.tmp", true},
+    {"g_debug.txt", true},    {"g_debug_archive.txt", true},
+    {"0.rsav.tmp", false},  // Where earlier versions wrote a save's replacement.
+    {"playing.tmp", true},    {"zyrkante20200101000000.1.tmp", true},
+    {"quest0000.bmp", false}, {"checkpoint00000.bmp", false},
 };
 
 struct Form {
@@ -54,18 +50,6 @@ const Form Forms[] = {
     {"a folder", [](const fs::path& path, const fs::path&) { make_file((path / "inside").native(), UsersBytes); }},
     {"a named pipe", [](const fs::path& path, const fs::path&) { mkfifo(path.c_str(), 0666); }},
 };
-
-// What stands under a name, as far as a run could change it.
-std::string what_stands(const fs::path& path) {
-    const fs::file_status status = fs::symlink_status(path);
-    if (fs::is_symlink(status)) return "a link to " + fs::read_symlink(path).native();
-    if (fs::is_regular_file(status)) return "a file of " + contents_of(path.native());
-    if (fs::is_fifo(status)) return "a pipe";
-    if (!fs::is_directory(status)) return "nothing";
-    std::string folder = "a folder of";
-    for (const auto& [name, bytes] : files_below(path.native())) folder += fmt::format(" {}: {}", name, bytes);
-    return folder;
-}
 
 bool is_plain_file(const fs::path& path) {
     return fs::is_regular_file(fs::symlink_status(path));

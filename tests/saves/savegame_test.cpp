@@ -203,21 +203,7 @@ TEST(SavedGames, ASlotThatCannotBeLoadedCostsNothing) {
     EXPECT_EQ(contents_of("quest.saves/32.rsav"), half);
 }
 
-// Another player holds the replacement, as it does while it writes it.
-TEST(SavedGames, AFailedWriteKeepsTheOldSaveAndTellsThePlayer) {
-    auto game = quest().start();
-    savegame(QuickSaveSlot);
-    const std::string old_save = contents_of("quest.saves/32.rsav");
-    make_file("quest.saves/32.rsav.tmp", "being written");
-    const Descriptor writer(open("quest.saves/32.rsav.tmp", O_RDONLY | O_CLOEXEC));
-    ASSERT_EQ(flock(writer.get(), LOCK_EX), 0);
-    state::gold = 9;
-    game.screen.press(Key::F2).idle(3).then([&] { EXPECT_TRUE(game.screen.shows("could not be saved")); });
-    game.press(Key::Q);
-    EXPECT_EQ(contents_of("quest.saves/32.rsav"), old_save);
-}
-
-// What stands under the name of the replacement and must stay, such as a folder, leaves it to be written beside it.
+// What stands where earlier versions wrote the replacement, such as a folder, is no longer in the way, and stays.
 TEST(SavedGames, AFolderInTheReplacementsPlaceStillLetsTheGameSave) {
     auto game = quest().start();
     makedir("quest.saves/32.rsav.tmp");

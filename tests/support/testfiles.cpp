@@ -1,5 +1,6 @@
 #include "support/testfiles.h"
 
+#include <fmt/core.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -66,6 +67,20 @@ std::map<std::string, std::string> files_below(const std::string& folder) {
             files[entry.path().lexically_relative(folder)] = contents_of(entry.path().native());
     }
     return files;
+}
+
+std::string what_stands(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::file_status status = fs::symlink_status(path);
+    if (fs::is_symlink(status)) return "a link to " + fs::read_symlink(path).native();
+    if (fs::is_regular_file(status)) {
+        return fmt::format("a file with {} names of {}", fs::hard_link_count(path), contents_of(path));
+    }
+    if (fs::is_fifo(status)) return "a pipe";
+    if (!fs::is_directory(status)) return "nothing";
+    std::string folder = fmt::format("a folder of rights {:o} of", static_cast<unsigned>(status.permissions()));
+    for (const auto& [name, bytes] : files_below(path)) folder += fmt::format(" {}: {}", name, bytes);
+    return folder;
 }
 
 std::string log_text() {

@@ -22,6 +22,9 @@ std::string contents_of(std::string_view filename);
 void make_file(std::string_view filename, std::string_view bytes = "");
 // The bytes of each file in the folder and below it, by its path from there.
 std::map<std::string, std::string> files_below(const std::string& folder);
+// What stands under a name, as far as a run could change it: a link and what it holds, a file with its bytes and its
+// number of names, a pipe, a folder with its rights and the files below it, or nothing.
+std::string what_stands(const std::string& path);
 
 // The lines of the debug log, each ended by a line feed; "" if there is no log.
 std::string log_text();

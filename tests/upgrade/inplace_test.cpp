@@ -717,11 +717,14 @@ TEST(UpgradeThatCannotFinish, LeavesTheFolderAsItWasWithAMessage) {
 }
 
 // Some steps ignore what their writes return, as the saving of the general data does. This one has a word to mend.
+// The stop names the first file that failed and the reason of its own failed call, though much was done after it.
 TEST(UpgradeThatCannotFinish, EndsAtAWriteThatFailedUnseen) {
     const std::string game = GameBuilder().word(Gen::ErrorLevel, 0).write_folder();
     take_log();
     EXPECT_EQ(start_in_child(game, {.largest_file = 800, .in_place = false}).exit_code, EXIT_FAILURE);
-    EXPECT_THAT(log_text(), HasSubstr("Impossible to upgrade game: Could not write " + game));
+    EXPECT_THAT(log_text(), HasSubstr(fmt::format("Impossible to upgrade game: Could not write {}/quest.gen: a file in "
+                                                  "{} would be larger than the file size limit allows",
+                                                  game, game)));
 }
 
 // A game that needs no upgrade is played without a copy, a second name of a lump or a probe, where the file system has

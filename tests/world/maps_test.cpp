@@ -10,6 +10,7 @@
 
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
+#include "foundation/ownfiles/temporarynames.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
 #include "harness/testgame.h"
@@ -151,19 +152,21 @@ TEST(MapState, IsSavedUnderItsExactNameBesideAnotherSpelling) {
 // An editor may be writing a replacement in the game's folder while the game is played there. What a writer holds
 // locked stays when the game ends; what nobody holds goes.
 TEST(MapState, AGamePlayedInPlaceEndsWithoutTakingAReplacementThatIsBeingWritten) {
+    const std::string dead = unique_temporary_spelling("archinym.lmp");
+    const std::string being_written = unique_temporary_spelling("lantern.gen");
     std::string folder;
     int writer = -1;
     {
         auto game = TestGame().start();
         ASSERT_TRUE(usepreunlump);
         folder = workingdir;
-        make_file(join_path(folder, "archinym.lmp.tmp"), "a dead writer's");
-        make_file(join_path(folder, "archinym.lmp.resize.tmp"), "half written");
-        writer = open(join_path(folder, "archinym.lmp.resize.tmp").c_str(), O_RDWR | O_CLOEXEC);
+        make_file(join_path(folder, dead), "a dead writer's");
+        make_file(join_path(folder, being_written), "half written");
+        writer = open(join_path(folder, being_written).c_str(), O_RDWR | O_CLOEXEC);
         ASSERT_EQ(flock(writer, LOCK_EX | LOCK_NB), 0);
     }
-    EXPECT_FALSE(isfile(join_path(folder, "archinym.lmp.tmp")));
-    EXPECT_EQ(contents_of(join_path(folder, "archinym.lmp.resize.tmp")), "half written");
+    EXPECT_FALSE(isfile(join_path(folder, dead)));
+    EXPECT_EQ(contents_of(join_path(folder, being_written)), "half written");
     close(writer);
 }
 

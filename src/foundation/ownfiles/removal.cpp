@@ -18,6 +18,7 @@
 #include "foundation/ownfiles/heldfolders.h"
 #include "foundation/ownfiles/ownership.h"
 #include "foundation/ownfiles/ownfolder.h"
+#include "foundation/ownfiles/temporarynames.h"
 #include "foundation/ownfiles/workingfolder.h"
 #include "foundation/paths.h"
 #include "foundation/util.h"
@@ -216,14 +217,16 @@ void remove_files(std::string_view folder, const NameTest& doomed) {
     }
 }
 
-std::vector<std::string> remove_abandoned_files(std::string_view folder, const NameTest& doomed) {
+std::vector<std::string> remove_abandoned_files(std::string_view folder) {
     const std::string path(folder);
     // A game's folder played in place may be a link of the user's; what goes in it is only ever a locked file.
     const Location opened = locate_folder(existing_spelling(rtrim(path, "/")));
     std::vector<std::string> removed;
     if (!opened || !may_sweep(opened.folder, path)) return removed;
     for (const std::string& name : entries_of(opened.folder)) {
-        if (doomed(name) && remove_if_unlocked(opened.folder, name, join_path(path, name))) removed.push_back(name);
+        if (is_unique_temporary_name(name) && remove_if_unlocked(opened.folder, name, join_path(path, name))) {
+            removed.push_back(name);
+        }
     }
     return removed;
 }

@@ -47,8 +47,12 @@ using NameTest = std::function<bool(std::string_view name)>;
 // Deletes what the folder holds but its subfolders, where the name passes the test. The folder is the held one of that
 // path, or else the one under the name itself, never one that a link leads to.
 void remove_files(std::string_view folder, const NameTest& doomed);
-// The same for files that another process may be writing (docs/files.md): only a regular file that nobody holds locked
-// goes. Gives the names of those that went.
-std::vector<std::string> remove_abandoned_files(std::string_view folder, const NameTest& doomed);
+// The one sweep of what a player that died left in a folder where others' files stand too, such as a game's folder
+// played in place or a saves folder (docs/files.md). A file goes only where its name is of the player's unique
+// temporary spelling (foundation/ownfiles/temporarynames.h), and it is, as remove_if_unlocked() sees it, a regular file
+// of this user's with one link that nobody holds locked. Every other name stays, however much it looks like one of the
+// player's: an old leftover costs space, a lost file costs a person's work. Nothing goes in a folder that another user
+// controls. Gives the names of those that went.
+std::vector<std::string> remove_abandoned_files(std::string_view folder);
 
 }  // namespace zyr

@@ -1,5 +1,5 @@
-// Files replaced whole: each is written under a temporary name beside itself, locked from its making, and renamed over
-// what it replaces; and the sweeping of replacements that a player who died left.
+// Files replaced whole: each is written under a unique temporary name beside itself, locked from its making, and
+// renamed over what it replaces.
 #pragma once
 
 #include <string_view>
@@ -15,20 +15,17 @@ namespace zyr {
 bool replace_file(std::string_view name, std::string_view bytes);
 // The same in steps: an empty file beside `name`, locked while this process has it open ...
 File open_replacement(std::string_view name);
-// ... then synced, renamed over `name` and closed; or, on any failure, removed. Held locked until then.
-bool finish_replacement(File& replacement, std::string_view name);
+// ... then synced, renamed over `name` and closed; or, on any failure, removed. Held locked until then. The editor
+// link hears of it unless told not to.
+bool finish_replacement(File& replacement, std::string_view name, bool tell_editor = true);
 // ... or, for a file of the player's own, renamed over that exact name, and without telling the editor link.
 bool finish_own_replacement(File& replacement, const OwnName& name);
 // ... or removed and closed, when it is not wanted after all.
 void discard_replacement(File& replacement);
-// "NAME.tmp" beside the file that `name` stands for, where its replacement is written.
-OwnName replacement_name(std::string_view name);
-// The empty file of open_replacement(), at a name of the caller's and without telling the editor link. It is locked
-// before it has the name, so nobody who sweeps abandoned ones ever finds it unlocked. One that a player who died left
-// there is removed by whoever holds its lock; one that another process holds is not touched, and this fails.
-File open_temporary(const OwnName& temporary);
-// Deletes a replacement left by a process that died before it finished, but not one that is still being written.
-bool remove_if_abandoned(const OwnName& filename);
+// The empty file of open_replacement(), without telling the editor link and with the rights of a new file: under a
+// unique temporary name beside `beside` (foundation/ownfiles/temporarynames.h), which its name() gives as a path.
+// It is locked before anybody who sweeps can find it under that name, so nobody takes it for a dead player's.
+File open_temporary(std::string_view beside);
 
 // Replaces the file whole as replace_file() does; the editor link hears of it only if told to.
 bool replace_whole(std::string_view name, std::string_view bytes, bool tell_editor);

@@ -15,7 +15,6 @@ namespace zyr {
 namespace {
 
 constexpr std::string_view TemporaryEnding = ".tmp";
-constexpr std::string_view ResizeEnding = ".resize.tmp";
 
 // NAME.~zyrkante-PPPPPPPP-CCCCCCCC.tmp: the process and a count of this process's names, in lower-case hexadecimal.
 struct UniqueSpelling {
@@ -42,35 +41,7 @@ struct UniqueSpelling {
     }
 };
 
-// NAME.<process>-<count>.tmp in decimal, as earlier versions spelt a unique name; or nothing.
-std::optional<std::string_view> earlier_unique_stem(std::string_view name) {
-    if (!name.ends_with(TemporaryEnding)) return std::nullopt;
-    name.remove_suffix(TemporaryEnding.size());
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
-    const std::string_view numbers = name.substr(dot + 1);
-    const std::size_t dash = numbers.find('-');
-    if (dash == std::string_view::npos || !all_digits(numbers.substr(0, dash)) ||
-        !all_digits(numbers.substr(dash + 1))) {
-        return std::nullopt;
-    }
-    return name.substr(0, dot);
-}
-
-std::optional<std::string_view> stem_before(std::string_view name, std::string_view ending) {
-    if (name.size() <= ending.size() || !name.ends_with(ending)) return std::nullopt;
-    return name.substr(0, name.size() - ending.size());
-}
-
 }  // namespace
-
-std::string temporary_spelling(std::string_view name) {
-    return fmt::format("{}{}", name, TemporaryEnding);
-}
-
-std::string resize_spelling(std::string_view name) {
-    return fmt::format("{}{}", name, ResizeEnding);
-}
 
 std::string unique_temporary_spelling(std::string_view name) {
     static std::atomic<unsigned> count = 0;
@@ -81,13 +52,10 @@ bool is_unique_temporary_name(std::string_view name) {
     return UniqueSpelling::stem(name).has_value();
 }
 
-bool is_players_temporary_name(std::string_view name, const std::function<bool(std::string_view file)>& writes) {
-    if (is_unique_temporary_name(name)) return true;
-    for (const std::optional<std::string_view> stem :
-         {stem_before(name, TemporaryEnding), stem_before(name, ResizeEnding), earlier_unique_stem(name)}) {
-        if (stem && writes(*stem)) return true;
-    }
-    return false;
+std::string_view beside_temporary(std::string_view path) {
+    const std::size_t start = path.rfind('/') + 1;
+    const std::optional<std::string_view> stem = UniqueSpelling::stem(path.substr(start));
+    return stem ? path.substr(0, start + stem->size()) : path;
 }
 
 bool make_under_new_name(const std::function<std::string()>& next_name,
@@ -98,10 +66,6 @@ bool make_under_new_name(const std::function<std::string()>& next_name,
     }
     errno = EEXIST;
     return false;
-}
-
-bool is_own_temporary_name(std::string_view name, const std::function<bool(std::string_view file)>& writes) {
-    return is_players_temporary_name(name, [&](std::string_view file) { return file == ProbeName || writes(file); });
 }
 
 }  // namespace zyr

@@ -342,9 +342,9 @@ TEST(OwnNames, AnotherUsersFileOrFolderIsNeverThePlayersOwn) {
     EXPECT_FALSE(open_own_file(OwnName("shared/g_debug.txt"), OpenMode::Append));
     EXPECT_THAT(take_log(), HasSubstr("it belongs to another user"));
     // Their file stays, and what is written goes beside it, under a name of its own.
-    File beside = open_temporary(OwnName("shared/save.tmp"));
+    File beside = open_temporary("shared/save");
     EXPECT_TRUE(beside);
-    EXPECT_NE(beside.name(), "shared/save.tmp");
+    EXPECT_TRUE(is_unique_temporary_name(trimpath(beside.name()))) << beside.name();
     discard_replacement(beside);
     EXPECT_FALSE(is_own_folder(OwnName("shared/playing.tmp")));
     EXPECT_FALSE(OwnFolder::open_existing(OwnName("shared/playing.tmp")));
@@ -435,9 +435,8 @@ TEST(FullFolders, AnUnlumpingThatFindsNoRoomSaysSo) {
 }
 
 // The player's unique temporary names are spelt as no person names a file, so that a sweep that takes them takes
-// nothing else; the other temporary names count only beside a file that the player writes there.
-TEST(TemporaryNames, OnlyThePlayersOwnSpellingsAreItsLeftovers) {
-    const auto writes_lump = [](std::string_view file) { return file == "lantern.gen"; };
+// nothing else; no other name counts, however much it looks like a leftover of the player's or of earlier versions.
+TEST(TemporaryNames, OnlyThePlayersUniqueSpellingIsALeftover) {
     EXPECT_TRUE(is_unique_temporary_name(unique_temporary_spelling("photo.jpg")));
     EXPECT_NE(unique_temporary_spelling("a"), unique_temporary_spelling("a"));
     struct Case {
@@ -445,27 +444,25 @@ TEST(TemporaryNames, OnlyThePlayersOwnSpellingsAreItsLeftovers) {
         bool players;
     };
     const Case cases[] = {
-        {"lantern.gen.tmp", true},
-        {"lantern.gen.resize.tmp", true},
-        {"lantern.gen.4711-2.tmp", true},  // As earlier versions spelt a unique name.
         {"lantern.gen.~zyrkante-0000abcd-00000001.tmp", true},
         {"notes.~zyrkante-00001267-0000002a.tmp", true},
+        {"lantern.gen.tmp", false},
+        {"lantern.gen.resize.tmp", false},
+        {"lantern.gen.4711-2.tmp", false},
+        {"1.rsav.tmp", false},
         {"report.2024-06.tmp", false},
-        {"backup.1-2.tmp", false},
-        {"draft.20240101-1.tmp", false},
-        {"x.0-0.tmp", false},
-        {"readme.txt.tmp", false},
-        {"notes.tmp", false},
-        {"lantern.gen.bak.tmp", false},
-        {"photo.jpg.tmp", false},
         {"LANTERN.GEN.TMP", false},
         {".tmp", false},
+        {".~zyrkante-0000abcd-00000001.tmp", false},
         {"lantern.gen.~zyrkante-0000ABCD-00000001.tmp", false},
         {"lantern.gen.~zyrkante-abcd-1.tmp", false},
+        {"lantern.gen.~zyrkante-0000abcd_00000001.tmp", false},
         {"lantern.gen.~zyrkante-0000abcd-00000001.tmp.bak", false},
     };
-    for (const Case& each : cases)
-        EXPECT_EQ(is_players_temporary_name(each.name, writes_lump), each.players) << each.name;
+    for (const Case& each : cases) EXPECT_EQ(is_unique_temporary_name(each.name), each.players) << each.name;
+    EXPECT_EQ(beside_temporary("game/" + unique_temporary_spelling("lantern.gen")), "game/lantern.gen");
+    EXPECT_EQ(beside_temporary(unique_temporary_spelling("0.rsav")), "0.rsav");
+    EXPECT_EQ(beside_temporary("game/lantern.gen.tmp"), "game/lantern.gen.tmp");
 }
 
 // Puts a file where somebody else would, by its path and past the player's own rules.

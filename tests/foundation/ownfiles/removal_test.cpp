@@ -13,6 +13,7 @@
 #include "foundation/file.h"
 #include "foundation/ownfiles/descriptors.h"
 #include "foundation/ownfiles/ownfolder.h"
+#include "foundation/ownfiles/temporarynames.h"
 #include "foundation/paths.h"
 #include "support/linkrace.h"
 #include "support/testfiles.h"
@@ -238,44 +239,59 @@ bool ends_in_tmp(std::string_view name) {
     return name.ends_with(".tmp");
 }
 
+// The name of a leftover of the player's own in the folder: of its unique temporary spelling.
+std::string leftover(std::string_view folder, std::string_view stem) {
+    return join_path(folder, unique_temporary_spelling(stem));
+}
+
 // What another process may be writing, or what is not the player's to take, is left by the sweep of a folder in which
-// others may write: only a regular file of this user's, with one name, that nobody holds locked, goes.
+// others may write: only a name of the player's unique spelling goes, where it is a regular file of this user's, with
+// one name, that nobody holds locked.
 TEST(Sweeps, TakeOnlyTheUsersOwnUnlockedFilesWithOneName) {
     if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user, whose file must stay";
     make_witness();
-    make_file("d/left.tmp", "a dead player's");
-    make_file("d/locked.tmp", "being written");
-    make_file("d/folder.tmp/inside");
+    const std::string left = leftover("d", "left");
+    const std::string locked = leftover("d", "locked");
+    const std::string folder = leftover("d", "folder");
+    const std::string linked = leftover("d", "linked");
+    const std::string link = leftover("d", "link");
+    const std::string pipe = leftover("d", "pipe");
+    const std::string foreign = leftover("d", "foreign");
+    make_file(left, "a dead player's");
+    make_file(locked, "being written");
+    make_file(folder + "/inside");
     make_file("d/kept");
-    fs::create_hard_link("d/kept", "d/linked.tmp");
-    fs::create_symlink(absolute_path("outside/kept"), "d/link.tmp");
-    ASSERT_EQ(mkfifo("d/pipe.tmp", 0600), 0);
-    make_file("d/foreign.tmp", "another user's");
-    ASSERT_EQ(chown("d/foreign.tmp", 65534, 65534), 0);
-    const Descriptor writer(open("d/locked.tmp", O_RDONLY | O_CLOEXEC));
+    make_file("d/kept.tmp", "a user's, called like a leftover of earlier versions");
+    fs::create_hard_link("d/kept", linked);
+    fs::create_symlink(absolute_path("outside/kept"), link);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    make_file(foreign, "another user's");
+    ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+    const Descriptor writer(open(locked.c_str(), O_RDONLY | O_CLOEXEC));
     ASSERT_EQ(flock(writer.get(), LOCK_EX), 0);
 
-    EXPECT_THAT(remove_abandoned_files("d", ends_in_tmp), ElementsAre("left.tmp"));
-    for (const char* stays : {"d/locked.tmp", "d/folder.tmp/inside", "d/linked.tmp", "d/link.tmp", "d/pipe.tmp"}) {
+    EXPECT_THAT(remove_abandoned_files("d"), ElementsAre(trimpath(left)));
+    for (const std::string& stays : {locked, folder + "/inside", linked, link, pipe, std::string("d/kept.tmp")}) {
         EXPECT_TRUE(exists(stays)) << stays;
     }
-    EXPECT_TRUE(exists("d/foreign.tmp"));
+    EXPECT_TRUE(exists(foreign));
     EXPECT_EQ(files_below("outside"), Witness);
 }
 
 // Where another user may rename the user's files to a name that is swept, nothing is swept at all.
 TEST(Sweeps, NothingGoesInAFolderThatOthersMayWriteWithoutTheStickyBit) {
-    make_file("shared/notes.txt.tmp", "renamed by another user");
-    make_file("shared/1.rsav.tmp", "renamed by another user");
+    const std::string notes = leftover("shared", "notes.txt");
+    const std::string save = leftover("shared", "1.rsav");
+    make_file(notes, "renamed by another user");
+    make_file(save, "renamed by another user");
     fs::permissions("shared", fs::perms::all);
-    EXPECT_THAT(remove_abandoned_files("shared", ends_in_tmp), testing::IsEmpty());
+    EXPECT_THAT(remove_abandoned_files("shared"), testing::IsEmpty());
     remove_files("shared", ends_in_tmp);
-    EXPECT_TRUE(exists("shared/notes.txt.tmp"));
-    EXPECT_TRUE(exists("shared/1.rsav.tmp"));
+    EXPECT_TRUE(exists(notes));
+    EXPECT_TRUE(exists(save));
 
     fs::permissions("shared", fs::perms::all | fs::perms::sticky_bit);  // Then only the owner may take a name away.
-    EXPECT_THAT(remove_abandoned_files("shared", ends_in_tmp),
-                testing::UnorderedElementsAre("notes.txt.tmp", "1.rsav.tmp"));
+    EXPECT_THAT(remove_abandoned_files("shared"), testing::UnorderedElementsAre(trimpath(notes), trimpath(save)));
 }
 
 }  // namespace

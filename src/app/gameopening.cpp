@@ -128,8 +128,9 @@ bool is_newer_than_player() {
     return true;
 }
 
-// A folder is played, and so upgraded, in place, unless that is impossible or might harm it.
-void make_working_copy(bool newer) {
+// A folder is played, and so upgraded, in place, unless that is impossible or might harm it: without its lock, another
+// player of the user could be upgrading it too.
+void make_working_copy(bool newer, bool locked) {
     if (!usepreunlump) {
         // Else only the lumps that are missing would be complained of, if any.
         if (!unlump(sourcerpg, workingdir)) {
@@ -142,7 +143,7 @@ void make_working_copy(bool newer) {
 
     const bool writable = may_write_in(workingdir);
     if (!writable) debuginfo("{} not writeable", workingdir);
-    if (writable && !newer) return;
+    if (writable && locked && !newer) return;
     workingdir = working_copy_folder();
     usepreunlump = false;
     if (!copyfiles(sourcerpg, workingdir)) stop_if_out_of_space(workingdir);
@@ -194,7 +195,7 @@ void open_game() {
     std::unique_ptr<FolderLock> upgrade_lock;
     if (usepreunlump && !running_as_slave) upgrade_lock = hold_folder_for_upgrade(workingdir);
     const std::string archinym = read_general_data();
-    make_working_copy(is_newer_than_player());
+    make_working_copy(is_newer_than_player(), upgrade_lock && upgrade_lock->held());
     game = join_path(workingdir, archinym);
     announce_game();
     const FontData font = check_and_upgrade();

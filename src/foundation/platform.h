@@ -37,30 +37,11 @@ bool lock_file_for_write(const File& file, int timeout_ms);
 bool lock_file_for_read(const File& file, int timeout_ms);
 bool lock_file_base(const File& file, int timeout_ms, LockKind kind, std::string_view funcname);
 void unlock_file(const File& file);
+// The same on any descriptor, unlogged. False, with errno EWOULDBLOCK, where another holder kept it all that time.
+bool wait_for_lock(int descriptor, LockKind kind, std::chrono::milliseconds wait);
 // Where programs keep the user's data: APPDATA or XDG_DATA_HOME where set, else ".local/share" in the home folder. It
 // may not exist yet.
 std::string user_data_folder();
-
-// An advisory lock on a folder, held until this goes out of scope. It is taken at once or not at all; or, with a wait,
-// as soon as another holder lets it go within that time. Only this user can take it: it is the lock of a file named
-// after the folder's device and inode, in a folder of the user's own, so anybody who may read the folder, and lock it
-// too, keeps nobody out.
-class FolderLock {
-public:
-    explicit FolderLock(std::string_view folder);
-    FolderLock(std::string_view folder, std::chrono::milliseconds wait);
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    ~FolderLock();
-
-    // Another process holds it. Where the system cannot lock a folder at all, or the user has no folder of its own to
-    // keep the lock in, this is false too.
-    bool held_elsewhere() const { return held_elsewhere_; }
-
-private:
-    File lock_;
-    bool held_elsewhere_ = false;
-};
 
 // Always false: an advisory lock never keeps a file from being opened.
 bool test_locked(std::string_view filename, bool writable);

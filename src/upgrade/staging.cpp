@@ -695,7 +695,18 @@ std::unique_ptr<FolderLock> hold_folder_for_upgrade(const std::string& folder) {
         fatalerror(
             fmt::format("Impossible to open game: another player is opening or upgrading {} at this moment", folder));
     }
-    finish_interrupted_upgrade(folder);
+    if (lock->held()) {
+        finish_interrupted_upgrade(folder);
+        return lock;
+    }
+    // Only the holder of the lock may touch the copies, and a copy of the game would be half upgraded.
+    if (const OwnName finished(folder, FinishedCopy); is_folder(finished)) {
+        fatalerror(fmt::format(
+            "Impossible to open game: {} holds an upgrade that was interrupted, which can be finished only where the "
+            "player can lock the folder, and it cannot: {}",
+            finished.path(), lock->reason()));
+    }
+    debuginfo("{} is played from a copy, and not upgraded in place: {}", folder, lock->reason());
     return lock;
 }
 

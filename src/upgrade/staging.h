@@ -6,14 +6,16 @@
 #include <memory>
 #include <string>
 
-#include "foundation/platform.h"
+#include "upgrade/folderlock.h"
 
 namespace zyr {
 
 // Keeps the user's other players off the folder until the lock that it returns goes, so that none reads the game half
 // upgraded or takes this one's copy for an abandoned one; then does what finish_interrupted_upgrade() does. Another
-// player that holds the folder is a fatal error, and nothing is touched. Only this user can take the lock, so nobody
-// else who may read the folder keeps the game from being played.
+// player of the user that holds the folder is a fatal error, and nothing is touched. Only this user can take the lock,
+// so nobody else who may read the folder keeps the game from being played. Where the lock cannot be had, as where no
+// folder of the user's own can hold it, nothing of an upgrade's in the folder is touched, the log says why, and the
+// game must be played from a copy (FolderLock::held()); one whose upgrade was interrupted stops with a message.
 std::unique_ptr<FolderLock> hold_folder_for_upgrade(const std::string& folder);
 
 // Puts a finished copy in place, or throws away one that was never finished. Call before anything reads the game. Only

@@ -430,8 +430,10 @@ TEST(FullDisk, ACurrentGamePlaysWithoutACopyAndAnOldOneStopsUntouched) {
             if (old) builder.oldest_format();
             const std::string game = builder.write_folder();
             const Files before = files_below(game);
-            // As after any earlier start, the user has a folder for the locks of game folders.
-            fs::create_directories(fs::path(environment_variable("HOME")) / ".local/share/ZYRKANTE/locks");
+            // As after any earlier start, the user has a private folder for the locks of game folders.
+            const fs::path locks = fs::path(environment_variable("HOME")) / ".local/share/ZYRKANTE/locks";
+            fs::create_directories(locks);
+            fs::permissions(locks, fs::perms::owner_all);
 
             take_log();
             const Outcome outcome = start_in_child(game, start);

@@ -372,21 +372,6 @@ TEST(Locks, AHolderIsWaitedForUntilTheTimeIsUp) {
     EXPECT_TRUE(lock_file_for_write(second, 60000));
     holder.join();
     EXPECT_FALSE(lock_file_for_read(first, 10));
-
-    fs::create_directory("game");
-    auto held = std::make_unique<FolderLock>("game");
-    ASSERT_FALSE(held->held_elsewhere());
-    EXPECT_TRUE(FolderLock("game", std::chrono::milliseconds(10)).held_elsewhere());
-    waiting = false;
-    std::thread letting_go([&] {
-        while (!waiting) std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        held.reset();
-    });
-    waiting = true;
-    const FolderLock waited("game", std::chrono::minutes(1));
-    letting_go.join();
-    EXPECT_FALSE(waited.held_elsewhere());
 }
 
 // A whole file written that cannot be finished, here for want of room, leaves the old one as it was.

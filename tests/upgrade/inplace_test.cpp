@@ -172,8 +172,19 @@ void replace_lump_once(std::string_view name, bool writable) {
     fs::rename(path + ".editor", path);
 }
 
+// Where the child tells another player that it has begun to wait for the folder's lock, and how often it did.
+int tell_when_waiting = -1;
+int waits_seen = 0;
+
+void count_waits(slots::LockStep step, std::string_view /*path*/) {
+    if (step != slots::LockStep::Waiting) return;
+    ++waits_seen;
+    const char waiting = 'w';
+    if (tell_when_waiting >= 0 && write(tell_when_waiting, &waiting, 1) != 1) _exit(EXIT_FAILURE);
+}
+
 [[noreturn]] void report_and_exit(int code) {
-    const std::array<int, 3> report{changes_seen, refused_calls, changes_before_finish};
+    const std::array<int, 4> report{changes_seen, refused_calls, changes_before_finish, waits_seen};
     if (write(report_to, report.data(), sizeof report) != sizeof report) code = EXIT_FAILURE;
     _exit(code);
 }
@@ -208,6 +219,8 @@ struct Start {
     // The copy's name is exchanged with this folder's once, at that step.
     std::optional<slots::FolderStep> exchange_at_step;
     std::string exchange_with;
+    // Written to when the start finds the folder's lock held by another.
+    int tell_when_waiting = -1;
 };
 
 struct Outcome {
@@ -215,6 +228,7 @@ struct Outcome {
     int changes = 0;
     int refused_calls = 0;  // To mkdir() and linkat(), as the start asked.
     int changes_before_finish = 0;
+    int waits = 0;  // For the folder's lock.
 };
 
 // Starts the game in a child process, where a write past the largest file fails as it would in the player.
@@ -247,6 +261,8 @@ Outcome start_in_child(const std::string& folder, const Start& start = {}) {
         exchange_at_step = start.exchange_at_step;
         exchanged_with = start.exchange_with;
         slots::own_folder_step = act_at_step;
+        tell_when_waiting = start.tell_when_waiting;
+        slots::folder_lock_step = count_waits;
         report_to = pipe_ends[1];
         // As the player's own shutdown does, less what a test has not set up.
         slots::exitprogram = [](bool, int code) {
@@ -257,10 +273,11 @@ Outcome start_in_child(const std::string& folder, const Start& start = {}) {
         report_and_exit(EXIT_SUCCESS);
     }
     close(pipe_ends[1]);
-    std::array<int, 3> report{};
+    std::array<int, 4> report{};
     if (read(pipe_ends[0], report.data(), sizeof report) != sizeof report) report = {};
     close(pipe_ends[0]);
-    Outcome outcome{.changes = report[0], .refused_calls = report[1], .changes_before_finish = report[2]};
+    Outcome outcome{
+        .changes = report[0], .refused_calls = report[1], .changes_before_finish = report[2], .waits = report[3]};
     int status = 0;
     waitpid(process, &status, 0);
     EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
@@ -887,27 +904,43 @@ TEST(InPlaceUpgrade, AFolderOfTheUsersInTheCopysPlaceKeepsEveryEntry) {
     }
 }
 
-// A second player that finds the folder held waits a while for the first, which most often has nothing to upgrade.
+// A second player that finds the folder held waits for the first, which most often has nothing to upgrade. The first
+// holds the lock until the second has begun to wait, and lets go of it then.
 TEST(InterruptedUpgrade, ASecondPlayerWaitsForTheFirst) {
-    const std::string game = GameBuilder().write_folder();
-    // In a process of its own, whose lock no other child shares.
-    std::array<int, 2> pipe_ends{};
-    ASSERT_EQ(pipe(pipe_ends.data()), 0);
+    const std::string game = GameBuilder().oldest_format().write_folder();
+    const std::string upgraded = fresh_copy(game, "upgraded.rpgdir");
+    ASSERT_EQ(start_in_child(upgraded).exit_code, EXIT_SUCCESS);
+    std::array<int, 2> held{};
+    std::array<int, 2> let_go{};
+    ASSERT_EQ(pipe(held.data()), 0);
+    ASSERT_EQ(pipe(let_go.data()), 0);
     std::fflush(nullptr);
+    // In a process of its own, whose lock no other child shares.
     const int first_player = fork();
     if (first_player == 0) {
+        close(let_go[1]);
         const FolderLock lock(game);
-        const char held = 'h';
-        if (write(pipe_ends[1], &held, 1) != 1) _exit(EXIT_FAILURE);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        _exit(EXIT_SUCCESS);
+        const char taken = lock.held() ? 'h' : 'n';
+        char told = 0;
+        // Until the second player says that it waits, or has ended without a word.
+        if (write(held[1], &taken, 1) != 1 || read(let_go[0], &told, 1) < 0) _exit(EXIT_FAILURE);
+        _exit(told == 'w' ? EXIT_SUCCESS : EXIT_FAILURE);
     }
-    close(pipe_ends[1]);
-    char held = 0;
-    ASSERT_EQ(read(pipe_ends[0], &held, 1), 1);
-    close(pipe_ends[0]);
-    EXPECT_EQ(start_in_child(game).exit_code, EXIT_SUCCESS);
-    waitpid(first_player, nullptr, 0);
+    close(held[1]);
+    close(let_go[0]);
+    char taken = 0;
+    ASSERT_EQ(read(held[0], &taken, 1), 1);
+    close(held[0]);
+    ASSERT_EQ(taken, 'h');
+
+    const Outcome second = start_in_child(game, {.tell_when_waiting = let_go[1]});
+    close(let_go[1]);
+    EXPECT_EQ(second.exit_code, EXIT_SUCCESS);
+    EXPECT_EQ(second.waits, 1);
+    int status = 0;
+    waitpid(first_player, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS) << "the first player was not waited for";
+    EXPECT_THAT(differences(files_below(game), files_below(upgraded)), IsEmpty());
 }
 
 // What another user or the author put under a copy's name, or what merely looks like a copy of the player's.

@@ -196,6 +196,7 @@ void open_game() {
     if (usepreunlump && !running_as_slave) upgrade_lock = hold_folder_for_upgrade(workingdir);
     const std::string archinym = read_general_data();
     make_working_copy(is_newer_than_player(), upgrade_lock && upgrade_lock->held());
+    if (!usepreunlump) upgrade_lock.reset();  // Played from a copy, which is the player's alone.
     game = join_path(workingdir, archinym);
     announce_game();
     const FontData font = check_and_upgrade();

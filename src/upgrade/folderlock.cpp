@@ -186,6 +186,7 @@ Taken take_lock_in(const LockPlace& place, const std::string& name, Clock::time_
 }  // namespace
 
 FolderLock::FolderLock(std::string_view folder, std::chrono::milliseconds wait) : folder_(folder) {
+    slots::folder_lock_step(slots::LockStep::Taking, folder_);
     const Clock::time_point deadline = Clock::now() + wait;
     folder_lock_.reset(open(existing_spelling(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat status {};

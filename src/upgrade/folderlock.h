@@ -49,10 +49,10 @@ private:
 };
 
 namespace slots {
-// The moments at which the player takes a folder's lock: right before it opens the lock file by name, as it finds one
-// of the two locks held by another and begins to wait, once it holds the folder, and right before it lets go. The path
-// is the lock file's or the game folder's. Tests hold the player there; by default nothing happens.
-enum class LockStep { Opening, Waiting, Held, LettingGo };
+// The moments at which the player takes a folder's lock: as it begins, right before it opens the lock file by name, as
+// it finds one of the two locks held by another and begins to wait, once it holds the folder, and right before it lets
+// go. The path is the lock file's, or else the game folder's. Tests hold the player there; by default nothing happens.
+enum class LockStep { Taking, Opening, Waiting, Held, LettingGo };
 extern void (*folder_lock_step)(LockStep step, std::string_view path);
 }  // namespace slots
 

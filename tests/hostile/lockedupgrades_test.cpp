@@ -303,11 +303,13 @@ const Way Ways[] = {
 class ThreePlayers : public testing::TestWithParam<Way> {
 protected:
     ~ThreePlayers() override { small_disk.reset(); }
+
+    // The test's own private folder, not the user's.
+    ScopedVariable runtime{"XDG_RUNTIME_DIR", std::nullopt};
 };
 
 TEST_P(ThreePlayers, NeverLeaveTheGameMixed) {
     const Way& way = GetParam();
-    unsetenv("XDG_RUNTIME_DIR");
     const std::string old_game = furnished_game().oldest_format().write_folder(absolute_path("old.rpgdir"));
     const std::string clean = absolute_path("clean.rpgdir");
     fs::copy(old_game, clean);

@@ -116,6 +116,27 @@ std::vector<char*> pointers_to(std::vector<std::string>& words) {
     return pointers;
 }
 
+namespace {
+
+void set_variable(const std::string& name, const std::optional<std::string>& value) {
+    if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+    } else {
+        unsetenv(name.c_str());
+    }
+}
+
+}  // namespace
+
+ScopedVariable::ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* saved = std::getenv(name)) saved_ = saved;
+    set_variable(name_, value);
+}
+
+ScopedVariable::~ScopedVariable() {
+    set_variable(name_, saved_);
+}
+
 void in_own_process(const std::function<void()>& test) {
     const auto play = [&test] {
         testing::TestPartResultArray failures;

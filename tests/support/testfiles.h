@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,6 +46,18 @@ public:
 private:
     T& variable_;
     T saved_;
+};
+
+// Sets an environment variable, or unsets it, until the end of the scope, and then puts back what it was.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::optional<std::string>& value);
+    ScopedVariable(const ScopedVariable&) = delete;
+    ~ScopedVariable();
+
+private:
+    std::string name_;
+    std::optional<std::string> saved_;
 };
 
 // Thrown where the program would have ended through slots::exitprogram.

@@ -59,16 +59,15 @@ void act(slots::LockStep step, std::string_view /*path*/) {
 
 class FolderLocks : public testing::Test {
 protected:
-    FolderLocks() {
-        fs::create_directory("game");
-        unsetenv("XDG_RUNTIME_DIR");
-    }
+    FolderLocks() { fs::create_directory("game"); }
     ~FolderLocks() override {
         act_at.reset();
         action = {};
     }
 
     ScopedValue<void (*)(slots::LockStep, std::string_view)> seam{slots::folder_lock_step, act};
+    ScopedVariable runtime{"XDG_RUNTIME_DIR", std::nullopt};
+    ScopedVariable data{"XDG_DATA_HOME", std::nullopt};
 };
 
 // Another holder keeps the lock until the test lets go of it, at the moment the waiting player has begun to wait.
@@ -181,7 +180,6 @@ TEST_F(FolderLocks, WhereTheDataFolderCannotHoldItThePrivateFolderDoes) {
             EXPECT_THAT(nowhere.reason(), HasSubstr(kept_in.native() + " is not the user's alone"));
         }
     }
-    unsetenv("XDG_DATA_HOME");
 }
 
 // A cleaner removes the lock file while the first player holds it. The next player makes a new one and locks it, but

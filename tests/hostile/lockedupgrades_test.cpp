@@ -23,14 +23,19 @@
 #include <functional>
 #include <optional>
 
+#include "app/gamechoice.h"
+#include "app/gameopening.h"
+#include "app/slots.h"
 #include "app/startup.h"
+#include "foundation/cmdline.h"
 #include "foundation/errors.h"
+#include "foundation/globals.h"
 #include "foundation/ownfiles/locations.h"
 #include "foundation/paths.h"
-#include "harness/testgame.h"
 #include "hostile/furnishedgame.h"
 #include "hostile/smalltmpfs.h"
 #include "support/testfiles.h"
+#include "support/testscreen.h"
 #include "upgrade/folderlock.h"
 
 namespace zyr {
@@ -77,24 +82,23 @@ struct Way {
     bool cleaner = false;  // The lock file is removed once its first holder has it.
 };
 
-// One start of the real program, as far as a frame of play, which ends as the program would: a fatal error ends it
+// The program's own start, as far as the game is opened, and its end, as the program does them: a fatal error ends it
 // where it stands, still holding what it holds.
 [[noreturn]] void play(const std::string& game) {
-    const auto exits = throw_on_exit();
-    try {
-        const RunningGame running(game, [](TestScreen&) {
-            slots::showerror = [](std::string_view, bool) {};
-            slots::exitprogram = [](bool needfade, int code) {
-                shut_down(needfade, code);
-                _exit(code);
-            };
-        });
-    } catch (const std::exception&) {
-        shut_down(false, EXIT_FAILURE);
-        _exit(EXIT_FAILURE);
-    }
-    shut_down(false, EXIT_SUCCESS);
-    _exit(EXIT_SUCCESS);
+    const TestScreen screen;
+    fill_slots();
+    slots::showerror = [](std::string_view, bool) {};
+    slots::exitprogram = [](bool needfade, int code) {
+        shut_down(needfade, code);
+        _exit(code);
+    };
+    set_homedir();
+    tmpdir = acquiretempdir();
+    cmdline_args = {"", game};
+    restore_defaults();
+    choose_game();
+    open_game();
+    exitprogram(false, EXIT_SUCCESS);
 }
 
 struct Player {

@@ -304,6 +304,58 @@ const Way Ways[] = {
      [](int) { give_data_folder(absolute_path("data")); }},
 };
 
+// What one trial came to, as the process that ran it tells.
+struct Verdict {
+    Seen seen;
+    int last_start = -1;  // The exit code of the start after the three.
+    bool old = false;
+    bool upgraded = false;
+    std::array<char, 1024> mixed{};  // The lumps that are neither old nor upgraded.
+};
+
+// Three players at once on a fresh copy of the old game, and one more start once they have ended.
+Verdict run_trial(const Way& way, int trial, const std::string& old_game, const Files& old, const Files& upgraded) {
+    const std::string game = absolute_path(fmt::format("trial{}/old.rpgdir", trial));
+    fs::create_directories(fs::path(game).parent_path());
+    fs::copy(old_game, game);
+    std::array<Player, Players> players;
+    for (int player = 0; player < Players; ++player) players[player] = start_player(way, trial, game, player);
+    Verdict verdict{.seen = referee(players, way.cleaner)};
+    for (const Player& player : players) wait_for(player);
+    verdict.last_start = wait_for(start_player(way, trial, game, std::nullopt));
+    const Files now = lumps_of(game);
+    verdict.old = now == old;
+    verdict.upgraded = now == upgraded;
+    const std::string mixed = testing::PrintToString(differences(now, upgraded));
+    std::memcpy(verdict.mixed.data(), mixed.data(), std::min(mixed.size(), verdict.mixed.size() - 1));
+    return verdict;
+}
+
+// Runs the trial in a process of its own, so that a few run at the same time. Gives the end of the pipe that its
+// verdict comes through.
+std::pair<int, int> start_trial(const Way& way, int trial, const std::string& old_game, const Files& old,
+                                const Files& upgraded) {
+    std::array<int, 2> answer{};
+    EXPECT_EQ(pipe(answer.data()), 0);
+    std::fflush(nullptr);
+    const int process = fork();
+    if (process == 0) {
+        close(answer[0]);
+        const Verdict verdict = run_trial(way, trial, old_game, old, upgraded);
+        _exit(write(answer[1], &verdict, sizeof verdict) == sizeof verdict ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    close(answer[1]);
+    return {process, answer[0]};
+}
+
+Verdict verdict_of(std::pair<int, int> trial) {
+    Verdict verdict;
+    EXPECT_EQ(read(trial.second, &verdict, sizeof verdict), static_cast<ssize_t>(sizeof verdict)) << "no verdict";
+    close(trial.second);
+    waitpid(trial.first, nullptr, 0);
+    return verdict;
+}
+
 class ThreePlayers : public testing::TestWithParam<Way> {
 protected:
     ~ThreePlayers() override { small_disk.reset(); }
@@ -313,6 +365,7 @@ protected:
 };
 
 TEST_P(ThreePlayers, NeverLeaveTheGameMixed) {
+    constexpr int TrialsAtOnce = 4;
     const Way& way = GetParam();
     const std::string old_game = furnished_game().oldest_format().write_folder(absolute_path("old.rpgdir"));
     const std::string clean = absolute_path("clean.rpgdir");
@@ -325,23 +378,21 @@ TEST_P(ThreePlayers, NeverLeaveTheGameMixed) {
     if (const std::optional<std::string> why_not = way.set_up()) GTEST_SKIP() << *why_not;
 
     int upgraded_games = 0;
-    for (int trial = 0; trial < Trials; ++trial) {
-        SCOPED_TRACE(fmt::format("{}, trial {}", way.what, trial));
-        const std::string game = absolute_path(fmt::format("trial{}/old.rpgdir", trial));
-        fs::create_directories(fs::path(game).parent_path());
-        fs::copy(old_game, game);
-        std::array<Player, Players> players;
-        for (int player = 0; player < Players; ++player) players[player] = start_player(way, trial, game, player);
-        const Seen seen = referee(players, way.cleaner);
-        for (const Player& player : players) wait_for(player);
-        EXPECT_TRUE(seen.all_at_once) << "the players did not run at once";
-        EXPECT_LE(seen.most_holders, 1) << "two players held the folder at once";
-        EXPECT_TRUE(seen.raced || !way.cleaner) << "the race with the new lock file did not happen";
-
-        EXPECT_EQ(wait_for(start_player(way, trial, game, std::nullopt)), EXIT_SUCCESS);
-        const Files now = lumps_of(game);
-        EXPECT_TRUE(now == old || now == upgraded) << "mixed: " << testing::PrintToString(differences(now, upgraded));
-        if (now == upgraded) ++upgraded_games;
+    for (int first = 0; first < Trials; first += TrialsAtOnce) {
+        std::vector<std::pair<int, int>> running;
+        for (int trial = first; trial < std::min(first + TrialsAtOnce, Trials); ++trial) {
+            running.push_back(start_trial(way, trial, old_game, old, upgraded));
+        }
+        for (std::size_t index = 0; index < running.size(); ++index) {
+            SCOPED_TRACE(fmt::format("{}, trial {}", way.what, first + index));
+            const Verdict verdict = verdict_of(running[index]);
+            EXPECT_TRUE(verdict.seen.all_at_once) << "the players did not run at once";
+            EXPECT_LE(verdict.seen.most_holders, 1) << "two players held the folder at once";
+            EXPECT_TRUE(verdict.seen.raced || !way.cleaner) << "the race with the new lock file did not happen";
+            EXPECT_EQ(verdict.last_start, EXIT_SUCCESS);
+            EXPECT_TRUE(verdict.old || verdict.upgraded) << "mixed: " << verdict.mixed.data();
+            if (verdict.upgraded) ++upgraded_games;
+        }
     }
     // Where a lock can be had, the game is upgraded; where none can, it is played from a copy and stays as it was.
     EXPECT_EQ(upgraded_games, way.what.starts_with("no folder") ? 0 : Trials);

@@ -45,19 +45,20 @@ std::string failure(std::string_view what, std::string_view holder, int error) {
 }
 
 // The folder of this path, each folder on the way made where it is missing, and followed where it is a link: the
-// user's data folder, where the user's environment puts it.
+// user's data folder, where the user's environment puts it. The folders on the way need only be searched, not read.
 std::optional<LockPlace> open_making_the_way(const std::string& path, std::string& reason) {
-    LockPlace place{Descriptor(open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC)), "/"};
+    constexpr int Flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    LockPlace place{Descriptor(open("/", Flags)), "/"};
     for (const std::string& part : split(path, '/')) {
         if (part.empty()) continue;
         const std::string below = join_path(place.path, part);
-        Descriptor next(openat(place.folder.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        Descriptor next(openat(place.folder.get(), part.c_str(), Flags));
         if (!next && errno == ENOENT) {
             if (mkdirat(place.folder.get(), part.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
                 reason = failure("Could not make " + below, place.path, errno);
                 return std::nullopt;
             }
-            next.reset(openat(place.folder.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            next.reset(openat(place.folder.get(), part.c_str(), Flags));
         }
         if (!next) {
             reason = failure("Could not open " + below, place.path, errno);
@@ -138,11 +139,11 @@ std::optional<LockPlace> open_private_folder_place(std::string& reason) {
     return own_folder_in(holder, PrivateFolderLocks, Closed::ToEverybody, reason);
 }
 
-// Takes the lock as soon as it is free, and tells the tests first where it must wait.
+// Takes the lock as soon as it is free within the time, and tells the tests first where another holds it.
 bool lock_until(int descriptor, Clock::time_point deadline, std::string_view shown) {
     if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) return true;
     if (errno != EWOULDBLOCK && errno != EINTR) return false;
-    slots::folder_lock_step(slots::LockStep::Waiting, shown);
+    slots::folder_lock_step(slots::LockStep::FoundHeld, shown);
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return wait_for_lock(descriptor, LockKind::Exclusive, std::max(left, std::chrono::milliseconds(0)));
 }
@@ -200,7 +201,9 @@ FolderLock::FolderLock(std::string_view folder, std::chrono::milliseconds wait) 
         folder_lock_.reset();
         return;
     }
-    take_folder_lock(deadline);
+    // Holding the file, the player waits for no other: only another user's lock, or that of a player whose file a
+    // cleaner removed, can hold the folder itself then, and the game is played from a copy instead.
+    take_folder_lock(file_held ? Clock::now() : deadline);
     held_ = file_held && reason_.empty();
     // Another of the user's players may then have the file, and find the folder held as this one did.
     if (!held_) lock_file_.reset();

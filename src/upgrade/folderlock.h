@@ -18,10 +18,11 @@ namespace zyr {
 //   user's players waiting. The file stays where it is; a player that holds its lock but finds that its name no longer
 //   leads to it, as after a cleaner removed it, takes the lock again.
 // - The lock of the game folder itself, which nothing can remove. A player whose lock file was removed while it held
-//   it still holds this one, so another that made a new lock file meanwhile is kept out. Where this one is held by
-//   another process past the wait, perhaps another user's, the folder is not held, and nobody is kept from playing.
-// Without a lock file, the folder's own lock is still taken where it can be, so that the game is not read while
-// another player moves its upgraded lumps in.
+//   it still holds this one, so another that made a new lock file meanwhile is kept out. The holder of the lock file
+//   does not wait for it: where another process holds it, perhaps another user's, the folder is not held, and the game
+//   is played from a copy, so nobody is kept from playing.
+// Without a lock file, the folder's own lock is still waited for where it can be taken, so that the game is not read
+// while another player moves its upgraded lumps in.
 class FolderLock {
 public:
     explicit FolderLock(std::string_view folder, std::chrono::milliseconds wait = {});
@@ -50,9 +51,9 @@ private:
 
 namespace slots {
 // The moments at which the player takes a folder's lock: as it begins, right before it opens the lock file by name, as
-// it finds one of the two locks held by another and begins to wait, once it holds the folder, and right before it lets
-// go. The path is the lock file's, or else the game folder's. Tests hold the player there; by default nothing happens.
-enum class LockStep { Taking, Opening, Waiting, Held, LettingGo };
+// it finds one of the two locks held by another, once it holds the folder, and right before it lets go. The path is the
+// lock file's, or else the game folder's. Tests hold the player there; by default nothing happens.
+enum class LockStep { Taking, Opening, FoundHeld, Held, LettingGo };
 extern void (*folder_lock_step)(LockStep step, std::string_view path);
 }  // namespace slots
 

@@ -63,7 +63,7 @@ int this_player = 0;
 // The player stops at each of these until the test lets it on; where it lets go, so that the test has seen that before
 // any other player can take the lock.
 bool stops_at(slots::LockStep step) {
-    return step != slots::LockStep::Waiting;
+    return step != slots::LockStep::FoundHeld;
 }
 
 void tell_the_test(slots::LockStep step, std::string_view path) {
@@ -209,7 +209,7 @@ Seen referee(std::array<Player, Players>& players, bool cleaner) {
                         let_on(player);
                     }
                     break;
-                case slots::LockStep::Waiting:
+                case slots::LockStep::FoundHeld:
                     // The folder itself, not a lock file: that player has the new file.
                     if (removed && player != first && !path.ends_with(".lock")) {
                         seen.raced = true;

@@ -78,7 +78,7 @@ TEST_F(FolderLocks, OnePlayerHoldsTheFolderAndASecondWaitsForIt) {
     EXPECT_FALSE(refused.held());
     EXPECT_TRUE(refused.held_elsewhere());
 
-    act_at = slots::LockStep::Waiting;
+    act_at = slots::LockStep::FoundHeld;
     action = [&] { first.reset(); };
     const FolderLock waited("game", std::chrono::minutes(1));
     EXPECT_EQ(first, nullptr) << "it did not wait";
@@ -202,7 +202,7 @@ TEST_F(FolderLocks, ALockFileRemovedWhileHeldKeepsTheNextPlayerOut) {
 TEST_F(FolderLocks, ALockFileRemovedAsItIsTakenIsTakenAgain) {
     auto first = std::make_unique<FolderLock>("game");
     ASSERT_TRUE(first->held());
-    act_at = slots::LockStep::Waiting;
+    act_at = slots::LockStep::FoundHeld;
     action = [&] {
         for (const std::string& file : lock_files_in(data_locks())) fs::remove(data_locks() / file);
         first.reset();

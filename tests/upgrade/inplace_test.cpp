@@ -177,7 +177,7 @@ int tell_when_waiting = -1;
 int waits_seen = 0;
 
 void count_waits(slots::LockStep step, std::string_view /*path*/) {
-    if (step != slots::LockStep::Waiting) return;
+    if (step != slots::LockStep::FoundHeld) return;
     ++waits_seen;
     const char waiting = 'w';
     if (tell_when_waiting >= 0 && write(tell_when_waiting, &waiting, 1) != 1) _exit(EXIT_FAILURE);

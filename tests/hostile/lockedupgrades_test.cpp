@@ -31,9 +31,10 @@
 #include "foundation/errors.h"
 #include "foundation/globals.h"
 #include "foundation/ownfiles/locations.h"
+#include "foundation/ownfiles/workingfolder.h"
 #include "foundation/paths.h"
 #include "hostile/furnishedgame.h"
-#include "hostile/smalltmpfs.h"
+#include "support/fullmount.h"
 #include "support/testfiles.h"
 #include "support/testscreen.h"
 #include "upgrade/folderlock.h"
@@ -79,7 +80,8 @@ struct Way {
     std::string_view what;
     std::function<std::optional<std::string>()> set_up;  // In the test, before the trials: why it cannot run.
     std::function<void(int trial)> in_player;
-    bool cleaner = false;  // The lock file is removed once its first holder has it.
+    bool cleaner = false;        // The lock file is removed once its first holder has it.
+    bool lock_in_cache = false;  // Where the data folder cannot hold the lock, the user's cache folder does.
 };
 
 // The program's own start, as far as the game is opened, and its end, as the program does them: a fatal error ends it
@@ -265,7 +267,7 @@ void give_data_folder(const std::string& folder) {
 }
 
 // Each in a test of its own, so that each has the mounts and folders of its own.
-std::optional<SmallTmpfs> small_disk;
+std::optional<FolderWithoutInodes> data_without_inodes;
 
 const Way Ways[] = {
     {"XDG_DATA_HOME is a file",
@@ -273,16 +275,13 @@ const Way Ways[] = {
          make_file("data", "not a folder");
          return std::nullopt;
      },
-     [](int) { give_data_folder(absolute_path("data")); }},
+     [](int) { give_data_folder(absolute_path("data")); }, false, true},
     {"the data folder has no inode left",
      []() -> std::optional<std::string> {
-         small_disk.emplace();
-         if (small_disk->unavailable()) return small_disk->unavailable();
-         fs::create_directory(small_disk->path() + "/data");
-         small_disk->run_out_of(SmallTmpfs::RunOutOf::Inodes);
-         return std::nullopt;
+         data_without_inodes.emplace(fs::absolute("data"), geteuid());
+         return data_without_inodes->unavailable();
      },
-     [](int) { give_data_folder(small_disk->path() + "/data"); }},
+     [](int) { give_data_folder(absolute_path("data")); }, false, true},
     {"umask 002 and a shared primary group",
      []() -> std::optional<std::string> {
          if (geteuid() != 0) return "only root may play a user whose primary group is shared";
@@ -358,7 +357,7 @@ Verdict verdict_of(std::pair<int, int> trial) {
 
 class ThreePlayers : public testing::TestWithParam<Way> {
 protected:
-    ~ThreePlayers() override { small_disk.reset(); }
+    ~ThreePlayers() override { data_without_inodes.reset(); }
 
     // The test's own private folder, not the user's.
     ScopedVariable runtime{"XDG_RUNTIME_DIR", std::nullopt};
@@ -394,6 +393,8 @@ TEST_P(ThreePlayers, NeverLeaveTheGameMixed) {
             if (verdict.upgraded) ++upgraded_games;
         }
     }
+    const fs::path cache_locks = fs::path(environment_variable("HOME")) / ".cache/zyrkante/zyrkante-locks";
+    EXPECT_EQ(fs::exists(cache_locks) && !fs::is_empty(cache_locks), way.lock_in_cache);
     // Where a lock can be had, the game is upgraded; where none can, it is played from a copy and stays as it was.
     EXPECT_EQ(upgraded_games, way.what.starts_with("no folder") ? 0 : Trials);
 }

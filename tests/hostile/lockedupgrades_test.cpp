@@ -243,25 +243,6 @@ Seen referee(std::array<Player, Players>& players, bool cleaner) {
     return seen;
 }
 
-// The game's own files, without what stands in its subfolders.
-Files lumps_of(const std::string& game) {
-    Files lumps = files_below(game);
-    std::erase_if(lumps, [](const auto& entry) { return entry.first.find('/') != std::string::npos; });
-    return lumps;
-}
-
-// The names of the files that are not the same in both, or not in both.
-std::vector<std::string> differences(const Files& left, const Files& right) {
-    std::vector<std::string> names;
-    for (const auto& [name, bytes] : left) {
-        if (!right.contains(name) || right.at(name) != bytes) names.push_back(name);
-    }
-    for (const auto& [name, bytes] : right) {
-        if (!left.contains(name)) names.push_back(name);
-    }
-    return names;
-}
-
 void give_data_folder(const std::string& folder) {
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
 }
@@ -322,7 +303,7 @@ Verdict run_trial(const Way& way, int trial, const std::string& old_game, const 
     Verdict verdict{.seen = referee(players, way.cleaner)};
     for (const Player& player : players) wait_for(player);
     verdict.last_start = wait_for(start_player(way, trial, game, std::nullopt));
-    const Files now = lumps_of(game);
+    const Files now = files_in(game);
     verdict.old = now == old;
     verdict.upgraded = now == upgraded;
     const std::string mixed = testing::PrintToString(differences(now, upgraded));
@@ -371,8 +352,8 @@ TEST_P(ThreePlayers, NeverLeaveTheGameMixed) {
     fs::copy(old_game, clean);
     const Way as_it_is{.what = "as the user has it", .in_player = [](int) {}};
     ASSERT_EQ(wait_for(start_player(as_it_is, 0, clean, std::nullopt)), EXIT_SUCCESS);
-    const Files old = lumps_of(old_game);
-    const Files upgraded = lumps_of(clean);
+    const Files old = files_in(old_game);
+    const Files upgraded = files_in(clean);
     ASSERT_GE(differences(old, upgraded).size(), 20U) << "the upgrade rewrites few lumps";
     if (const std::optional<std::string> why_not = way.set_up()) GTEST_SKIP() << *why_not;
 

@@ -83,6 +83,24 @@ std::string what_stands(const std::string& path) {
     return folder;
 }
 
+std::map<std::string, std::string> files_in(const std::string& folder) {
+    std::map<std::string, std::string> files = files_below(folder);
+    std::erase_if(files, [](const auto& entry) { return entry.first.find('/') != std::string::npos; });
+    return files;
+}
+
+std::vector<std::string> differences(const std::map<std::string, std::string>& left,
+                                     const std::map<std::string, std::string>& right) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : left) {
+        if (!right.contains(name) || right.at(name) != bytes) names.push_back(name);
+    }
+    for (const auto& [name, bytes] : right) {
+        if (!left.contains(name)) names.push_back(name);
+    }
+    return names;
+}
+
 std::string log_text() {
     std::string text = read_file(log_file()).value_or("");
     replacestr(text, "\r\n", "\n");

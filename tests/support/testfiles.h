@@ -27,6 +27,12 @@ std::map<std::string, std::string> files_below(const std::string& folder);
 // number of names, a pipe, a folder with its rights and the files below it, or nothing.
 std::string what_stands(const std::string& path);
 
+// The same, without what stands in its subfolders: the lumps of a game's folder, say.
+std::map<std::string, std::string> files_in(const std::string& folder);
+// The names of the files that are not the same in both, or not in both.
+std::vector<std::string> differences(const std::map<std::string, std::string>& left,
+                                     const std::map<std::string, std::string>& right);
+
 // The lines of the debug log, each ended by a line feed; "" if there is no log.
 std::string log_text();
 // The same, and deletes the log, so that the next look sees only what is new.

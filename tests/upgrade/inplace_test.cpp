@@ -303,18 +303,6 @@ OldAndUpgraded old_game_and_its_upgrade() {
     return {game, clean};
 }
 
-// The names of the files that are not the same in both, or not in both.
-std::vector<std::string> differences(const Files& left, const Files& right) {
-    std::vector<std::string> names;
-    for (const auto& [name, bytes] : left) {
-        if (!right.contains(name) || right.at(name) != bytes) names.push_back(name);
-    }
-    for (const auto& [name, bytes] : right) {
-        if (!left.contains(name)) names.push_back(name);
-    }
-    return names;
-}
-
 // What tells whether anything wrote in a folder or replaced, touched or gave another name to one of its entries.
 Files stamps_below(const std::string& folder) {
     const auto stamp = [](const fs::path& path) {
@@ -331,13 +319,6 @@ Files stamps_below(const std::string& folder) {
         if (entry.is_regular_file()) described += " " + contents_of(entry.path().native());
     }
     return stamps;
-}
-
-// The game's own files, without what stands in its subfolders.
-Files lumps_of(const std::string& game) {
-    Files lumps = files_below(game);
-    std::erase_if(lumps, [](const auto& entry) { return entry.first.find('/') != std::string::npos; });
-    return lumps;
 }
 
 // The first few changes one after the other, then ever fewer, and the last few.
@@ -637,7 +618,7 @@ TEST(InterruptedUpgrade, ACopyOfAGameWithAPendingUpgradeEndsOldOrUpgraded) {
             EXPECT_EQ(start_in_child(copied).exit_code, EXIT_FAILURE);
             EXPECT_THAT(log_text(), HasSubstr(copied + "/upgrading.tmp stands where the upgrade puts its copy"));
             EXPECT_THAT(log_text(), HasSubstr("move it out of the game's folder, and start the game again"));
-            EXPECT_EQ(lumps_of(copied), lumps_of(game));
+            EXPECT_EQ(files_in(copied), files_in(game));
             fs::remove_all("moved out");
             fs::rename(copied + "/upgrading.tmp", "moved out");
         }
@@ -830,9 +811,9 @@ TEST(InPlaceUpgrade, ACopysNameSwappedWithALinkReachesNothing) {
                 start_in_child(raced);
             }
             ASSERT_EQ(stamps_below("witness"), witness);
-            const Files left = lumps_of(raced);
-            EXPECT_TRUE(left == lumps_of(game) || left == lumps_of(clean))
-                << testing::PrintToString(differences(left, lumps_of(clean)));
+            const Files left = files_in(raced);
+            EXPECT_TRUE(left == files_in(game) || left == files_in(clean))
+                << testing::PrintToString(differences(left, files_in(clean)));
             // The other process's link may be left under either name, which the player never removes, and the copy
             // under the other name, as the race left them.
             fs::remove_all(raced + "/swapped");
@@ -898,9 +879,9 @@ TEST(InPlaceUpgrade, AFolderOfTheUsersInTheCopysPlaceKeepsEveryEntry) {
         const fs::path found = now_named(raced, status.st_ino);
         ASSERT_FALSE(found.empty());
         EXPECT_EQ(folder_state(found), before);
-        const Files lumps = lumps_of(raced);
-        EXPECT_TRUE(lumps == lumps_of(game) || lumps == lumps_of(clean))
-            << testing::PrintToString(differences(lumps, lumps_of(clean)));
+        const Files lumps = files_in(raced);
+        EXPECT_TRUE(lumps == files_in(game) || lumps == files_in(clean))
+            << testing::PrintToString(differences(lumps, files_in(clean)));
     }
 }
 

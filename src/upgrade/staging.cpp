@@ -700,7 +700,10 @@ std::unique_ptr<FolderLock> hold_folder_for_upgrade(const std::string& folder) {
         return lock;
     }
     // Only the holder of the lock may touch the copies, and a copy of the game would be half upgraded.
-    if (const OwnName finished(folder, FinishedCopy); is_folder(finished)) {
+    const OwnName finished(folder, FinishedCopy);
+    const Location place = locate(finished.path());
+    if (const std::optional<struct stat> status = place ? status_at(place.folder, place.name) : std::nullopt;
+        status && S_ISDIR(status->st_mode)) {
         fatalerror(fmt::format(
             "Impossible to open game: {} holds an upgrade that was interrupted, which can be finished only where the "
             "player can lock the folder, and it cannot: {}",

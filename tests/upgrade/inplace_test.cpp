@@ -956,90 +956,76 @@ TEST(InterruptedUpgrade, NothingOfAnUpgradeIsTouchedWithoutALock) {
     }
 }
 
-// A folder of the user's at the copy's name that holds no record is not a copy that the player made, however private
-// and flat it is: it keeps every entry, a current game plays beside it, and an old one stops with a message naming it.
-TEST(InterruptedUpgrade, AUsersFolderWithoutTheRecordAtTheCopysNameKeepsEveryEntry) {
-    for (const bool old : {false, true}) {
-        SCOPED_TRACE(old ? "old game" : "current game");
-        GameBuilder builder;
-        if (old) builder.oldest_format();
-        const std::string game = builder.write_folder(fmt::format("unrecorded{}.rpgdir", old));
-        const std::string copy = game + "/upgrading.tmp";
-        make_file(copy + "/notes.txt", "the user's notes");
-        make_file(copy + "/upgrade.record.bak", "the user's backup");
-        fs::permissions(copy, fs::perms::owner_all);
-        const auto before = folder_state(copy);
+// What another user or the author put under a copy's name, or what merely looks like a copy of the player's.
+const struct {
+    std::string_view what;
+    std::function<void(const fs::path& at)> plant;
+} PlantedAtACopysName[] = {
+    {"a file", [](const fs::path& at) { make_file(at.native(), "the author's"); }},
+    {"a link to a file",
+     [](const fs::path& at) {
+         make_file("outside/file", "the user's");
+         fs::create_symlink(absolute_path("outside/file"), at);
+     }},
+    {"a file with two names",
+     [](const fs::path& at) {
+         make_file("outside/twice", "the user's");
+         fs::create_hard_link("outside/twice", at);
+     }},
+    {"a link to a folder",
+     [](const fs::path& at) {
+         make_file("outside/folder/mine.txt", "the user's");
+         fs::create_directory_symlink(absolute_path("outside/folder"), at);
+     }},
+    {"a folder that holds a file named like the record",
+     [](const fs::path& at) {
+         make_file((at / "upgrade.record").native(), "files of an upgrade of 1 2 in 3 4\nend\n");
+         make_file((at / "notes.txt").native(), "the author's notes");
+         make_file((at / "sub/deep.txt").native(), "deeper");
+     }},
+    {"a private flat folder of the user's",
+     [](const fs::path& at) {
+         make_users_folder(at);
+         fs::permissions(at, fs::perms::owner_all);
+     }},
+    {"an empty private folder",
+     [](const fs::path& at) {
+         fs::create_directory(at);
+         fs::permissions(at, fs::perms::owner_all);
+     }},
+};
 
-        // What another user or the author put under a copy's name, or what merely looks like a copy of the player's.
-        const struct {
-            std::string_view what;
-            std::function<void(const fs::path& at)> plant;
-        } PlantedAtACopysName[] = {
-            {"a file", [](const fs::path& at) { make_file(at.native(), "the author's"); }},
-            {"a link to a file",
-             [](const fs::path& at) {
-                 make_file("outside/file", "the user's");
-                 fs::create_symlink(absolute_path("outside/file"), at);
-             }},
-            {"a file with two names",
-             [](const fs::path& at) {
-                 make_file("outside/twice", "the user's");
-                 fs::create_hard_link("outside/twice", at);
-             }},
-            {"a link to a folder",
-             [](const fs::path& at) {
-                 make_file("outside/folder/mine.txt", "the user's");
-                 fs::create_directory_symlink(absolute_path("outside/folder"), at);
-             }},
-            {"a folder that holds a file named like the record",
-             [](const fs::path& at) {
-                 make_file((at / "upgrade.record").native(), "files of an upgrade of 1 2 in 3 4\nend\n");
-                 make_file((at / "notes.txt").native(), "the author's notes");
-                 make_file((at / "sub/deep.txt").native(), "deeper");
-             }},
-            {"a private flat folder of the user's",
-             [](const fs::path& at) {
-                 make_users_folder(at);
-                 fs::permissions(at, fs::perms::owner_all);
-             }},
-            {"an empty private folder",
-             [](const fs::path& at) {
-                 fs::create_directory(at);
-                 fs::permissions(at, fs::perms::owner_all);
-             }},
-        };
+// Whatever stands under a copy's name and is not what the player left there stays as it is: a current game
+// plays beside it, and an old one stops with a message that names it and says what to do.
+TEST(InterruptedUpgrade, WhatThePlayerDidNotLeaveUnderACopysNameStays) {
+    int games = 0;
+    for (const std::string name : {"upgrading.tmp", "upgraded.tmp"}) {
+        for (const auto& [what, plant] : PlantedAtACopysName) {
+            for (const bool old : {false, true}) {
+                SCOPED_TRACE(fmt::format("{} at {}, {} game", what, name, old ? "old" : "current"));
+                fs::remove_all("outside");
+                GameBuilder builder;
+                if (old) builder.oldest_format();
+                const std::string game = builder.write_folder(fmt::format("planted{}.rpgdir", games++));
+                plant(fs::path(game) / name);
+                const Files before = stamps_below(game);
+                const Files outside = fs::exists("outside") ? stamps_below("outside") : Files();
 
-        // Whatever stands under a copy's name and is not what the player left there stays as it is: a current game
-        // plays beside it, and an old one stops with a message that names it and says what to do.
-        TEST(InterruptedUpgrade, WhatThePlayerDidNotLeaveUnderACopysNameStays) {
-            int games = 0;
-            for (const std::string name : {"upgrading.tmp", "upgraded.tmp"}) {
-                for (const auto& [what, plant] : PlantedAtACopysName) {
-                    for (const bool old : {false, true}) {
-                        SCOPED_TRACE(fmt::format("{} at {}, {} game", what, name, old ? "old" : "current"));
-                        fs::remove_all("outside");
-                        GameBuilder builder;
-                        if (old) builder.oldest_format();
-                        const std::string game = builder.write_folder(fmt::format("planted{}.rpgdir", games++));
-                        plant(fs::path(game) / name);
-                        const Files before = stamps_below(game);
-                        const Files outside = fs::exists("outside") ? stamps_below("outside") : Files();
-
-                        take_log();
-                        EXPECT_EQ(start_in_child(game).exit_code, old ? EXIT_FAILURE : EXIT_SUCCESS);
-                        if (old) {
-                            EXPECT_THAT(log_text(), HasSubstr("Impossible to upgrade game: " + game + "/" + name +
-                                                              " stands where"));
-                            EXPECT_THAT(log_text(), HasSubstr("move it out of the game's folder"));
-                        }
-                        EXPECT_EQ(stamps_below(game), before);
-                        if (!outside.empty()) {
-                            EXPECT_EQ(stamps_below("outside"), outside);
-                        }
-                    }
+                take_log();
+                EXPECT_EQ(start_in_child(game).exit_code, old ? EXIT_FAILURE : EXIT_SUCCESS);
+                if (old) {
+                    EXPECT_THAT(log_text(),
+                                HasSubstr("Impossible to upgrade game: " + game + "/" + name + " stands where"));
+                    EXPECT_THAT(log_text(), HasSubstr("move it out of the game's folder"));
+                }
+                EXPECT_EQ(stamps_below(game), before);
+                if (!outside.empty()) {
+                    EXPECT_EQ(stamps_below("outside"), outside);
                 }
             }
         }
+    }
+}
 
-    }  // namespace
+}  // namespace
 }  // namespace zyr

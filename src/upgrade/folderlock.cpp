@@ -115,13 +115,15 @@ std::optional<LockPlace> open_data_folder_place(std::string& reason) {
         reason = "the user has no data folder";
         return std::nullopt;
     }
-    const std::optional<LockPlace> folder = open_making_the_way(data, reason);
-    if (!folder) return std::nullopt;
-    if (is_shared_folder(folder->folder.get())) {
+    const std::optional<LockPlace> way = open_making_the_way(data, reason);
+    if (!way) return std::nullopt;
+    // Opened to be read, so that its rights can be looked at in full.
+    const LockPlace folder{Descriptor(openat(way->folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)), way->path};
+    if (!folder.folder || is_shared_folder(folder.folder.get())) {
         reason = fmt::format("{} is not the user's alone", data);
         return std::nullopt;
     }
-    const std::optional<LockPlace> own = own_folder_in(*folder, "ZYRKANTE", Closed::ToWriters, reason);
+    const std::optional<LockPlace> own = own_folder_in(folder, "ZYRKANTE", Closed::ToWriters, reason);
     return own ? own_folder_in(*own, DataFolderLocks, Closed::ToEverybody, reason) : std::nullopt;
 }
 

@@ -356,9 +356,18 @@ std::string game_of_many_lumps(const std::string& folder) {
     return builder.oldest_format().write_folder(folder);
 }
 
+// As after any earlier start, the user has a private folder for the locks of game folders, so that every start makes
+// the same changes.
+void make_folder_for_locks() {
+    const fs::path locks = fs::path(environment_variable("HOME")) / ".local/share/ZYRKANTE/locks";
+    fs::create_directories(locks);
+    fs::permissions(locks, fs::perms::owner_all);
+}
+
 TEST_P(KilledUpgrade, ResumesToTheBytesOfAnUpgradeThatRanThrough) {
     constexpr int ManyLumps = 20;
     const std::string game = game_of_many_lumps("old.rpgdir");
+    make_folder_for_locks();
     const Outcome clean_run = start_in_child(fresh_copy(game, "clean.rpgdir"), {.renames_are_changes = true});
     ASSERT_EQ(clean_run.exit_code, EXIT_SUCCESS);
     const Files clean = files_below("clean.rpgdir");
@@ -428,10 +437,7 @@ TEST(FullDisk, ACurrentGamePlaysWithoutACopyAndAnOldOneStopsUntouched) {
             if (old) builder.oldest_format();
             const std::string game = builder.write_folder();
             const Files before = files_below(game);
-            // As after any earlier start, the user has a private folder for the locks of game folders.
-            const fs::path locks = fs::path(environment_variable("HOME")) / ".local/share/ZYRKANTE/locks";
-            fs::create_directories(locks);
-            fs::permissions(locks, fs::perms::owner_all);
+            make_folder_for_locks();
 
             take_log();
             const Outcome outcome = start_in_child(game, start);

@@ -278,6 +278,8 @@ const Way Ways[] = {
     {"no folder of the user's own can hold a lock",
      [] {
          make_file("data", "not a folder");
+         // Where the start that made the upgrade to compare with may have made it a folder.
+         fs::remove_all(environment_variable("HOME") + "/.cache");
          make_file(environment_variable("HOME") + "/.cache", "not a folder");
          return std::nullopt;
      },

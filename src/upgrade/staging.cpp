@@ -94,17 +94,17 @@ void forget_copy() {
 // Empties a copy of the player's own through its descriptor, the record last, and removes its name only while that
 // still leads to it. The copy first takes a unique name, so that a kill part way leaves no folder under a fixed name
 // that could not prove itself; the next start removes one under that name that is empty or proves itself. Where it
-// cannot take one, it keeps its record, by which a later start knows it.
+// cannot take one, as where another process took its name, it is left whole: its record tells a later start what it
+// is, and a copy whose files are gone but whose record lists them could never be finished.
 void remove_copy(OwnFolder& copy, const std::string& folder) {
-    const bool renamed = copy.rename_to_new(OwnName(folder, unique_temporary_spelling(UnfinishedCopy)));
+    if (!copy.rename_to_new(OwnName(folder, unique_temporary_spelling(UnfinishedCopy)))) {
+        debug("Left {} whole, with its record, which tells a later start what to do with it", copy.path());
+        return;
+    }
     for (const std::string& name : list_open_folder(copy.descriptor())) {
         if (name != Record) copy.remove(name);
     }
-    if (!renamed) {
-        debug("Left {} with its record, which tells a later start that it may remove it", copy.path());
-    } else if (!copy.remove_all(OwnFolder::Reach::Files)) {
-        debug("Left what could not be removed of the upgrade's copy");
-    }
+    if (!copy.remove_all(OwnFolder::Reach::Files)) debug("Left what could not be removed of the upgrade's copy");
 }
 
 void remove_held_copy() {

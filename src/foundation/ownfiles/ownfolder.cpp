@@ -60,6 +60,11 @@ void refuse(const struct stat& folder) {
     list.entries.push_back({.device = folder.st_dev, .inode = folder.st_ino});
 }
 
+void refuse_open(int folder) {
+    struct stat status {};
+    if (fstat(folder, &status) == 0) refuse(status);
+}
+
 // The rights that mkdir() gives a folder that asks for `asked`: less the umask, and with the bit that hands on the
 // group where the folder that holds it has it.
 mode_t rights_given(mode_t asked, const struct stat& holder) {
@@ -95,22 +100,6 @@ bool is_as_made(int folder, int holder) {
            (rights_as_asked || !keeps_rights(folder)) && list_open_folder(folder).empty();
 }
 
-// Gives the folder just made its own rights, 0700 whatever the umask, and confirms that no other user may now write in
-// it, as one may that inherits a default ACL from its parent that lets them in. The bit that hands on the group stays
-// as mkdir() gave it. A file system that keeps no rights of its own is taken as it is.
-bool make_private(int folder, const std::string& path) {
-    struct stat status {};
-    if (!keeps_rights(folder)) return true;
-    if (fstat(folder, &status) != 0 || fchmod(folder, OwnFolderPermissions | (status.st_mode & S_ISGID)) != 0 ||
-        fstat(folder, &status) != 0) {
-        debug("Could not make {} private: {}", path, get_windows_error(errno));
-        return false;
-    }
-    if ((status.st_mode & (S_IRWXG | S_IRWXO)) == 0 && !is_shared_folder(folder)) return true;
-    debug("Could not make {} private: other users may still write in it", path);
-    return false;
-}
-
 // Makes the folder, which must not stand there yet. A failure is logged; where anything already stands under the name,
 // that is left as it is, whatever it is: only its maker knows whether it may go.
 bool make_new_folder_at(const Location& place, const std::string& path) {
@@ -143,6 +132,42 @@ void leave_what_stands(const Location& place, const std::string& path) {
 
 }  // namespace
 
+// Gives the folder just made its own rights, 0700 whatever the umask, and confirms that no other user may now write in
+// it, as one may that inherits a default ACL from its parent that lets them in. The bit that hands on the group stays
+// as mkdir() gave it. A file system that keeps no rights of its own is taken as it is.
+bool make_private(int folder, const std::string& path) {
+    struct stat status {};
+    if (!keeps_rights(folder)) return true;
+    if (fstat(folder, &status) != 0 || fchmod(folder, OwnFolderPermissions | (status.st_mode & S_ISGID)) != 0 ||
+        fstat(folder, &status) != 0) {
+        debug("Could not make {} private: {}", path, get_windows_error(errno));
+        return false;
+    }
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) == 0 && !is_shared_folder(folder)) return true;
+    debug("Could not make {} private: other users may still write in it", path);
+    return false;
+}
+
+Descriptor make_private_folder_in(int holder, const std::string& name, const std::string& path) {
+    const Location place{.folder = holder, .name = name};
+    if (!is_entry_name(name)) {
+        errno = EINVAL;
+        return {};
+    }
+    if (!make_new_folder_at(place, path)) return {};
+    Descriptor opened(openat(holder, name.c_str(), OwnFolderFlags));
+    if (!opened || !is_as_made(opened.get(), holder) || !names_open_file(holder, name, opened.get())) {
+        debug("Could not make {}: another folder took its place as it was made, and is left as it is", path);
+        errno = EEXIST;
+        return {};
+    }
+    if (!make_private(opened.get(), path)) {
+        errno = EACCES;
+        return {};
+    }
+    return opened;
+}
+
 OwnFolder::OwnFolder(int descriptor, std::string path) : descriptor_(descriptor), path_(std::move(path)) {
     if (descriptor_ >= 0) held_folders::add(path_, descriptor_);
 }
@@ -170,12 +195,15 @@ OwnFolder OwnFolder::open_made(const Location& place, const std::string& path) {
         errno = error;
         return {};
     }
-    if (!is_as_made(opened.get(), place.folder) || !names_open_file(place.folder, place.name, opened.get()) ||
-        !make_private(opened.get(), path)) {
-        struct stat status {};
-        if (fstat(opened.get(), &status) == 0) refuse(status);
+    if (!is_as_made(opened.get(), place.folder) || !names_open_file(place.folder, place.name, opened.get())) {
+        refuse_open(opened.get());
         debug("Could not make {}: another folder took its place as it was made, and is left as it is", path);
         errno = EEXIST;
+        return {};
+    }
+    if (!make_private(opened.get(), path)) {  // Which logs why.
+        refuse_open(opened.get());
+        errno = EACCES;
         return {};
     }
     record_made_folder(opened.get(), path);

@@ -128,7 +128,9 @@ Descriptor open_or_make_private(const std::string& folder) {
     const std::string name = trimpath(folder);
     Descriptor made = make_private_folder_in(holder.get(), name, folder);
     if (made || errno != EEXIST) return made;
-    return Descriptor(openat(holder.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));  // Made meanwhile.
+    // Made meanwhile, as by another player; not one that took the place of the folder just made.
+    Descriptor standing(openat(holder.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return standing && !is_refused_folder(standing.get(), folder) ? std::move(standing) : Descriptor();
 }
 
 std::string users_own_saves_folder() {

@@ -117,6 +117,31 @@ bool make_new_folder_at(const Location& place, const std::string& path) {
     return false;
 }
 
+// The folder just made at the place, opened without following a link, if it is still what was made, and made private.
+// Otherwise what stands there is left as it is for the rest of the run, the log says why, and it is closed: with
+// EEXIST where something else took the folder's place, and EACCES where it cannot be made private.
+Descriptor open_made_private(const Location& place, const std::string& path) {
+    Descriptor opened(openat(place.folder, place.name.c_str(), OwnFolderFlags));
+    if (!opened) {
+        const int error = errno == ELOOP || errno == ENOTDIR ? EEXIST : errno;  // A link or a file took its name.
+        debug("Could not open {}, just made: {}", path, get_windows_error(error));
+        errno = error;
+        return {};
+    }
+    if (!is_as_made(opened.get(), place.folder) || !names_open_file(place.folder, place.name, opened.get())) {
+        refuse_open(opened.get());
+        debug("Could not make {}: another folder took its place as it was made, and is left as it is", path);
+        errno = EEXIST;
+        return {};
+    }
+    if (!make_private(opened.get(), path)) {  // Which logs why.
+        refuse_open(opened.get());
+        errno = EACCES;
+        return {};
+    }
+    return opened;
+}
+
 // What stands where a folder of the player's was to be made is somebody else's, or a leftover that only its maker can
 // prove to be its own: it is left as it is, and a folder there is never worked in, emptied or removed for the rest of
 // the run, as one that took a made folder's place. Keeps errno.
@@ -155,17 +180,7 @@ Descriptor make_private_folder_in(int holder, const std::string& name, const std
         return {};
     }
     if (!make_new_folder_at(place, path)) return {};
-    Descriptor opened(openat(holder, name.c_str(), OwnFolderFlags));
-    if (!opened || !is_as_made(opened.get(), holder) || !names_open_file(holder, name, opened.get())) {
-        debug("Could not make {}: another folder took its place as it was made, and is left as it is", path);
-        errno = EEXIST;
-        return {};
-    }
-    if (!make_private(opened.get(), path)) {
-        errno = EACCES;
-        return {};
-    }
-    return opened;
+    return open_made_private(place, path);
 }
 
 OwnFolder::OwnFolder(int descriptor, std::string path) : descriptor_(descriptor), path_(std::move(path)) {
@@ -188,24 +203,8 @@ bool is_refused_folder(int descriptor, std::string_view shown) {
 }
 
 OwnFolder OwnFolder::open_made(const Location& place, const std::string& path) {
-    Descriptor opened(openat(place.folder, place.name.c_str(), OwnFolderFlags));
-    if (!opened) {
-        const int error = errno == ELOOP || errno == ENOTDIR ? EEXIST : errno;  // A link or a file took its name.
-        debug("Could not open {}, just made: {}", path, get_windows_error(error));
-        errno = error;
-        return {};
-    }
-    if (!is_as_made(opened.get(), place.folder) || !names_open_file(place.folder, place.name, opened.get())) {
-        refuse_open(opened.get());
-        debug("Could not make {}: another folder took its place as it was made, and is left as it is", path);
-        errno = EEXIST;
-        return {};
-    }
-    if (!make_private(opened.get(), path)) {  // Which logs why.
-        refuse_open(opened.get());
-        errno = EACCES;
-        return {};
-    }
+    Descriptor opened = open_made_private(place, path);
+    if (!opened) return {};
     record_made_folder(opened.get(), path);
     return {opened.release(), path};
 }

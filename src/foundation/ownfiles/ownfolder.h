@@ -108,10 +108,11 @@ void let_go_of_held_folders();
 // as mkdir() gave it. A file system that keeps no rights of its own is taken as it is. A failure is logged with its
 // reason.
 bool make_private(int folder, const std::string& path);
-// Makes a folder under the name in the open folder, opens it without following a link and makes it private as
-// make_private() does: closed where it cannot, with the failure logged. Where anything stands under the name already,
-// that is left as it is, and this is closed with EEXIST and nothing logged; where a private folder cannot be had,
-// closed with EACCES. `path` is what the log knows it by.
+// Makes a folder under the name in the open folder, opens it without following a link, confirms that it is still
+// what was made and makes it private as make_private() does. Where anything stands under the name already, that is
+// left as it is, and this is closed with EEXIST and nothing logged. Otherwise a failure is logged: closed with EEXIST
+// where another folder took its place, which is then refused as make() refuses one, and with EACCES where it cannot
+// be made private. `path` is what the log knows it by.
 Descriptor make_private_folder_in(int holder, const std::string& name, const std::string& path);
 
 // Whether the open folder is one that stood where the player had just made a folder of its own, and so is somebody

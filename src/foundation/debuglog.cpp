@@ -50,6 +50,7 @@ struct LogFolder {
     explicit operator bool() const { return static_cast<bool>(place); }
 };
 bool log_folder_is_shared = false;  // Found so since the log began: its reports go to standard error.
+bool log_is_another_users = false;  // What stands under the log's name is; while it does, reports go to standard error.
 std::optional<LogFolder> open_log_folder() {
     if (log_on_standard_error) return std::nullopt;
     LogFolder folder{locate_folder(log_dir.empty() ? "." : log_dir)};
@@ -92,9 +93,8 @@ File& current_log() {
     if (held_log && !is_removed(held_log)) return held_log;
     held_log.close();
     const std::optional<LogFolder> folder = open_log_folder();
-    if (folder && !belongs_to_another_user(*folder, LogFileName)) {
-        held_log = open_in(*folder, LogFileName, OpenMode::Append);
-    }
+    log_is_another_users = folder && belongs_to_another_user(*folder, LogFileName);
+    if (folder && !log_is_another_users) held_log = open_in(*folder, LogFileName, OpenMode::Append);
     return held_log;
 }
 
@@ -132,7 +132,7 @@ bool append_to_archive(const LogFolder& folder, File& log) {
 void append_to_log(std::string_view line) {
     if (warned_of_cap) return;
     const File& log = current_log();
-    if (log_on_standard_error || log_folder_is_shared) {
+    if (log_on_standard_error || log_folder_is_shared || log_is_another_users) {
         TEMP_FAILURE_RETRY(::write(STDERR_FILENO, std::string(line).append("\n").data(), line.size() + 1));
         return;
     }
@@ -153,6 +153,7 @@ void start_new_debug() {
     }
     warned_of_cap = false;
     log_folder_is_shared = false;
+    log_is_another_users = false;
     const std::optional<LogFolder> folder = open_log_folder();
     // Left as it is: neither read, removed nor written to.
     if (!folder || belongs_to_another_user(*folder, LogFileName)) return;
@@ -197,6 +198,7 @@ void forget_log() {
     log_dir.clear();
     log_on_standard_error = false;
     log_folder_is_shared = false;
+    log_is_another_users = false;
     importantdebug = false;
     lastlogfile.clear();
     warned_of_cap = false;

@@ -248,10 +248,15 @@ bool diriswriteable(std::string_view directory) {
     const Descriptor probe(open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
     if (probe) return true;
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+    // The probe's name is removed only while it still leads to the probe: whatever took its place is left.
     const auto probe_named = [&](const std::string& name) {
         const OwnName named(folder, name);
-        if (!open_own_file(named, OpenMode::New)) return false;
-        remove_own_file(named);
+        const File probe = open_own_file(named, OpenMode::New);
+        if (!probe) return false;
+        const std::optional<Location> place = own_location_in_folder(named.path());
+        if (place && names_open_file(place->folder, place->name, probe.descriptor())) {
+            unlinkat(place->folder, place->name.c_str(), 0);
+        }
         return true;
     };
     return make_under_new_name([] { return unique_temporary_spelling(ProbeName); }, probe_named);

@@ -43,14 +43,33 @@ std::string slot_file(int slot) {
     return join_path(savedir, fmt::format("{}.rsav", slot));
 }
 
+bool saves_folder_is_held();
+
+// Only in the saves folder that is held: where none is, no slot has a file, and none is written.
+bool slot_file_stands(int slot) {
+    return saves_folder_is_held() && isfile(slot_file(slot));
+}
+
 // Null for a slot without a file, or with a damaged one. It is read whole, so that no damage shows only half way.
 DocPtr read_slot(int slot) {
-    return isfile(slot_file(slot)) ? loaddocument(slot_file(slot), LoadOptions::OptNoDelay) : nullptr;
+    return slot_file_stands(slot) ? loaddocument(slot_file(slot), LoadOptions::OptNoDelay) : nullptr;
 }
 
 DocPtr read_expected_slot(int slot) {
-    if (!isfile(slot_file(slot))) debug("Save file missing: {}", slot_file(slot));
+    if (!slot_file_stands(slot)) debug("Save file missing: {}", slot_file(slot));
     return read_slot(slot);
+}
+
+// Every write goes through the held saves folder; where there is none, the slot is not written and that is logged, and
+// the caller tells the player as of any save that fails.
+bool slot_may_be_written(int slot) {
+    if (saves_folder_is_held()) return true;
+    debug("Could not write {}: no saves folder of the user's own is held", slot_file(slot));
+    return false;
+}
+
+bool write_slot(int slot, Doc& document) {
+    return slot_may_be_written(slot) && serializebin(slot_file(slot), document);
 }
 
 bool holds_game(const DocPtr& document) {
@@ -63,7 +82,7 @@ bool old_file_is_asked_for(int slot) {
 
 // A file of globals alone, or a damaged one, does not hide the older file's game: the chooser has shown that.
 bool game_is_in_old_file(int slot) {
-    return old_file_is_asked_for(slot) || !isfile(slot_file(slot)) ||
+    return old_file_is_asked_for(slot) || !slot_file_stands(slot) ||
            (!new_save_slot_used(slot) && old_slot_holds_game(slot));
 }
 
@@ -79,32 +98,14 @@ OwnFolder saves_folder;
 
 // The user's own saves folder may be a link of the user's to a folder of theirs elsewhere, as it always could: no game
 // brings it. It is held as the folder that it led to when it was opened, as an own folder is.
-class LinkedSaves {
-public:
-    LinkedSaves() = default;
-    LinkedSaves(Descriptor folder, const std::string& path) : folder_(std::move(folder)) {
-        held_folders::add(path, folder_.get());
-    }
-    LinkedSaves(const LinkedSaves&) = delete;
-    LinkedSaves& operator=(LinkedSaves&& other) noexcept {
-        let_go();
-        folder_ = std::move(other.folder_);
-        return *this;
-    }
-    ~LinkedSaves() { let_go(); }
-    explicit operator bool() const { return static_cast<bool>(folder_); }
+FolderHeldOpen linked_saves;
 
-private:
-    void let_go() {
-        if (folder_) held_folders::remove(folder_.get());
-        folder_.reset();
-    }
-    Descriptor folder_;
-};
-LinkedSaves linked_saves;
+bool saves_folder_is_held() {
+    return saves_folder || linked_saves;
+}
 
 // Where the user's own saves folder is a link of the user's to a folder of the user's that no other user controls.
-LinkedSaves open_users_linked_saves(const std::string& path) {
+FolderHeldOpen open_users_linked_saves(const std::string& path) {
     struct stat link {};
     struct stat led_to {};
     if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) || link.st_uid != geteuid()) return {};
@@ -115,10 +116,21 @@ LinkedSaves open_users_linked_saves(const std::string& path) {
     return {std::move(folder), path};
 }
 
-void make_folder_and_parents(const std::string& folder) {
-    if (folder.empty() || isdir(folder)) return;
-    make_folder_and_parents(trimfilename(folder));
-    makedir(folder);
+// The folder, opened, and made with each folder above it that is missing, each private to this user whatever the
+// umask; an existing folder is used as it is. Closed where one cannot be had.
+Descriptor open_or_make_private(const std::string& folder) {
+    Location found = locate_folder(folder);
+    if (found) return found.opened ? std::move(found.opened) : Descriptor(fcntl(found.folder, F_DUPFD_CLOEXEC, 0));
+    const std::string above = trimfilename(folder);
+    if (found.error != ENOENT || above.empty() || above == folder) return {};
+    const Descriptor holder = open_or_make_private(above);
+    if (!holder) return {};
+    const std::string name = trimpath(folder);
+    Descriptor made = make_private_folder_in(holder.get(), name, folder);
+    if (made || errno != EEXIST) return made;
+    // Made meanwhile, as by another player; not one that took the place of the folder just made.
+    Descriptor standing(openat(holder.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return standing && !is_refused_folder(standing.get(), folder) ? std::move(standing) : Descriptor();
 }
 
 std::string users_own_saves_folder() {
@@ -165,11 +177,10 @@ OwnFolder open_saves_beside_game(const std::string& game_folder, const std::stri
 
 OwnFolder open_users_own_saves() {
     const std::string path = users_own_saves_folder();
-    make_folder_and_parents(trimfilename(path));
-    const Location holder = locate_folder(trimfilename(path));
+    const Descriptor holder = open_or_make_private(trimfilename(path));
     struct stat standing {};
-    if (holder && fstatat(holder.folder, "saves", &standing, AT_SYMLINK_NOFOLLOW) != 0) {
-        OwnFolder made = OwnFolder::make_new_in(holder.folder, "saves", path);
+    if (holder && fstatat(holder.get(), "saves", &standing, AT_SYMLINK_NOFOLLOW) != 0) {
+        OwnFolder made = OwnFolder::make_new_in(holder.get(), "saves", path);
         if (made) return made;
     }
     OwnFolder folder = OwnFolder::open_existing(OwnName(path));
@@ -196,7 +207,7 @@ void init_save_system() {
         saves_folder = open_users_own_saves();
     }
     // Only in the folder that was looked at and is held.
-    if (saves_folder || linked_saves) remove_abandoned_saves();
+    if (saves_folder_is_held()) remove_abandoned_saves();
 }
 
 bool savegame(int slot) {
@@ -204,7 +215,7 @@ bool savegame(int slot) {
     const DocPtr document = createdocument("rsav");
     if (!document) return false;
     gamestate_to_reload(documentroot(*document));
-    return serializebin(slot_file(slot), *document);
+    return write_slot(slot, *document);
 }
 
 void savegame_or_warn(int slot) {
@@ -239,7 +250,7 @@ void new_loadgame(int slot) {
 }
 
 void loadglobalvars(int slot, int first, int last) {
-    if (old_file_is_asked_for(slot) || !isfile(slot_file(slot))) {
+    if (old_file_is_asked_for(slot) || !slot_file_stands(slot)) {
         debuginfo("loadglobalvars from slot {} of boring old {}", slot, old_savefile);
         old_loadglobalvars(slot, first, last);
     } else {
@@ -258,7 +269,8 @@ void new_loadglobalvars(int slot, int first, int last) {
 
 bool saveglobalvars(int slot, int first, int last) {
     const SlotInUse in_use(slot);
-    const bool is_new = !isfile(slot_file(slot));
+    if (!slot_may_be_written(slot)) return false;
+    const bool is_new = !slot_file_stands(slot);
     if (is_new) {
         debuginfo("Save file missing: {}", slot_file(slot));
         debuginfo("generating a globals-only file");
@@ -271,7 +283,7 @@ bool saveglobalvars(int slot, int first, int last) {
         if (getinteger(entry) >= first && getinteger(entry) <= last) freenode(entry);
     }
     gamestate_globals_to_reload(script, first, last);
-    return serializebin(slot_file(slot), *document);
+    return write_slot(slot, *document);
 }
 
 bool save_slot_used(int slot) {
@@ -302,12 +314,12 @@ SaveSlotPreview get_save_slot_preview(int slot) {
     }
     debuginfo("fall back to boring old save slot preview for {}", slot);
     SaveSlotPreview preview = old_get_save_slot_preview(slot);
-    preview.damaged = !document && isfile(slot_file(slot));
+    preview.damaged = !document && slot_file_stands(slot);
     return preview;
 }
 
 void erase_save_slot(int slot) {
-    safekill(slot_file(slot));
+    if (saves_folder_is_held()) safekill(slot_file(slot));
 }
 
 }  // namespace zyr

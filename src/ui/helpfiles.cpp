@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <utility>
+
 #include "foundation/debuglog.h"
 #include "foundation/fileutil.h"
 #include "foundation/ownfiles/descriptors.h"
@@ -30,6 +33,17 @@ bool is_shared_help_folder(const Location& folder, const std::string& shown) {
     if (!is_shared_folder(folder.folder)) return false;
     debuginfo("Other users may change what stands in {}, so no help file is written there", shown);
     return true;
+}
+
+// The help folder, opened through the folder that holds it, and made there where it is missing. It is the program's and
+// not the user's alone, so it gets the rights that the user's umask gives, as any folder that the user makes; whether
+// others may write in it is then asked of what was opened.
+Descriptor open_or_make_help_folder(const std::string& folder) {
+    const std::string above = trimfilename(folder);
+    const Location holder = locate_folder(above.empty() ? "." : above);
+    const std::string name = trimpath(folder);
+    if (!holder || (mkdirat(holder.folder, name.c_str(), 0777) != 0 && errno != EEXIST)) return {};
+    return Descriptor(openat(holder.folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
 }  // namespace
@@ -80,14 +94,17 @@ bool help_file_is_writeable(std::string_view helpkey) {
 
 void save_help_file(std::string_view helpkey, std::string_view text) {
     const std::string folder = get_help_dir();
-    if (!isdir(folder) && makedir(folder) != 0) {
+    Descriptor opened = open_or_make_help_folder(folder);
+    if (!opened) {
         visible_debug(fmt::format("\"{}\" does not exist and could not be created.", folder));
         return;
     }
-    if (const Location place = locate_folder(folder); !place || is_shared_help_folder(place, folder)) {
+    if (is_shared_help_folder(Location{.folder = opened.get()}, folder)) {
         visible_debug(fmt::format("\"{}\" may be changed by other users, so no help file is written there.", folder));
         return;
     }
+    // Written in the folder that was checked, whatever comes to stand under its name meanwhile.
+    const FolderHeldOpen held(std::move(opened), folder);
     const std::string path = join_path(folder, help_file_name(helpkey));
     if (!write_file(path, rtrim(text, " \r\n") + '\n')) {
         visible_debug(fmt::format("help file \"{}\" is not writeable.", path));

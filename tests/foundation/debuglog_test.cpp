@@ -213,6 +213,36 @@ TEST(LogAmongOtherUsers, InAFolderThatOthersMayWriteTheReportsGoToStandardError)
     forget_log();
 }
 
+// Another user's file under the log's name, there when the log begins or put there later, is never written, and the
+// reports go to standard error instead of being lost.
+TEST(LogAmongOtherUsers, WhileAnotherUsersFileHasTheLogsNameTheReportsGoToStandardError) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can put another user's file beside its own";
+    constexpr uid_t Planter = 60001;
+    const auto plant = [] {
+        make_file("logs/g_debug.txt", "their notes\r\n");
+        ASSERT_EQ(chown("logs/g_debug.txt", Planter, Planter), 0);
+    };
+    for (const bool there_at_first : {true, false}) {
+        SCOPED_TRACE(there_at_first ? "there when the log begins" : "put there later");
+        fs::remove_all("logs");
+        fs::create_directory("logs");
+        if (there_at_first) plant();
+        const ScopedValue folder(log_dir, "logs/");
+        start_new_debug();
+        debug("an early report");
+        if (!there_at_first) {
+            fs::remove("logs/g_debug.txt");
+            plant();
+        }
+        testing::internal::CaptureStderr();
+        debug("a later report");
+        EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("a later report"));
+        end_debug();
+        EXPECT_EQ(contents_of("logs/g_debug.txt"), "their notes\r\n");
+        forget_log();
+    }
+}
+
 TEST(Errors, AnErrorOnTheErrorScreenIsIgnored) {
     const ScopedValue screen(slots::showerror, [](std::string_view, bool) { showerror("nested"); });
     showerror("first");

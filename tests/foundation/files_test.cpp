@@ -1,9 +1,14 @@
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdarg>
+#include <fstream>
 #include <set>
 
+#include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/ownfiles/locations.h"
 #include "foundation/ownfiles/ownfolder.h"
@@ -14,6 +19,31 @@
 #include "foundation/platform.h"
 #include "foundation/process.h"
 #include "support/testfiles.h"
+
+namespace {
+
+// Whether a file without a name cannot be made, as on a file system that has no such files.
+bool no_unnamed_files = false;
+
+}  // namespace
+
+// Stands in front of the system's own, so that a test can take away files without a name.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" int open(const char* name, int flags, ...) {
+    mode_t mode = 0;
+    if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    if (no_unnamed_files && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    static const auto real = reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, "open"));
+    return real(name, flags, mode);
+}
 
 namespace zyr {
 namespace {
@@ -292,6 +322,26 @@ TEST(Folders, TheWriteTestLeavesNothingBehind) {
     EXPECT_TRUE(diriswriteable("d"));
     EXPECT_THAT(folder_entries("d"), IsEmpty());
     EXPECT_FALSE(diriswriteable("missing"));
+}
+
+// Where no file without a name can be made, the probe is made under a unique name and removed again; what another
+// process puts under that name meanwhile stays.
+TEST(Folders, TheWriteTestRemovesItsNamedProbeOnlyWhileTheNameLeadsToIt) {
+    static std::string probe;
+    makedir("d");
+    const ScopedValue unnamed(no_unnamed_files, true);
+    const ScopedValue watch(
+        slots::open_hook, +[](std::string_view name, bool) { return name.starts_with("d/"); });
+    const ScopedValue exchange(
+        slots::watched_file_opened, +[](const File& file) {
+            probe = file.name();
+            rename(probe.c_str(), "d/aside");
+            std::ofstream(probe) << "put here meanwhile";  // Not through the player's files, which would ask the hook.
+        });
+    EXPECT_TRUE(diriswriteable("d"));
+    ASSERT_FALSE(probe.empty());
+    EXPECT_EQ(contents_of(probe), "put here meanwhile");
+    EXPECT_TRUE(isfile("d/aside"));
 }
 
 TEST(Folders, AReadOnlyArchinymMakesAGameFolderUnwritable) {

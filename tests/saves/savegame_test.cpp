@@ -431,6 +431,54 @@ TEST(SavesFolder, TheUsersOwnMayBeALinkOfTheirs) {
     EXPECT_TRUE(fs::is_regular_file("elsewhere/0.rsav"));
 }
 
+// Where the user's own saves folder is refused, no slot is written, read or removed in it, by whatever path, and the
+// player is told that the game could not be saved.
+TEST(SavesFolder, ARefusedOneOfTheUsersOwnIsNeitherWrittenNorReadAndThePlayerIsTold) {
+    auto game = quest().start();
+    savegame(0);
+    const fs::path saves = fs::absolute("home/saves");
+    fs::create_directories(saves);
+    make_file((saves / "5.rsav").native(), contents_of("quest.saves/0.rsav"));
+    fs::permissions(saves, OpenToAll);
+    const auto before = files_below(saves.native());
+    prefsdir = fs::absolute("home").native();
+    sourcerpg = "/proc/quest.rpg";  // Where nothing can be saved beside the game.
+    init_save_system();
+    EXPECT_THAT(log_text(), HasSubstr("no game can be saved"));
+
+    EXPECT_FALSE(save_slot_used(5));
+    EXPECT_EQ(count_used_save_slots(), 0);
+    EXPECT_FALSE(savegame(0));
+    EXPECT_FALSE(saveglobalvars(1, 0, 9));
+    erase_save_slot(5);
+    bool told = false;
+    game.screen.press(Key::F2).idle(3).then([&] { told = game.screen.shows("could not"); }).press(Key::Enter);
+    game.play();
+    EXPECT_TRUE(told);
+    EXPECT_EQ(files_below(saves.native()), before);
+}
+
+// With umask 002, the folders that the player makes above the user's own saves folder are private too; one that
+// stands already is used as it is.
+TEST(SavesFolder, TheFoldersMadeAboveTheUsersOwnArePrivateWhateverTheUmask) {
+    auto game = quest().start();
+    const fs::path home = fs::absolute("home");
+    fs::create_directories(home);
+    fs::permissions(home, Usual);
+    in_own_process([&] {
+        umask(002);
+        prefsdir = (home / "data/ZYRKANTE/quest").native();
+        sourcerpg = "/proc/quest.rpg";
+        init_save_system();
+        EXPECT_TRUE(savegame(0));
+    });
+    EXPECT_TRUE(fs::is_regular_file(home / "data/ZYRKANTE/quest/saves/0.rsav"));
+    for (const char* made : {"data", "data/ZYRKANTE", "data/ZYRKANTE/quest", "data/ZYRKANTE/quest/saves"}) {
+        EXPECT_EQ(fs::status(home / made).permissions(), fs::perms::owner_all) << made;
+    }
+    EXPECT_EQ(fs::status(home).permissions(), Usual);
+}
+
 TEST(SavesFolder, NeverAnotherUsersFolder) {
     if (geteuid() != 0) GTEST_SKIP() << "only root may make a folder of another user's";
     constexpr uid_t Other = 4321;

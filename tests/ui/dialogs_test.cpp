@@ -5,6 +5,7 @@
 
 #include "foundation/buildinfo.h"
 #include "foundation/errors.h"
+#include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/ownfiles/locations.h"
 #include "gamekit/gamebuilder.h"
@@ -139,6 +140,21 @@ TEST_F(Dialogs, HelpThatCannotBeWrittenSaysSo) {
 
 // In a help folder that others may write, another user may have put a file of the user's under a help file's name, so
 // nothing is made, written or removed there. Elsewhere the probe leaves nothing behind.
+// Another folder put under the help folder's name after it was checked gets nothing: the file is written in the folder
+// that was checked.
+TEST_F(Dialogs, AHelpFileIsWrittenInTheFolderThatWasChecked) {
+    const ScopedValue exchange(
+        slots::open_hook, +[](std::string_view name, bool) {
+            if (name == "docs/zyrhelp/topic.txt" && rename("docs/zyrhelp", "docs/checked") == 0) {
+                mkdir("docs/zyrhelp", 0755);
+            }
+            return false;
+        });
+    save_help_file("topic", "New");
+    EXPECT_EQ(contents_of("docs/checked/topic.txt"), "New\n");
+    EXPECT_EQ(folder_entries("docs/zyrhelp"), std::vector<std::string>{});
+}
+
 TEST_F(Dialogs, NoHelpFileIsMadeOrWrittenInAFolderThatOthersMayWrite) {
     chmod("docs/zyrhelp", 0777);
     EXPECT_FALSE(help_file_is_writeable("new"));

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "foundation/debuglog.h"
 #include "foundation/file.h"
@@ -245,5 +246,21 @@ int find(std::string_view path) {
 }
 
 }  // namespace held_folders
+
+FolderHeldOpen::FolderHeldOpen(Descriptor folder, std::string_view path) : folder_(std::move(folder)) {
+    if (folder_) held_folders::add(path, folder_.get());
+}
+
+FolderHeldOpen& FolderHeldOpen::operator=(FolderHeldOpen&& other) noexcept {
+    if (this == &other) return *this;
+    let_go();
+    folder_ = std::move(other.folder_);
+    return *this;
+}
+
+void FolderHeldOpen::let_go() {
+    if (folder_) held_folders::remove(folder_.get());
+    folder_.reset();
+}
 
 }  // namespace zyr

@@ -54,4 +54,21 @@ void remove(int descriptor);
 int find(std::string_view path);
 }  // namespace held_folders
 
+// An open folder held under its path in that list for as long as this lives, so that every path inside it is found
+// through its descriptor, as in an own folder.
+class FolderHeldOpen {
+public:
+    FolderHeldOpen() = default;
+    FolderHeldOpen(Descriptor folder, std::string_view path);
+    FolderHeldOpen(const FolderHeldOpen&) = delete;
+    FolderHeldOpen& operator=(FolderHeldOpen&& other) noexcept;
+    ~FolderHeldOpen() { let_go(); }
+    explicit operator bool() const { return static_cast<bool>(folder_); }
+    int descriptor() const { return folder_.get(); }
+
+private:
+    void let_go();
+    Descriptor folder_;
+};
+
 }  // namespace zyr

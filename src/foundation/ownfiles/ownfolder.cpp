@@ -60,6 +60,11 @@ void refuse(const struct stat& folder) {
     list.entries.push_back({.device = folder.st_dev, .inode = folder.st_ino});
 }
 
+void refuse_open(int folder) {
+    struct stat status {};
+    if (fstat(folder, &status) == 0) refuse(status);
+}
+
 // The rights that mkdir() gives a folder that asks for `asked`: less the umask, and with the bit that hands on the
 // group where the folder that holds it has it.
 mode_t rights_given(mode_t asked, const struct stat& holder) {
@@ -95,22 +100,6 @@ bool is_as_made(int folder, int holder) {
            (rights_as_asked || !keeps_rights(folder)) && list_open_folder(folder).empty();
 }
 
-// Gives the folder just made its own rights, 0700 whatever the umask, and confirms that no other user may now write in
-// it, as one may that inherits a default ACL from its parent that lets them in. The bit that hands on the group stays
-// as mkdir() gave it. A file system that keeps no rights of its own is taken as it is.
-bool make_private(int folder, const std::string& path) {
-    struct stat status {};
-    if (!keeps_rights(folder)) return true;
-    if (fstat(folder, &status) != 0 || fchmod(folder, OwnFolderPermissions | (status.st_mode & S_ISGID)) != 0 ||
-        fstat(folder, &status) != 0) {
-        debug("Could not make {} private: {}", path, get_windows_error(errno));
-        return false;
-    }
-    if ((status.st_mode & (S_IRWXG | S_IRWXO)) == 0 && !is_shared_folder(folder)) return true;
-    debug("Could not make {} private: other users may still write in it", path);
-    return false;
-}
-
 // Makes the folder, which must not stand there yet. A failure is logged; where anything already stands under the name,
 // that is left as it is, whatever it is: only its maker knows whether it may go.
 bool make_new_folder_at(const Location& place, const std::string& path) {
@@ -128,6 +117,31 @@ bool make_new_folder_at(const Location& place, const std::string& path) {
     return false;
 }
 
+// The folder just made at the place, opened without following a link, if it is still what was made, and made private.
+// Otherwise what stands there is left as it is for the rest of the run, the log says why, and it is closed: with
+// EEXIST where something else took the folder's place, and EACCES where it cannot be made private.
+Descriptor open_made_private(const Location& place, const std::string& path) {
+    Descriptor opened(openat(place.folder, place.name.c_str(), OwnFolderFlags));
+    if (!opened) {
+        const int error = errno == ELOOP || errno == ENOTDIR ? EEXIST : errno;  // A link or a file took its name.
+        debug("Could not open {}, just made: {}", path, get_windows_error(error));
+        errno = error;
+        return {};
+    }
+    if (!is_as_made(opened.get(), place.folder) || !names_open_file(place.folder, place.name, opened.get())) {
+        refuse_open(opened.get());
+        debug("Could not make {}: another folder took its place as it was made, and is left as it is", path);
+        errno = EEXIST;
+        return {};
+    }
+    if (!make_private(opened.get(), path)) {  // Which logs why.
+        refuse_open(opened.get());
+        errno = EACCES;
+        return {};
+    }
+    return opened;
+}
+
 // What stands where a folder of the player's was to be made is somebody else's, or a leftover that only its maker can
 // prove to be its own: it is left as it is, and a folder there is never worked in, emptied or removed for the rest of
 // the run, as one that took a made folder's place. Keeps errno.
@@ -142,6 +156,32 @@ void leave_what_stands(const Location& place, const std::string& path) {
 }
 
 }  // namespace
+
+// Gives the folder just made its own rights, 0700 whatever the umask, and confirms that no other user may now write in
+// it, as one may that inherits a default ACL from its parent that lets them in. The bit that hands on the group stays
+// as mkdir() gave it. A file system that keeps no rights of its own is taken as it is.
+bool make_private(int folder, const std::string& path) {
+    struct stat status {};
+    if (!keeps_rights(folder)) return true;
+    if (fstat(folder, &status) != 0 || fchmod(folder, OwnFolderPermissions | (status.st_mode & S_ISGID)) != 0 ||
+        fstat(folder, &status) != 0) {
+        debug("Could not make {} private: {}", path, get_windows_error(errno));
+        return false;
+    }
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) == 0 && !is_shared_folder(folder)) return true;
+    debug("Could not make {} private: other users may still write in it", path);
+    return false;
+}
+
+Descriptor make_private_folder_in(int holder, const std::string& name, const std::string& path) {
+    const Location place{.folder = holder, .name = name};
+    if (!is_entry_name(name)) {
+        errno = EINVAL;
+        return {};
+    }
+    if (!make_new_folder_at(place, path)) return {};
+    return open_made_private(place, path);
+}
 
 OwnFolder::OwnFolder(int descriptor, std::string path) : descriptor_(descriptor), path_(std::move(path)) {
     if (descriptor_ >= 0) held_folders::add(path_, descriptor_);
@@ -163,21 +203,8 @@ bool is_refused_folder(int descriptor, std::string_view shown) {
 }
 
 OwnFolder OwnFolder::open_made(const Location& place, const std::string& path) {
-    Descriptor opened(openat(place.folder, place.name.c_str(), OwnFolderFlags));
-    if (!opened) {
-        const int error = errno == ELOOP || errno == ENOTDIR ? EEXIST : errno;  // A link or a file took its name.
-        debug("Could not open {}, just made: {}", path, get_windows_error(error));
-        errno = error;
-        return {};
-    }
-    if (!is_as_made(opened.get(), place.folder) || !names_open_file(place.folder, place.name, opened.get()) ||
-        !make_private(opened.get(), path)) {
-        struct stat status {};
-        if (fstat(opened.get(), &status) == 0) refuse(status);
-        debug("Could not make {}: another folder took its place as it was made, and is left as it is", path);
-        errno = EEXIST;
-        return {};
-    }
+    Descriptor opened = open_made_private(place, path);
+    if (!opened) return {};
     record_made_folder(opened.get(), path);
     return {opened.release(), path};
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/file.h"
+#include "foundation/ownfiles/descriptors.h"
 
 namespace zyr {
 
@@ -101,6 +102,18 @@ const OwnFolder* held_folder(std::string_view path);
 // Lets go of every folder that the process holds, and leaves each where it is, and forgets those that make() refused,
 // as a process that has just started holds and knows none.
 void let_go_of_held_folders();
+
+// Gives the folder just made its own rights, 0700 whatever the umask, and confirms that no other user may now write in
+// it, as one may that inherits a default ACL from its parent that lets them in. The bit that hands on the group stays
+// as mkdir() gave it. A file system that keeps no rights of its own is taken as it is. A failure is logged with its
+// reason.
+bool make_private(int folder, const std::string& path);
+// Makes a folder under the name in the open folder, opens it without following a link, confirms that it is still
+// what was made and makes it private as make_private() does. Where anything stands under the name already, that is
+// left as it is, and this is closed with EEXIST and nothing logged. Otherwise a failure is logged: closed with EEXIST
+// where another folder took its place, which is then refused as make() refuses one, and with EACCES where it cannot
+// be made private. `path` is what the log knows it by.
+Descriptor make_private_folder_in(int holder, const std::string& name, const std::string& path);
 
 // Whether the open folder is one that stood where the player had just made a folder of its own, and so is somebody
 // else's, whatever its owner: it is never worked in, emptied or removed. The first time, the log says that it was left.

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +21,7 @@
 #include "foundation/file.h"
 #include "foundation/fileutil.h"
 #include "foundation/lumpfile.h"
+#include "foundation/ownfiles/descriptors.h"
 #include "foundation/ownfiles/ownfolder.h"
 #include "foundation/ownfiles/removal.h"
 #include "foundation/ownfiles/replacement.h"
@@ -295,6 +298,33 @@ TEST(HeldFolders, AFolderExchangedForOneJustMadeIsNeverWorkedInNorRemoved) {
         after.erase(".");
         EXPECT_EQ(after, before);
     }
+}
+
+// Sets or clears the flag that keeps anyone, root too, from changing the folder's rights.
+bool set_immutable(const std::string& path, bool immutable) {
+    const Descriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int flags = 0;
+    if (!folder || ioctl(folder.get(), FS_IOC_GETFLAGS, &flags) != 0) return false;
+    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    return ioctl(folder.get(), FS_IOC_SETFLAGS, &flags) == 0;
+}
+
+// A folder that was made but cannot be made private is refused with that reason, not as one that took its place.
+TEST(HeldFolders, AFolderThatCannotBeMadePrivateIsLoggedSo) {
+    static bool immutable = false;
+    const std::string path = absolute_path("kept open");
+    const ScopedValue step(
+        slots::own_folder_step, +[](slots::FolderStep step, std::string_view made) {
+            if (step == slots::FolderStep::Made) immutable = set_immutable(std::string(made), true);
+        });
+    take_log();
+    EXPECT_FALSE(make_own_folder(OwnName(path)));
+    if (immutable) set_immutable(path, false);
+    if (!immutable) GTEST_SKIP() << "the test's file system, or its user, cannot keep a folder's rights from changing";
+    const std::string log = take_log();
+    EXPECT_THAT(log, HasSubstr("Could not make " + path + " private"));
+    EXPECT_THAT(log, Not(HasSubstr("took its place")));
+    EXPECT_FALSE(OwnFolder::open_existing(OwnName(path)));
 }
 
 // A tree too deep to follow is left, and logged once.

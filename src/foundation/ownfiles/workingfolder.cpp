@@ -279,7 +279,6 @@ std::optional<std::string> make_working_folder_in(const Base& base) {
                                                       : std::string(std::strerror(error)));
         return std::nullopt;
     }
-    debuginfo("Made the working folder {}", made);
     remove_abandoned_folders_in(base);
     return made;
 }

@@ -163,16 +163,27 @@ std::map<std::string, std::string> game_files(const fs::path& folder) {
     return files;
 }
 
+// An old game's folder, its files, and the files that it has once it is upgraded.
+struct OldGame {
+    fs::path folder;
+    std::map<std::string, std::string> files;
+    std::map<std::string, std::string> upgraded_files;
+};
+OldGame old_game_and_its_upgrade() {
+    OldGame game{.folder = fs::absolute("old.rpgdir")};
+    GameBuilder().map({"@.."}).oldest_format().write_folder(game.folder.native());
+    fs::copy(game.folder, "upgraded.rpgdir");
+    fs::create_directory("tmp");
+    start_once(fs::absolute("upgraded.rpgdir"), fs::absolute("tmp"));
+    game.files = game_files(game.folder);
+    game.upgraded_files = game_files("upgraded.rpgdir");
+    return game;
+}
+
 // A folder of the user's, put just where the player has made one of its own: the player leaves it as it is, plays or
 // stops with a message, and one more start leaves the game old or upgraded.
 TEST(HostileRaces, AFolderOfTheUsersExchangedForOneJustMadeIsLeftAsItWas) {
-    const fs::path old_game = fs::absolute("old.rpgdir");
-    GameBuilder().map({"@.."}).oldest_format().write_folder(old_game.native());
-    fs::copy(old_game, "upgraded.rpgdir");
-    fs::create_directory("tmp");
-    start_once(fs::absolute("upgraded.rpgdir"), fs::absolute("tmp"));
-    const auto old_files = game_files(old_game);
-    const auto upgraded_files = game_files("upgraded.rpgdir");
+    const auto [old_game, old_files, upgraded_files] = old_game_and_its_upgrade();
     ASSERT_NE(old_files, upgraded_files);
 
     for (const MadeFolder& made : MadeFolders) {
@@ -241,13 +252,7 @@ const FixedName FixedNames[] = {
 // is never taken for a leftover of the player's: it keeps every entry, through one more start, and the game ends old or
 // upgraded.
 TEST(HostileRaces, AFolderOfTheUsersPutUnderAFixedNameJustBeforeItIsMadeKeepsEveryEntry) {
-    const fs::path old_game = fs::absolute("old.rpgdir");
-    GameBuilder().map({"@.."}).oldest_format().write_folder(old_game.native());
-    fs::copy(old_game, "upgraded.rpgdir");
-    fs::create_directory("tmp");
-    start_once(fs::absolute("upgraded.rpgdir"), fs::absolute("tmp"));
-    const auto old_files = game_files(old_game);
-    const auto upgraded_files = game_files("upgraded.rpgdir");
+    const auto [old_game, old_files, upgraded_files] = old_game_and_its_upgrade();
     ASSERT_NE(old_files, upgraded_files);
 
     for (const FixedName& fixed : FixedNames) {
@@ -277,6 +282,37 @@ TEST(HostileRaces, AFolderOfTheUsersPutUnderAFixedNameJustBeforeItIsMadeKeepsEve
             EXPECT_TRUE(files == old_files || files == upgraded_files);
         }
     }
+}
+
+// Another process exchanges the finished copy's new name with a folder of the user's right after the rename, and later
+// gives the two names back, as one that swaps them over and over leaves them. The copy that could not be finished is
+// left whole, with its record, so that the next start finishes it: the game ends upgraded, and the user's folder keeps
+// every entry.
+TEST(HostileRaces, AFinishedCopyWhoseNameWasExchangedAndGivenBackIsFinishedByTheNextStart) {
+    const auto [old_game, old_files, upgraded_files] = old_game_and_its_upgrade();
+    ASSERT_NE(old_files, upgraded_files);
+    const fs::path here = fs::absolute("exchanged back");
+    const fs::path temporary = here / "tmp";
+    fs::create_directories(temporary);
+    const fs::path mine = make_flat_folder(here / "mine");
+    auto before = folder_state(mine);
+    before.erase(".");
+    const fs::path game = here / "game.rpgdir";
+    fs::copy(old_game, game);
+
+    const auto is_finished_copy = [](const fs::path& path) { return path.filename() == "upgraded.tmp"; };
+    const fs::path at =
+        start_once(game.native(), temporary, Exchange{slots::FolderStep::Renamed, is_finished_copy, mine});
+    ASSERT_EQ(at, game / "upgraded.tmp") << "nothing exchanged";
+    EXPECT_EQ(game_files(game), old_files);
+    ASSERT_EQ(renameat2(AT_FDCWD, mine.c_str(), AT_FDCWD, at.c_str(), RENAME_EXCHANGE), 0);
+
+    start_once(game.native(), temporary);
+    EXPECT_EQ(game_files(game), upgraded_files);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(at)));
+    auto after = folder_state(mine);
+    after.erase(".");
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace

@@ -19,9 +19,7 @@
 #include "foundation/fileutil.h"
 #include "foundation/globals.h"
 #include "foundation/lumpfile.h"
-#include "foundation/ownfiles/heldfolders.h"
 #include "foundation/ownfiles/locations.h"
-#include "foundation/ownfiles/ownership.h"
 #include "foundation/ownfiles/workingfolder.h"
 #include "foundation/paths.h"
 #include "foundation/platform.h"
@@ -64,11 +62,6 @@ namespace {
 
 using FontData = std::array<int, FontWords>;
 
-bool is_shared_path(const std::string& folder) {
-    const Location place = locate_folder(folder);
-    return !place || is_shared_folder(place.folder);
-}
-
 // The log and the screenshots go to the current folder, so it must be one that can be written, and one where no other
 // user controls what stands, who could put the user's own files under their names: the game's, the program's, the
 // user's documents, or else the user's private folder. Where another user's file has the log's name there, only the log
@@ -78,8 +71,8 @@ void move_to_writable_folder() {
     const std::array<std::string, 4> folders = {trimfilename(sourcerpg), program_folder(), homedir,
                                                 users_private_folder()};
     for (const std::string& folder : folders) {
-        if (folder.empty() || is_shared_path(folder) || (folder != homedir && !diriswriteable(folder))) continue;
-        if (change_folder(folder)) break;
+        if (folder.empty() || (folder != homedir && !diriswriteable(folder))) continue;
+        if (change_to_unshared_folder(folder)) break;
     }
     if (log_dir.empty() && !can_keep_log_in(".")) {
         for (const std::string& folder : std::span(folders).subspan(1)) {

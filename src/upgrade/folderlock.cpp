@@ -44,6 +44,31 @@ std::string failure(std::string_view what, std::string_view holder, int error) {
     return fmt::format("{}: {}", what, get_windows_error(error));
 }
 
+// A folder under the name in the holder, opened as `flags` say and made, 0700 less the umask, where it is
+// missing. Nothing, with the reason, where it can be neither opened nor made.
+struct OpenedFolder {
+    Descriptor folder;
+    bool made = false;  // By this call; else it stood there already, or another process made it meanwhile.
+};
+std::optional<OpenedFolder> open_or_make(const LockPlace& holder, const std::string& name, int flags,
+                                         std::string& reason) {
+    const std::string path = join_path(holder.path, name);
+    OpenedFolder opened{Descriptor(openat(holder.folder.get(), name.c_str(), flags))};
+    if (!opened.folder && errno == ENOENT) {
+        opened.made = mkdirat(holder.folder.get(), name.c_str(), S_IRWXU) == 0;
+        if (!opened.made && errno != EEXIST) {
+            reason = failure("Could not make " + path, holder.path, errno);
+            return std::nullopt;
+        }
+        opened.folder.reset(openat(holder.folder.get(), name.c_str(), flags));
+    }
+    if (!opened.folder) {
+        reason = failure("Could not open " + path, holder.path, errno);
+        return std::nullopt;
+    }
+    return opened;
+}
+
 // The folder of this path, each folder on the way made where it is missing, and followed where it is a link: the
 // user's data folder, where the user's environment puts it. The folders on the way need only be searched, not read.
 std::optional<LockPlace> open_making_the_way(const std::string& path, std::string& reason) {
@@ -52,19 +77,9 @@ std::optional<LockPlace> open_making_the_way(const std::string& path, std::strin
     for (const std::string& part : split(path, '/')) {
         if (part.empty()) continue;
         const std::string below = join_path(place.path, part);
-        Descriptor next(openat(place.folder.get(), part.c_str(), Flags));
-        if (!next && errno == ENOENT) {
-            if (mkdirat(place.folder.get(), part.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
-                reason = failure("Could not make " + below, place.path, errno);
-                return std::nullopt;
-            }
-            next.reset(openat(place.folder.get(), part.c_str(), Flags));
-        }
-        if (!next) {
-            reason = failure("Could not open " + below, place.path, errno);
-            return std::nullopt;
-        }
-        place = {std::move(next), below};
+        std::optional<OpenedFolder> next = open_or_make(place, part, Flags, reason);
+        if (!next) return std::nullopt;
+        place = {std::move(next->folder), below};
     }
     return place;
 }
@@ -78,21 +93,10 @@ std::optional<LockPlace> own_folder_in(const LockPlace& holder, std::string_view
     const std::string path = join_path(holder.path, name);
     const std::string spelt(name);
     constexpr int Flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-    Descriptor folder(openat(holder.folder.get(), spelt.c_str(), Flags));
-    bool made = false;
-    if (!folder && errno == ENOENT) {
-        made = mkdirat(holder.folder.get(), spelt.c_str(), S_IRWXU) == 0;
-        if (!made && errno != EEXIST) {
-            reason = failure("Could not make " + path, holder.path, errno);
-            return std::nullopt;
-        }
-        folder.reset(openat(holder.folder.get(), spelt.c_str(), Flags));
-    }
-    if (!folder) {
-        reason = failure("Could not open " + path, holder.path, errno);
-        return std::nullopt;
-    }
-    if (made && fchmod(folder.get(), S_IRWXU) != 0) {
+    std::optional<OpenedFolder> opened = open_or_make(holder, spelt, Flags, reason);
+    if (!opened) return std::nullopt;
+    const Descriptor& folder = opened->folder;
+    if (opened->made && fchmod(folder.get(), S_IRWXU) != 0) {
         reason = failure("Could not make " + path + " private", holder.path, errno);
         return std::nullopt;
     }
@@ -103,7 +107,7 @@ std::optional<LockPlace> own_folder_in(const LockPlace& holder, std::string_view
         reason = fmt::format("{} is not the user's alone", path);
         return std::nullopt;
     }
-    return LockPlace{std::move(folder), path};
+    return LockPlace{std::move(opened->folder), path};
 }
 
 constexpr std::string_view DataFolderLocks = "locks";

@@ -116,6 +116,9 @@ void remove_held_copy() {
 // that is about to be written first gets data of its own.
 bool (*outer_open_hook)(std::string_view name, bool writable) = nullptr;
 bool unshared_all = true;
+// The first lump that could not be given data of its own, and why, for the message that stops the upgrade.
+std::string first_not_unshared;
+int not_unshared_error = 0;
 
 bool in_copy(std::string_view name) {
     return held.folder && name.starts_with(held.folder.path() + '/');
@@ -124,9 +127,13 @@ bool in_copy(std::string_view name) {
 bool unshare_before_writing(std::string_view name, bool writable) {
     if (writable && in_copy(name)) held.written.insert(to_lower(name.substr(held.folder.path().size() + 1)));
     if (writable && in_copy(name) && !unshare_file(name)) {
-        debug("Could not copy {} before writing it: {}", name, get_sys_err_string());
+        const int error = errno;
+        debug("Could not copy {} before writing it: {}", name, get_windows_error(error));
         safekill(name);  // The write then goes to a new file, and never to the game's own.
-        unshared_all = false;
+        if (std::exchange(unshared_all, false)) {
+            first_not_unshared = name;
+            not_unshared_error = error;
+        }
     }
     return outer_open_hook(name, writable);
 }
@@ -736,9 +743,8 @@ void upgrade_on_copy(const std::function<void()>& upgrade) {
         const WorkOnCopy on_copy(held.folder.path());
         upgrade();
     }
-    if (!unshared_all || !keep_changes(held.folder, folder) || !write_record(held.folder, folder)) {
-        stop_for_unwritable(folder);
-    }
+    if (!unshared_all) stop_for_unwritable(first_not_unshared, not_unshared_error);
+    if (!keep_changes(held.folder, folder) || !write_record(held.folder, folder)) stop_for_unwritable(folder);
     put_changes_in_place(folder);
 }
 

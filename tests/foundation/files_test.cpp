@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
@@ -18,6 +17,7 @@
 #include "foundation/paths.h"
 #include "foundation/platform.h"
 #include "foundation/process.h"
+#include "support/standins.h"
 #include "support/testfiles.h"
 
 namespace {
@@ -30,18 +30,15 @@ bool no_unnamed_files = false;
 // Stands in front of the system's own, so that a test can take away files without a name.
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int open(const char* name, int flags, ...) {
-    mode_t mode = 0;
-    if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-        va_list arguments;
-        va_start(arguments, flags);
-        mode = va_arg(arguments, mode_t);
-        va_end(arguments);
-    }
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = zyr::mode_argument(flags, arguments);
+    va_end(arguments);
     if (no_unnamed_files && (flags & O_TMPFILE) == O_TMPFILE) {
         errno = EOPNOTSUPP;
         return -1;
     }
-    static const auto real = reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, "open"));
+    static const auto real = zyr::system_function<int(const char*, int, ...)>("open");
     return real(name, flags, mode);
 }
 

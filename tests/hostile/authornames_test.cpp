@@ -15,6 +15,7 @@
 #include "foundation/paths.h"
 #include "gamekit/gamebuilder.h"
 #include "harness/program.h"
+#include "hostile/furnishedgame.h"
 #include "support/testfiles.h"
 
 namespace zyr {
@@ -95,11 +96,7 @@ struct Games {
     std::string old;
 };
 Games write_games() {
-    const GameBuilder builder = GameBuilder()
-                                    .archinym("lantern")
-                                    .map({"@."})
-                                    .script(1, {zs::cmd(zs::Cmd::SaveInSlot, 1)})
-                                    .word(Gen::NewGameScript, 1);
+    const GameBuilder builder = game_that_saves_at_once().archinym("lantern");
     KeyRecording().press(Key::Enter, 3).idle(4).quit().write("keys");
     return {GameBuilder(builder).write_folder("current.rpgdir"),
             GameBuilder(builder).oldest_format().write_folder("old.rpgdir")};

@@ -10,6 +10,7 @@
 #include "foundation/paths.h"
 #include "gamekit/gamebuilder.h"
 #include "harness/program.h"
+#include "hostile/furnishedgame.h"
 #include "support/testfiles.h"
 
 namespace zyr {
@@ -86,11 +87,7 @@ TEST(HostileFileSize, EachLimitPlaysTheWholeGameOrStopsWithAMessageThatNamesTheF
 
 // A first save past the limit says which folder and why, not what a later call left in errno.
 TEST(HostileFileSize, AFirstSavePastTheLimitSaysWhereAndWhy) {
-    const std::string game = GameBuilder()
-                                 .map({"@."})
-                                 .script(1, {zs::cmd(zs::Cmd::SaveInSlot, 1)})
-                                 .word(Gen::NewGameScript, 1)
-                                 .write_folder("quest.rpgdir");
+    const std::string game = game_that_saves_at_once().write_folder("quest.rpgdir");
     const std::string saves = absolute_path("quest.saves");
     KeyRecording().press(Key::Enter, 3).idle(4).quit().write("keys");
     for (const rlim_t limit : {4 * 1024, 8 * 1024}) {

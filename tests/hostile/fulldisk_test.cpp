@@ -15,6 +15,7 @@
 #include "foundation/paths.h"
 #include "gamekit/gamebuilder.h"
 #include "harness/program.h"
+#include "hostile/furnishedgame.h"
 #include "support/testfiles.h"
 
 namespace zyr {
@@ -131,8 +132,7 @@ TEST(FullDisk, AFullFolderForTemporaryFilesIsNamed) {
     const SmallTmpfs temporary("size=256k");
     if (temporary.unavailable()) GTEST_SKIP() << *temporary.unavailable();
     temporary.run_out_of(SmallTmpfs::RunOutOf::Blocks);
-    const GameBuilder scripted =
-        GameBuilder().map({"@."}).script(1, {zs::cmd(zs::Cmd::SaveInSlot, 1)}).word(Gen::NewGameScript, 1);
+    const GameBuilder scripted = game_that_saves_at_once();
     for (const std::string& game : {scripted.write_folder("current.rpgdir"), scripted.write_archive("quest.rpg")}) {
         const auto contents = [&] {
             return std::filesystem::is_directory(game) ? files_below(game)
@@ -150,8 +150,7 @@ TEST(FullDisk, AFullFolderForTemporaryFilesIsNamed) {
 // Whichever runs out, an old game on the disk stops before anything in its folder has changed, and an archive whose
 // folder for temporary files is there is unpacked whole elsewhere or not at all; each message names the folder and why.
 TEST(FullDisk, RunOutOfBlocksOrOfInodesEachStartSaysWhereAndWhy) {
-    const GameBuilder scripted =
-        GameBuilder().map({"@."}).script(1, {zs::cmd(zs::Cmd::SaveInSlot, 1)}).word(Gen::NewGameScript, 1);
+    const GameBuilder scripted = game_that_saves_at_once();
     const std::string archive = GameBuilder(scripted).write_archive("quest.rpg");
     for (const SmallTmpfs::RunOutOf what : {SmallTmpfs::RunOutOf::Blocks, SmallTmpfs::RunOutOf::Inodes}) {
         const std::string story = what == SmallTmpfs::RunOutOf::Blocks ? "blocks" : "inodes";
@@ -221,11 +220,7 @@ namespace {
 // A first save in a saves folder, beside the game, whose file system has no inodes left, and one that has no blocks
 // left: the log names the folder and the reason, and no half save is left.
 TEST(FullDisk, AFirstSaveThatFindsNoRoomSaysWhereAndWhy) {
-    const std::string game = GameBuilder()
-                                 .map({"@."})
-                                 .script(1, {zs::cmd(zs::Cmd::SaveInSlot, 1)})
-                                 .word(Gen::NewGameScript, 1)
-                                 .write_folder("quest.rpgdir");
+    const std::string game = game_that_saves_at_once().write_folder("quest.rpgdir");
     for (const SmallTmpfs::RunOutOf what : {SmallTmpfs::RunOutOf::Inodes, SmallTmpfs::RunOutOf::Blocks}) {
         const bool inodes = what == SmallTmpfs::RunOutOf::Inodes;
         const SmallTmpfs saves("size=256k,nr_inodes=100,mode=0755", "quest.saves");

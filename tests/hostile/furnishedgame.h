@@ -1,10 +1,17 @@
-// A small game that has something of everything.
+// Small games that the hostile tests play.
 #pragma once
 
+#include "gamekit/gamebuilder.h"
 #include "harness/testgame.h"
 
 namespace zyr {
 
+// A game of one small map whose new game saves itself in slot 1 at once.
+inline GameBuilder game_that_saves_at_once() {
+    return GameBuilder().map({"@."}).script(1, {zs::cmd(zs::Cmd::SaveInSlot, 1)}).word(Gen::NewGameScript, 1);
+}
+
+// A small game that has something of everything.
 inline TestGame furnished_game() {
     return TestGame()
         .map({"@.0~~*", ".1.A.!", "..2..B"})

@@ -180,37 +180,59 @@ OldGame old_game_and_its_upgrade() {
     return game;
 }
 
+// What a folder holds, and what it is, but the folder's own time, which a rename of it changes.
+std::map<std::string, std::string> entries_of(const fs::path& folder) {
+    std::map<std::string, std::string> state = folder_state(folder);
+    state.erase(".");
+    return state;
+}
+
+// One trial's place: its folder for temporary files, and the game that it plays, an old game's folder played in place
+// or else an archive.
+struct Trial {
+    fs::path here;
+    fs::path temporary;
+    fs::path game;
+    std::string played;
+};
+Trial begin_trial(std::string_view what, bool played_in_place, const fs::path& old_game) {
+    Trial trial{.here = fs::absolute(what)};
+    trial.temporary = trial.here / "tmp";
+    fs::create_directories(trial.temporary);
+    trial.game = trial.here / "game.rpgdir";
+    if (played_in_place) fs::copy(old_game, trial.game);
+    trial.played = played_in_place ? trial.game.native() : write_game(trial.here);
+    return trial;
+}
+
+// The user's folder at `at` holds what it held, after the raced start and after one more, and a game played in place
+// ends old or upgraded.
+void expect_left_as_it_was(const Trial& trial, const fs::path& at, const std::map<std::string, std::string>& before,
+                           bool played_in_place, const OldGame& old) {
+    EXPECT_EQ(entries_of(at), before);
+    start_once(trial.played, trial.temporary);
+    EXPECT_EQ(entries_of(at), before) << "after one more start";
+    if (!played_in_place) return;
+    const auto files = game_files(trial.game);
+    EXPECT_TRUE(files == old.files || files == old.upgraded_files);
+}
+
 // A folder of the user's, put just where the player has made one of its own: the player leaves it as it is, plays or
 // stops with a message, and one more start leaves the game old or upgraded.
 TEST(HostileRaces, AFolderOfTheUsersExchangedForOneJustMadeIsLeftAsItWas) {
-    const auto [old_game, old_files, upgraded_files] = old_game_and_its_upgrade();
-    ASSERT_NE(old_files, upgraded_files);
+    const OldGame old = old_game_and_its_upgrade();
+    ASSERT_NE(old.files, old.upgraded_files);
 
     for (const MadeFolder& made : MadeFolders) {
         SCOPED_TRACE(made.what);
-        const fs::path here = fs::absolute(made.what);
-        const fs::path temporary = here / "tmp";
-        fs::create_directories(temporary);
-        const fs::path witness = make_witness(here / "witness");
-        auto before = folder_state(witness);
-        before.erase(".");  // The folder itself is renamed, which changes its time.
-        const fs::path game = here / "game.rpgdir";
-        if (made.played_in_place) fs::copy(old_game, game);
-        const std::string played = made.played_in_place ? game.native() : write_game(here);
+        const Trial trial = begin_trial(made.what, made.played_in_place, old.folder);
+        const fs::path witness = make_witness(trial.here / "witness");
+        const auto before = entries_of(witness);
 
-        const fs::path at = start_once(played, temporary, Exchange{slots::FolderStep::Made, made.target, witness});
+        const fs::path at =
+            start_once(trial.played, trial.temporary, Exchange{slots::FolderStep::Made, made.target, witness});
         ASSERT_FALSE(at.empty()) << "nothing exchanged";
-        auto after = folder_state(at);
-        after.erase(".");
-        EXPECT_EQ(after, before);
-        start_once(played, temporary);
-        after = folder_state(at);
-        after.erase(".");
-        EXPECT_EQ(after, before) << "after one more start";
-        if (made.played_in_place) {
-            const auto files = game_files(game);
-            EXPECT_TRUE(files == old_files || files == upgraded_files);
-        }
+        expect_left_as_it_was(trial, at, before, made.played_in_place, old);
     }
 }
 
@@ -252,35 +274,19 @@ const FixedName FixedNames[] = {
 // is never taken for a leftover of the player's: it keeps every entry, through one more start, and the game ends old or
 // upgraded.
 TEST(HostileRaces, AFolderOfTheUsersPutUnderAFixedNameJustBeforeItIsMadeKeepsEveryEntry) {
-    const auto [old_game, old_files, upgraded_files] = old_game_and_its_upgrade();
-    ASSERT_NE(old_files, upgraded_files);
+    const OldGame old = old_game_and_its_upgrade();
+    ASSERT_NE(old.files, old.upgraded_files);
 
     for (const FixedName& fixed : FixedNames) {
         SCOPED_TRACE(fixed.what);
-        const fs::path here = fs::absolute(fixed.what);
-        const fs::path temporary = here / "tmp";
-        fs::create_directories(temporary);
-        const fs::path mine = make_flat_folder(here / "mine");
-        auto before = folder_state(mine);
-        before.erase(".");  // The folder itself is renamed, which changes its time.
-        const fs::path game = here / "game.rpgdir";
-        if (fixed.played_in_place) fs::copy(old_game, game);
-        const std::string played = fixed.played_in_place ? game.native() : write_game(here);
+        const Trial trial = begin_trial(fixed.what, fixed.played_in_place, old.folder);
+        const fs::path mine = make_flat_folder(trial.here / "mine");
+        const auto before = entries_of(mine);
 
         Placement placed{.where = fixed.where, .folder = mine};
-        const fs::path at = start_once(played, temporary, std::nullopt, &placed);
+        const fs::path at = start_once(trial.played, trial.temporary, std::nullopt, &placed);
         ASSERT_FALSE(at.empty()) << "nothing put in place";
-        auto after = folder_state(at);
-        after.erase(".");
-        EXPECT_EQ(after, before);
-        start_once(played, temporary);
-        after = folder_state(at);
-        after.erase(".");
-        EXPECT_EQ(after, before) << "after one more start";
-        if (fixed.played_in_place) {
-            const auto files = game_files(game);
-            EXPECT_TRUE(files == old_files || files == upgraded_files);
-        }
+        expect_left_as_it_was(trial, at, before, fixed.played_in_place, old);
     }
 }
 
@@ -289,30 +295,23 @@ TEST(HostileRaces, AFolderOfTheUsersPutUnderAFixedNameJustBeforeItIsMadeKeepsEve
 // left whole, with its record, so that the next start finishes it: the game ends upgraded, and the user's folder keeps
 // every entry.
 TEST(HostileRaces, AFinishedCopyWhoseNameWasExchangedAndGivenBackIsFinishedByTheNextStart) {
-    const auto [old_game, old_files, upgraded_files] = old_game_and_its_upgrade();
-    ASSERT_NE(old_files, upgraded_files);
-    const fs::path here = fs::absolute("exchanged back");
-    const fs::path temporary = here / "tmp";
-    fs::create_directories(temporary);
-    const fs::path mine = make_flat_folder(here / "mine");
-    auto before = folder_state(mine);
-    before.erase(".");
-    const fs::path game = here / "game.rpgdir";
-    fs::copy(old_game, game);
+    const OldGame old = old_game_and_its_upgrade();
+    ASSERT_NE(old.files, old.upgraded_files);
+    const Trial trial = begin_trial("exchanged back", true, old.folder);
+    const fs::path mine = make_flat_folder(trial.here / "mine");
+    const auto before = entries_of(mine);
 
     const auto is_finished_copy = [](const fs::path& path) { return path.filename() == "upgraded.tmp"; };
     const fs::path at =
-        start_once(game.native(), temporary, Exchange{slots::FolderStep::Renamed, is_finished_copy, mine});
-    ASSERT_EQ(at, game / "upgraded.tmp") << "nothing exchanged";
-    EXPECT_EQ(game_files(game), old_files);
+        start_once(trial.played, trial.temporary, Exchange{slots::FolderStep::Renamed, is_finished_copy, mine});
+    ASSERT_EQ(at, trial.game / "upgraded.tmp") << "nothing exchanged";
+    EXPECT_EQ(game_files(trial.game), old.files);
     ASSERT_EQ(renameat2(AT_FDCWD, mine.c_str(), AT_FDCWD, at.c_str(), RENAME_EXCHANGE), 0);
 
-    start_once(game.native(), temporary);
-    EXPECT_EQ(game_files(game), upgraded_files);
+    start_once(trial.played, trial.temporary);
+    EXPECT_EQ(game_files(trial.game), old.upgraded_files);
     EXPECT_FALSE(fs::exists(fs::symlink_status(at)));
-    auto after = folder_state(mine);
-    after.erase(".");
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(entries_of(mine), before);
 }
 
 }  // namespace

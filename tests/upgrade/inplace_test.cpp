@@ -1,7 +1,6 @@
 // An unlumped game is upgraded in its own folder, which may be the only copy. Whatever stops the upgrade, a kill or a
 // write that fails, the folder must hold the old game or the new one.
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
@@ -33,6 +32,7 @@
 #include "gamedata/lumpnames.h"
 #include "gamekit/gamebuilder.h"
 #include "support/linkrace.h"
+#include "support/standins.h"
 #include "support/testfiles.h"
 #include "support/testscreen.h"
 #include "upgrade/folderupgrade.h"
@@ -64,21 +64,20 @@ void (*count_state_change)() = [] {};
 // These stand in front of the system's own.
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int mkdir(const char* name, mode_t mode) {
-    static const auto real = reinterpret_cast<int (*)(const char*, mode_t)>(dlsym(RTLD_NEXT, "mkdir"));
+    static const auto real = zyr::system_function<int(const char*, mode_t)>("mkdir");
     return no_room_for_folders ? refuse(ENOSPC) : real(name, mode);
 }
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int mkdirat(int folder, const char* name, mode_t mode) {
-    static const auto real = reinterpret_cast<int (*)(int, const char*, mode_t)>(dlsym(RTLD_NEXT, "mkdirat"));
+    static const auto real = zyr::system_function<int(int, const char*, mode_t)>("mkdirat");
     count_state_change();
     return no_room_for_folders ? refuse(ENOSPC) : real(folder, name, mode);
 }
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int renameat(int from_folder, const char* from, int to_folder, const char* to) {
-    static const auto real =
-        reinterpret_cast<int (*)(int, const char*, int, const char*)>(dlsym(RTLD_NEXT, "renameat"));
+    static const auto real = zyr::system_function<int(int, const char*, int, const char*)>("renameat");
     count_state_change();
     if (!rename_that_fails.empty() && std::string_view(from) == rename_that_fails) {
         rename_that_fails.clear();
@@ -89,23 +88,21 @@ extern "C" int renameat(int from_folder, const char* from, int to_folder, const 
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned flags) {
-    static const auto real =
-        reinterpret_cast<int (*)(int, const char*, int, const char*, unsigned)>(dlsym(RTLD_NEXT, "renameat2"));
+    static const auto real = zyr::system_function<int(int, const char*, int, const char*, unsigned)>("renameat2");
     count_state_change();
     return real(from_folder, from, to_folder, to, flags);
 }
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int unlinkat(int folder, const char* name, int flags) {
-    static const auto real = reinterpret_cast<int (*)(int, const char*, int)>(dlsym(RTLD_NEXT, "unlinkat"));
+    static const auto real = zyr::system_function<int(int, const char*, int)>("unlinkat");
     count_state_change();
     return real(folder, name, flags);
 }
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int linkat(int from_folder, const char* from, int to_folder, const char* to, int flags) {
-    static const auto real =
-        reinterpret_cast<int (*)(int, const char*, int, const char*, int)>(dlsym(RTLD_NEXT, "linkat"));
+    static const auto real = zyr::system_function<int(int, const char*, int, const char*, int)>("linkat");
     count_state_change();
     return no_second_names ? refuse(EPERM) : real(from_folder, from, to_folder, to, flags);
 }

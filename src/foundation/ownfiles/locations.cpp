@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "foundation/fileutil.h"
+#include "foundation/ownfiles/heldfolders.h"
+#include "foundation/ownfiles/ownership.h"
 #include "foundation/paths.h"
 
 namespace zyr {
@@ -23,6 +25,11 @@ std::string current_folder() {
 
 bool change_folder(std::string_view folder) {
     return chdir(existing_spelling(folder).c_str()) == 0;
+}
+
+bool change_to_unshared_folder(std::string_view folder) {
+    const Location place = locate_folder(existing_spelling(folder));
+    return place && !is_shared_folder(place.folder) && fchdir(place.folder) == 0;
 }
 
 std::string program_path() {

@@ -14,6 +14,9 @@ std::string environment_variable(const char* name);
 
 std::string current_folder();
 bool change_folder(std::string_view folder);
+// The same, only where no other user controls what stands in the folder, as is_shared_folder() asks of the very folder
+// that is then made current; false, and nothing changes, otherwise.
+bool change_to_unshared_folder(std::string_view folder);
 
 // The running executable, and the folder that it is in.
 std::string program_path();

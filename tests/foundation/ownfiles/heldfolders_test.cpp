@@ -1,6 +1,5 @@
 #include "foundation/ownfiles/heldfolders.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
@@ -29,6 +28,7 @@
 #include "foundation/paths.h"
 #include "foundation/platform.h"
 #include "support/linkrace.h"
+#include "support/standins.h"
 #include "support/testfiles.h"
 
 namespace {
@@ -53,15 +53,15 @@ bool in_full_folder(int descriptor) {
 // Stands in front of the system's own.
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" ssize_t pwrite(int descriptor, const void* bytes, size_t count, off_t position) {
-    static const auto real = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(dlsym(RTLD_NEXT, "pwrite"));
+    static const auto real = zyr::system_function<ssize_t(int, const void*, size_t, off_t)>("pwrite");
     return in_full_folder(descriptor) ? -1 : real(descriptor, bytes, count, position);
 }
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" ssize_t copy_file_range(int from, loff_t* from_position, int to, loff_t* to_position, size_t count,
                                    unsigned flags) {
-    static const auto real = reinterpret_cast<ssize_t (*)(int, loff_t*, int, loff_t*, size_t, unsigned)>(
-        dlsym(RTLD_NEXT, "copy_file_range"));
+    static const auto real =
+        zyr::system_function<ssize_t(int, loff_t*, int, loff_t*, size_t, unsigned)>("copy_file_range");
     return in_full_folder(to) ? -1 : real(from, from_position, to, to_position, count, flags);
 }
 

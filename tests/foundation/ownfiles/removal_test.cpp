@@ -1,6 +1,5 @@
 #include "foundation/ownfiles/removal.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/file.h>
@@ -16,6 +15,7 @@
 #include "foundation/ownfiles/temporarynames.h"
 #include "foundation/paths.h"
 #include "support/linkrace.h"
+#include "support/standins.h"
 #include "support/testfiles.h"
 
 namespace {
@@ -41,14 +41,11 @@ void swap_in_link(int folder, const char* name) {
 // removal could be misled by it.
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int openat(int folder, const char* name, int flags, ...) {
-    mode_t mode = 0;
-    if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-        va_list arguments;
-        va_start(arguments, flags);
-        mode = va_arg(arguments, mode_t);
-        va_end(arguments);
-    }
-    static const auto real = reinterpret_cast<int (*)(int, const char*, int, ...)>(dlsym(RTLD_NEXT, "openat"));
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = zyr::mode_argument(flags, arguments);
+    va_end(arguments);
+    static const auto real = zyr::system_function<int(int, const char*, int, ...)>("openat");
     const bool swapping = !swap_on_opening.name.empty() && swap_on_opening.name == name;
     if (swapping && !swap_on_opening.after_opening) swap_in_link(folder, name);
     const int opened = real(folder, name, flags, mode);
